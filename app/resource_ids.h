@@ -1,0 +1,44 @@
+// Identifiers of the program's resources and commands.
+#pragma once
+
+namespace resource_id {
+constexpr int kIcon = 101;
+constexpr int kAccelerators = 113;
+constexpr int kMainMenu = 141;
+constexpr int kAboutDialog = 145;
+constexpr int kWorkshopHelpDialog = 147;
+constexpr int kDemoHelpDialog = 148;
+constexpr int kPaintCursor = 188;
+}  // namespace resource_id
+
+namespace command {
+constexpr int kExit = 40006;
+constexpr int kBackground = 40007;
+constexpr int kButtons = 40008;
+constexpr int kAbout = 40009;
+constexpr int kPaintBooth = 40011;
+constexpr int kNext = 40012;
+constexpr int kChooseColor = 40013;
+constexpr int kPrevious = 40014;
+constexpr int kRotate = 40026;
+constexpr int kUndo = 40027;
+constexpr int kDemoHelp = 40028;
+constexpr int kControlPanel = 40029;
+constexpr int kReloadBitmaps = 40031;
+constexpr int kSideBySide = 40032;
+constexpr int kFlightSimulator = 40033;
+constexpr int kPlane1 = 40035;
+constexpr int kPlane2 = 40036;
+constexpr int kSideView = 40038;
+constexpr int kTopView = 40039;
+constexpr int kBottomView = 40040;
+constexpr int kResetView = 40041;
+constexpr int kSpeedUp = 40042;
+constexpr int kSpeedDown = 40043;
+constexpr int kCanopyTransparent = 40044;
+constexpr int kCanopyOpaque = 40045;
+constexpr int kDesignWorkshop = 40063;
+constexpr int kWorkshopHelp = 40065;
+constexpr int kOpenAircraftFile = 40066;
+constexpr int kSaveAircraftFile = 40067;
+}  // namespace command

@@ -1,0 +1,20 @@
+// The art embedded in the program: meshes by type and name, bitmaps by id, cursor and icon.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "shell/platform/resource_types.h"
+
+namespace assets {
+
+// Bytes of a bitmap file (BMP) by resource id; empty when the program has none.
+std::span<const uint8_t> FindBitmap(int id);
+// Bytes of a named resource of a type ("XOF" meshes); empty when there is none.
+std::span<const uint8_t> FindData(std::string_view type, std::string_view name);
+// The paint cursor and the program icon; nullptr when the art has none.
+const platform::CursorImage* FindCursor(int id);
+const platform::IconImage* FindIcon(int id);
+
+}  // namespace assets

@@ -1,0 +1,78 @@
+// CAppShell: the base of the application object. It owns the window, the device, the message
+// loop and the frame clock, and calls the application through the virtual hooks below.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "shell/device_records.h"
+#include "shell/graphics/graphics.h"
+#include "shell/module_instance.h"
+#include "shell/platform/window_system.h"
+#include "shell/status.h"
+
+class CAppShell {
+ public:
+  CAppShell();
+  virtual ~CAppShell();
+  CAppShell(const CAppShell&) = delete;
+  CAppShell& operator=(const CAppShell&) = delete;
+
+  // Hooks in slot order. The shell's own versions do nothing and succeed.
+  virtual Status FitWindowStyle();
+  virtual Status AcceptDevice(const gfx::Caps& caps, uint32_t behaviour, gfx::Format format);
+  virtual Status Startup();
+  virtual Status LoadDeviceResources();
+  virtual Status RestoreViewObjects();
+  virtual Status AdvanceFrame();
+  virtual Status DrawFrame();
+  virtual Status ReleaseVolatileResources();
+  virtual Status ReleaseDeviceResources();
+  virtual Status Shutdown();
+  virtual void PlayIntro();
+  virtual void ApplyJoystick();
+  virtual Status Create(const ModuleInstance& instance);
+  virtual int Run();
+  virtual intptr_t HandleMessage(platform::WindowHandle window, uint32_t message,
+                                 uintptr_t wParam, intptr_t lParam);
+  virtual void Pause(bool pause);
+
+  // Shows the message of a status; kind 1 is fatal, kind 2 the reference-device warning.
+  Status ReportError(Status status, int kind);
+
+  platform::WindowSystem* windowSystem() const { return instance.windowSystem; }
+
+  // --- State, in declaration order --------------------------------------------------------
+  std::array<AdapterRecord, kMaxAdapters> adapters{};
+  int32_t adapterCount = 0;
+  int32_t currentAdapter = 0;
+  int32_t windowed = 0;
+  int32_t appActive = 0;
+  int32_t frameReady = 0;
+  gfx::PresentParameters presentParams{};
+  ModuleInstance instance;
+  platform::WindowHandle window = platform::WindowHandle::None;
+  platform::WindowHandle focusWindow = platform::WindowHandle::None;
+  gfx::GraphicsSystemPtr graphics;
+  gfx::DevicePtr device;
+  gfx::SurfaceDesc backBufferDesc{};
+  uint32_t windowStyle = 0;
+  platform::Rect windowRect{};
+  platform::Rect clientRect{};
+  platform::Rect desktopRect{};
+  float appTime = 0;
+  float frameDelta = 0;
+  float framesPerSecond = 0;
+  std::array<char, 90> deviceLabel{};
+  std::array<char, 42> frameRateLabel{};
+  std::string windowTitle = "Wingloft";
+  int32_t depthBufferWanted = 1;
+  int32_t minDepthBits = 16;
+  int32_t minStencilBits = 0;
+  int32_t introPending = 1;
+  int32_t joystickEnabled = 1;
+  double joystickX = 0;
+  double joystickY = 0;
+  int32_t flightSimOn = 0;
+};

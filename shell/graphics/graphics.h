@@ -1,0 +1,34 @@
+// The device and D3DX-shaped API that everything draws with.
+#pragma once
+
+#include <memory>
+
+#include "shell/graphics/graphics_types.h"
+#include "shell/graphics/math_types.h"
+#include "shell/status.h"
+
+namespace gfx {
+
+class Texture;
+class VertexBuffer;
+class IndexBuffer;
+class Sprite;
+
+class GraphicsSystem {
+ public:
+  virtual ~GraphicsSystem() = default;
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+};
+
+using GraphicsSystemPtr = std::unique_ptr<GraphicsSystem>;
+using DevicePtr = std::unique_ptr<Device>;
+using TexturePtr = std::shared_ptr<Texture>;
+using VertexBufferPtr = std::shared_ptr<VertexBuffer>;
+using IndexBufferPtr = std::shared_ptr<IndexBuffer>;
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace gfx

@@ -1,0 +1,15 @@
+// What the entry routine hands to Create: the platform the program runs on and its resources.
+#pragma once
+
+#include <functional>
+
+#include "shell/graphics/graphics.h"
+#include "shell/platform/resource_types.h"
+#include "shell/platform/window_system.h"
+
+struct ModuleInstance {
+  platform::WindowSystem* windowSystem = nullptr;
+  const platform::ResourceModule* resources = nullptr;
+  // Creates the graphics system object; returns null when none can be created.
+  std::function<gfx::GraphicsSystemPtr()> createGraphics;
+};
