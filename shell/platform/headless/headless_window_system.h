@@ -1,0 +1,96 @@
+// The window system without a display, for tests: a virtual clock, scripted answers to
+// message boxes and dialogs, and a record of every box and dialog shown.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "shell/platform/window_system_core.h"
+
+namespace platform {
+
+class HeadlessWindowSystem : public WindowSystemCore {
+ public:
+  struct ShownBox {
+    WindowHandle owner;
+    std::string text;
+    std::string caption;  // the default caption when the caller gave none
+    uint32_t flags;
+    int result;
+  };
+  struct ShownDialog {
+    int templateId;
+    WindowHandle owner;
+    int result;
+  };
+  struct ColorAnswer {
+    bool confirmed = false;
+    ColorRef color = 0;
+    std::array<ColorRef, 16> customColors{};
+    bool changeCustomColors = false;
+  };
+  struct FileRequestRecord {
+    bool save;
+    FileDialogRequest request;
+  };
+
+  HeadlessWindowSystem();
+
+  bool GetMessage(Message* out) override;
+  Rect GetDesktopRect() const override { return desktop_; }
+  Rect AdjustWindowRect(Rect client, uint32_t windowStyle, bool hasMenu) const override;
+  int MessageBox(WindowHandle owner, const std::string& text, const char* caption,
+                 uint32_t flags) override;
+  int DialogBox(const ResourceModule& module, int templateId, WindowHandle owner) override;
+  bool ChooseColor(WindowHandle owner, ColorRef* color,
+                   std::array<ColorRef, 16>* customColors) override;
+  FileDialogResult GetOpenFileName(const FileDialogRequest& request) override;
+  FileDialogResult GetSaveFileName(const FileDialogRequest& request) override;
+  std::string MediaFolder() const override;
+  bool QueryPerformanceFrequency(int64_t* ticksPerSecond) const override;
+  bool QueryPerformanceCounter(int64_t* ticks) const override;
+  uint32_t TickCountMs() const override;
+
+  // --- Script ------------------------------------------------------------------------------
+  void SetDesktopRect(const Rect& r) { desktop_ = r; }
+  void AdvanceClock(double seconds) { clockMicros_ += static_cast<int64_t>(seconds * 1e6); }
+  void SetPerformanceCounterAvailable(bool available) { counterAvailable_ = available; }
+  void SetMediaFolder(std::string folder) { mediaFolder_ = std::move(folder); }
+  void SetFocusWindow(WindowHandle window) { focus_ = window; }
+  // Answers for the next boxes, dialogs and file dialogs; without one, OK / cancel.
+  void QueueBoxAnswer(int result) { boxAnswers_.push_back(result); }
+  void QueueDialogAnswer(int result) { dialogAnswers_.push_back(result); }
+  void QueueColorAnswer(const ColorAnswer& answer) { colorAnswers_.push_back(answer); }
+  void QueueFileAnswer(const FileDialogResult& answer) { fileAnswers_.push_back(answer); }
+  // Posts input the way the real backend does (set-cursor request before a mouse move).
+  void PostKey(WindowHandle window, int virtualKey, bool down, uint32_t modifiers = 0);
+  void PostMouse(WindowHandle window, uint32_t message, int x, int y, uintptr_t buttons = 0);
+
+  // --- Record ------------------------------------------------------------------------------
+  const std::vector<ShownBox>& boxes() const { return boxes_; }
+  const std::vector<ShownDialog>& dialogs() const { return dialogs_; }
+  const std::vector<FileRequestRecord>& fileRequests() const { return fileRequests_; }
+  int colorDialogsShown() const { return colorDialogsShown_; }
+  // Set when GetMessage found nothing to deliver, not even a timer, and gave up.
+  bool starved() const { return starved_; }
+
+ private:
+  FileDialogResult AnswerFile(bool save, const FileDialogRequest& request);
+
+  Rect desktop_{0, 0, 1152, 864};
+  int64_t clockMicros_ = 1'000'000;
+  bool counterAvailable_ = true;
+  std::string mediaFolder_;
+  std::deque<int> boxAnswers_;
+  std::deque<int> dialogAnswers_;
+  std::deque<ColorAnswer> colorAnswers_;
+  std::deque<FileDialogResult> fileAnswers_;
+  std::vector<ShownBox> boxes_;
+  std::vector<ShownDialog> dialogs_;
+  std::vector<FileRequestRecord> fileRequests_;
+  int colorDialogsShown_ = 0;
+  bool starved_ = false;
+};
+
+}  // namespace platform
