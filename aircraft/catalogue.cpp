@@ -3,13 +3,13 @@
 namespace {
 
 constexpr std::array<const char*, kModelCount> kModelNames = {
-    "&Cap 232",    "&Low Wing",   "P&attern", "&High Wing",
+    "&Cap 232",    "&Low Wing",   "P&attern",  "&High Wing",
     "RC B&iplane", "RC B&onanza", "RC &Extra", "RC &Trainer",
 };
 
 constexpr std::array<const char*, kPartKindCount> kKindNames = {
-    "FUSE",    "WING01T", "WING01B", "WING02T", "WING02B", "STAB01T", "STAB01B", "STAB02T", "STAB02B",
-    "LEG01",   "LEG02",   "PANT01",  "PANT02",  "SPINNER", "CANOPY",  "PILOT",   "WHEELS",
+    "FUSE",  "WING01T", "WING01B", "WING02T", "WING02B", "STAB01T", "STAB01B", "STAB02T", "STAB02B",
+    "LEG01", "LEG02",   "PANT01",  "PANT02",  "SPINNER", "CANOPY",  "PILOT",   "WHEELS",
 };
 
 constexpr std::array<PartGroup, kPartKindCount> kKindGroups = {
@@ -55,10 +55,14 @@ constexpr std::array<std::array<int, 4>, kModelCount> kModelCommands = {{
     {40091, 40079, 40083, 40087},
 }};
 
-int KindIndex(PartKind kind) { return static_cast<int>(kind); }
+int KindIndex(PartKind kind) {
+  return static_cast<int>(kind);
+}
 
 // Models 2..8 carry their digit in front of every name; model 1 has none.
-std::string ModelPrefix(int model) { return model == 1 ? std::string() : std::to_string(model); }
+std::string ModelPrefix(int model) {
+  return model == 1 ? std::string() : std::to_string(model);
+}
 
 }  // namespace
 
@@ -163,6 +167,7 @@ std::optional<int> ModelOfModelsCommand(int command) {
 std::optional<ReplaceTarget> ReplaceTargetOfCommand(int command) {
   for (int m = 1; m <= kModelCount; ++m)
     for (int g = 0; g < 3; ++g)
-      if (kModelCommands[m - 1][1 + g] == command) return ReplaceTarget{static_cast<PartGroup>(g), m};
+      if (kModelCommands[m - 1][1 + g] == command)
+        return ReplaceTarget{static_cast<PartGroup>(g), m};
   return std::nullopt;
 }

@@ -40,11 +40,15 @@ enum class PartGroup : int { Fuselage, Wing, Stab };
 // Surface indices in surface order.
 enum Surface : int { FSE, RWT, RWB, LWT, LWB, RST, RSB, LST, LSB };
 
-constexpr bool IsValidModel(int model) { return model >= 1 && model <= kModelCount; }
+constexpr bool IsValidModel(int model) {
+  return model >= 1 && model <= kModelCount;
+}
 constexpr bool IsValidKind(PartKind kind) {
   return static_cast<int>(kind) >= 0 && static_cast<int>(kind) < kPartKindCount;
 }
-constexpr bool IsValidSurface(int surface) { return surface >= 0 && surface < kSurfaceCount; }
+constexpr bool IsValidSurface(int surface) {
+  return surface >= 0 && surface < kSurfaceCount;
+}
 constexpr bool IsValidGroup(PartGroup group) {
   return static_cast<int>(group) >= 0 && static_cast<int>(group) <= 2;
 }

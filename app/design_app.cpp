@@ -9,9 +9,9 @@
 const std::array<int, kUiTextureCount> kUiTextureIds = {164, 174, 175, 176, 177, 178, 179, 180,
                                                         181, 182, 183, 184, 185, 186, 187};
 const std::array<const char*, kUiTextureCount> kUiTextureLabels = {
-    "Buttons.bmp", "Colorb1.bmp", "Colorb2.bmp",   "Nextb2.bmp",  "Prevb2.bmp",
-    "Undob2.bmp",  "Underbar.bmp", "pelk.bmp",     "info.bmp",    "control.bmp",
-    "check.bmp",   "blsquare.bmp", "okb2.bmp",     "cancelb2.bmp", "Saveb2.bmp",
+    "Buttons.bmp", "Colorb1.bmp",  "Colorb2.bmp", "Nextb2.bmp",   "Prevb2.bmp",
+    "Undob2.bmp",  "Underbar.bmp", "pelk.bmp",    "info.bmp",     "control.bmp",
+    "check.bmp",   "blsquare.bmp", "okb2.bmp",    "cancelb2.bmp", "Saveb2.bmp",
 };
 const std::array<int, kSpriteTextureCount> kSpriteTextureIds = {
     190, 191, 220, 221, 245, 192, 193, 194, 195, 218, 219, 253, 254, 255, 256, 282,
@@ -43,8 +43,8 @@ std::array<std::array<char, 90>, kPlaneCount> CDesignApp::MakeDefaultPlaneFiles(
 
 Status CDesignApp::AcceptDevice(const gfx::Caps& caps, uint32_t behaviour, gfx::Format) {
   if (behaviour & gfx::behaviour::kPureDevice) return status::kFail;
-  const bool wantsHardwareVertices =
-      behaviour & (gfx::behaviour::kHardwareVertexProcessing | gfx::behaviour::kMixedVertexProcessing);
+  const bool wantsHardwareVertices = behaviour & (gfx::behaviour::kHardwareVertexProcessing |
+                                                  gfx::behaviour::kMixedVertexProcessing);
   if (wantsHardwareVertices && !(caps.vertexProcessingCaps & gfx::caps::kVtxDirectionalLights))
     return status::kFail;
   return status::kOk;

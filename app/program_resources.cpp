@@ -16,7 +16,9 @@ const platform::DialogTemplate* ProgramResources::FindDialog(int id) const {
 const platform::CursorImage* ProgramResources::FindCursor(int id) const {
   return assets::FindCursor(id);
 }
-const platform::IconImage* ProgramResources::FindIcon(int id) const { return assets::FindIcon(id); }
+const platform::IconImage* ProgramResources::FindIcon(int id) const {
+  return assets::FindIcon(id);
+}
 std::span<const uint8_t> ProgramResources::FindBitmap(int id) const {
   return assets::FindBitmap(id);
 }

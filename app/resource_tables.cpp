@@ -14,7 +14,9 @@ using platform::DialogItemKind;
 using platform::DialogTemplate;
 using platform::MenuItem;
 
-MenuItem Item(const char* text, int commandId) { return MenuItem{text, commandId, {}}; }
+MenuItem Item(const char* text, int commandId) {
+  return MenuItem{text, commandId, {}};
+}
 MenuItem Popup(const char* text, std::vector<MenuItem> items) {
   return MenuItem{text, 0, std::move(items)};
 }
@@ -34,8 +36,8 @@ platform::MenuTemplate BuildMainMenu() {
   platform::MenuTemplate menu;
   menu.id = resource_id::kMainMenu;
   menu.popups = {
-      Popup("&File", {Item("&Open Aircraft File\t O", 40066), Item("Sa&ve Aircraft File\t V", 40067),
-                      Item("E&xit\t Q", 40006)}),
+      Popup("&File", {Item("&Open Aircraft File\t O", 40066),
+                      Item("Sa&ve Aircraft File\t V", 40067), Item("E&xit\t Q", 40006)}),
       Popup("&Main", {Item("&Control Panel - Right Click", 40029)}),
       Popup("&View", {Item("&Design Workshop\t D", 40063), Item("&Background\t F1", 40007),
                       Item("B&uttons\t F2", 40008), Item("&Paint Booth\t F3", 40011),
@@ -44,13 +46,14 @@ platform::MenuTemplate BuildMainMenu() {
                       Item("&Undo\t F8", 40027), Item("R&eload Bitmaps\t F9", 40031),
                       Item("&Side by side\t F10", 40032), Item("&Flight Simulator\t F11", 40033),
                       Item("Plane #&1\t 1", 40035), Item("Plane #&2\t 2", 40036)}),
-      Popup("&Change",
-            {Popup("Current &View", {Item("&Top View\tT", 40039), Item("&Side View\tS", 40038),
-                                     Item("&Bottom View\tB", 40040), Item("&Reset View\tR", 40041)}),
-             Popup("&Canopy", {Item("O&paque\t   P", 40045), Item("Tra&nsparent\t   N", 40044)}),
-             Popup("&Fuselage", ModelItems(static_cast<int>(PartGroup::Fuselage))),
-             Popup("&Wing", ModelItems(static_cast<int>(PartGroup::Wing))),
-             Popup("&Horizontal Stab", ModelItems(static_cast<int>(PartGroup::Stab)))}),
+      Popup(
+          "&Change",
+          {Popup("Current &View", {Item("&Top View\tT", 40039), Item("&Side View\tS", 40038),
+                                   Item("&Bottom View\tB", 40040), Item("&Reset View\tR", 40041)}),
+           Popup("&Canopy", {Item("O&paque\t   P", 40045), Item("Tra&nsparent\t   N", 40044)}),
+           Popup("&Fuselage", ModelItems(static_cast<int>(PartGroup::Fuselage))),
+           Popup("&Wing", ModelItems(static_cast<int>(PartGroup::Wing))),
+           Popup("&Horizontal Stab", ModelItems(static_cast<int>(PartGroup::Stab)))}),
       Popup("M&odels", ModelItems(-1)),
       Popup("&Help", {Item("&About", 40009), Item("&Demo Help", 40028),
                       Item("D&esign Workshop Help", 40065)}),
@@ -63,21 +66,22 @@ platform::AcceleratorTable BuildAccelerators() {
   return platform::AcceleratorTable{
       resource_id::kAccelerators,
       {
-          {'1', 40035},          {'2', 40036},         {'B', 40040},     {'D', 40063},
-          {'N', 40044},          {'P', 40045},         {'R', 40041},     {'T', 40039},
-          {vk::kF9, 40031},      {vk::kNumpad1, 40035}, {vk::kNumpad2, 40036},
-          {vk::kAdd, 40042},     {vk::kSubtract, 40043}, {'O', 40066},   {'Q', 40006},
-          {'S', 40038},          {'V', 40067},         {vk::kF10, 40032}, {vk::kF1, 40007},
-          {vk::kF2, 40008},      {vk::kF3, 40011},     {vk::kF4, 40013}, {vk::kF5, 40012},
-          {vk::kF6, 40014},      {vk::kF7, 40026},     {vk::kF8, 40027}, {vk::kF11, 40033},
+          {'1', 40035},           {'2', 40036},          {'B', 40040},          {'D', 40063},
+          {'N', 40044},           {'P', 40045},          {'R', 40041},          {'T', 40039},
+          {vk::kF9, 40031},       {vk::kNumpad1, 40035}, {vk::kNumpad2, 40036}, {vk::kAdd, 40042},
+          {vk::kSubtract, 40043}, {'O', 40066},          {'Q', 40006},          {'S', 40038},
+          {'V', 40067},           {vk::kF10, 40032},     {vk::kF1, 40007},      {vk::kF2, 40008},
+          {vk::kF3, 40011},       {vk::kF4, 40013},      {vk::kF5, 40012},      {vk::kF6, 40014},
+          {vk::kF7, 40026},       {vk::kF8, 40027},      {vk::kF11, 40033},
       }};
 }
 
-// Stacks static texts from the top; each gets as many lines as its text needs at about
-// four dialog units per character, so the fields never overlap.
+// Stacks static texts from the top; each gets as many lines as its text needs at about 3.8
+// dialog units per character (a dialog unit is a quarter of the average character width), so
+// the fields never overlap.
 void StackStatics(DialogTemplate& dialog, int left, int top, int width,
                   std::initializer_list<const char*> texts) {
-  const int charsPerLine = std::max(1, width / 4);
+  const int charsPerLine = std::max(1, width * 10 / 38);
   int y = top;
   for (const char* text : texts) {
     int lines = 0, column = 0;
@@ -91,13 +95,18 @@ void StackStatics(DialogTemplate& dialog, int left, int top, int width,
     if (column > 0) ++lines;
     const int height = std::max(1, lines) * 8;
     dialog.items.push_back(DialogItem{DialogItemKind::Static, -1, text, left, y, width, height});
-    y += height + 2;
+    y += height + 1;
   }
 }
 
 DialogItem OkButton(const DialogTemplate& dialog) {
-  return DialogItem{DialogItemKind::DefaultButton, platform::kIdOk, "OK",
-                    (dialog.width - 50) / 2, dialog.height - 21, 50, 14};
+  return DialogItem{DialogItemKind::DefaultButton,
+                    platform::kIdOk,
+                    "OK",
+                    (dialog.width - 50) / 2,
+                    dialog.height - 19,
+                    50,
+                    14};
 }
 
 DialogTemplate BuildAbout() {
@@ -112,9 +121,7 @@ DialogTemplate BuildAbout() {
 DialogTemplate BuildWorkshopHelp() {
   DialogTemplate d{resource_id::kWorkshopHelpDialog, "Wingloft", "Verdana", 8, 407, 329, {}};
   d.items.push_back(DialogItem{DialogItemKind::Icon, -1, "", 375, 7, 21, 20});
-  StackStatics(
-      d, 7, 10, 360,
-      {"Design Workshop Help"});
+  StackStatics(d, 7, 10, 360, {"Design Workshop Help"});
   StackStatics(
       d, 7, 32, 393,
       {"With Design Workshop you create a virtual 3D-model aircraft from a group of parts. "

@@ -34,8 +34,8 @@ class CAppShell {
   virtual void ApplyJoystick();
   virtual Status Create(const ModuleInstance& instance);
   virtual int Run();
-  virtual intptr_t HandleMessage(platform::WindowHandle window, uint32_t message,
-                                 uintptr_t wParam, intptr_t lParam);
+  virtual intptr_t HandleMessage(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                                 intptr_t lParam);
   virtual void Pause(bool pause);
 
   // Shows the message of a status; kind 1 is fatal, kind 2 the reference-device warning.

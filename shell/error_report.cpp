@@ -60,8 +60,7 @@ Status CAppShell::ReportError(Status s, int kind) {
   if (!ws) return s;
   ws->MessageBox(platform::WindowHandle::None, ReportText(s, kind), windowTitle.c_str(),
                  platform::mb::kOk | platform::mb::kIconWarning);
-  if (kind == report_kind::kFatal && window != platform::WindowHandle::None &&
-      ws->IsWindow(window))
+  if (kind == report_kind::kFatal && window != platform::WindowHandle::None && ws->IsWindow(window))
     ws->SendMessage(window, platform::msg::kClose, 0, 0);
   return s;
 }

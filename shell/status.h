@@ -6,7 +6,9 @@
 
 using Status = int32_t;
 
-constexpr Status MakeStatus(uint32_t bits) { return static_cast<Status>(bits); }
+constexpr Status MakeStatus(uint32_t bits) {
+  return static_cast<Status>(bits);
+}
 
 namespace status {
 constexpr Status kOk = 0;
@@ -29,8 +31,12 @@ constexpr Status kMediaNotFound = MakeStatus(0x8200000B);
 constexpr Status kResetFailed = MakeStatus(0x8200000C);
 }  // namespace status
 
-constexpr bool Failed(Status s) { return s < 0; }
-constexpr bool Succeeded(Status s) { return s >= 0; }
+constexpr bool Failed(Status s) {
+  return s < 0;
+}
+constexpr bool Succeeded(Status s) {
+  return s >= 0;
+}
 
 // A value or the status that explains why there is none.
 template <class T>

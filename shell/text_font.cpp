@@ -12,10 +12,16 @@ Status CTextFont::CreateGlyphTexture(gfx::Device* device) {
   device_ = device;
   return status::kOk;
 }
-Status CTextFont::RestoreTextObjects() { return status::kOk; }
-Status CTextFont::InvalidateTextObjects() { return status::kOk; }
+Status CTextFont::RestoreTextObjects() {
+  return status::kOk;
+}
+Status CTextFont::InvalidateTextObjects() {
+  return status::kOk;
+}
 Status CTextFont::DeleteTextObjects() {
   device_ = nullptr;
   return status::kOk;
 }
-Status CTextFont::DrawString(float, float, uint32_t, const char*, int) { return status::kFail; }
+Status CTextFont::DrawString(float, float, uint32_t, const char*, int) {
+  return status::kFail;
+}

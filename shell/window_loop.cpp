@@ -9,7 +9,9 @@ Status CAppShell::Create(const ModuleInstance& moduleInstance) {
   return status::kNotAvailable;
 }
 
-int CAppShell::Run() { return 0; }
+int CAppShell::Run() {
+  return 0;
+}
 
 intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, uintptr_t wParam,
                                   intptr_t lParam) {

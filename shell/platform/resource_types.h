@@ -11,9 +11,9 @@
 namespace platform {
 
 struct MenuItem {
-  std::string text;              // with '&' mnemonic and "\t" key part, as displayed
-  int command = 0;               // 0 for a popup
-  std::vector<MenuItem> popup;   // non-empty for a popup or submenu
+  std::string text;             // with '&' mnemonic and "\t" key part, as displayed
+  int command = 0;              // 0 for a popup
+  std::vector<MenuItem> popup;  // non-empty for a popup or submenu
 };
 
 struct MenuTemplate {
@@ -35,8 +35,8 @@ enum class DialogItemKind { Icon, Static, DefaultButton, Button };
 
 struct DialogItem {
   DialogItemKind kind = DialogItemKind::Static;
-  int id = -1;              // 1 = OK, 2 = cancel, -1 for statics
-  std::string text;         // line breaks as '\n'
+  int id = -1;                              // 1 = OK, 2 = cancel, -1 for statics
+  std::string text;                         // line breaks as '\n'
   int x = 0, y = 0, width = 0, height = 0;  // dialog units
 };
 
@@ -45,7 +45,7 @@ struct DialogTemplate {
   std::string title;
   std::string fontFace;
   int fontPoints = 8;
-  int width = 0, height = 0;  // dialog units
+  int width = 0, height = 0;      // dialog units
   std::vector<DialogItem> items;  // top to bottom
 };
 

@@ -154,8 +154,12 @@ struct Message {
   uint32_t modifiers = 0;  // modifier:: bits at the time of the event
 };
 
-constexpr uint16_t LowWord(uintptr_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
-constexpr uint16_t HighWord(uintptr_t v) { return static_cast<uint16_t>((v >> 16) & 0xFFFF); }
+constexpr uint16_t LowWord(uintptr_t v) {
+  return static_cast<uint16_t>(v & 0xFFFF);
+}
+constexpr uint16_t HighWord(uintptr_t v) {
+  return static_cast<uint16_t>((v >> 16) & 0xFFFF);
+}
 constexpr intptr_t MakeLong(int low, int high) {
   return static_cast<intptr_t>((static_cast<uint32_t>(high & 0xFFFF) << 16) |
                                static_cast<uint32_t>(low & 0xFFFF));
@@ -206,17 +210,17 @@ struct FileDialogRequest {
   std::string title;
   // Pairs of (description, pattern), the first selected.
   std::vector<std::pair<std::string, std::string>> filters;
-  std::string defaultExtension;  // without the dot; appended when the name has none
-  bool mustExist = false;        // open: the file and its folder must exist
-  bool confirmOverwrite = false; // save: ask before replacing a file
+  std::string defaultExtension;   // without the dot; appended when the name has none
+  bool mustExist = false;         // open: the file and its folder must exist
+  bool confirmOverwrite = false;  // save: ask before replacing a file
 };
 
 struct FileDialogResult {
   enum class Outcome { Chosen, Cancelled, Error };
   Outcome outcome = Outcome::Cancelled;
-  std::string path;       // full path of the chosen file
-  std::string fileTitle;  // the name without its folder
-  uint32_t errorCode = 0; // for Outcome::Error
+  std::string path;        // full path of the chosen file
+  std::string fileTitle;   // the name without its folder
+  uint32_t errorCode = 0;  // for Outcome::Error
 };
 
 // Last-error numbers.

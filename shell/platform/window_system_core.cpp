@@ -133,9 +133,9 @@ Rect WindowSystemCore::ClientRectForWindow(const Rect& windowRect, uint32_t wind
   return Rect{0, 0, w > 0 ? w : 0, h > 0 ? h : 0};
 }
 
-WindowHandle WindowSystemCore::CreateWindow(const std::string& className,
-                                            const std::string& title, uint32_t windowStyle, int x,
-                                            int y, int width, int height, MenuHandle menu) {
+WindowHandle WindowSystemCore::CreateWindow(const std::string& className, const std::string& title,
+                                            uint32_t windowStyle, int x, int y, int width,
+                                            int height, MenuHandle menu) {
   auto cls = classes_.find(className);
   if (cls == classes_.end()) {
     lastError_ = error::kInvalidWindowHandle;
@@ -168,7 +168,9 @@ bool WindowSystemCore::DestroyWindow(WindowHandle window) {
   return true;
 }
 
-bool WindowSystemCore::IsWindow(WindowHandle window) const { return windows_.count(window) > 0; }
+bool WindowSystemCore::IsWindow(WindowHandle window) const {
+  return windows_.count(window) > 0;
+}
 
 bool WindowSystemCore::SetWindowText(WindowHandle window, const std::string& text) {
   WindowData* w = FindWindow(window);
@@ -218,9 +220,13 @@ void WindowSystemCore::SetClassCursor(WindowHandle window, CursorHandle cursor) 
   if (WindowData* w = FindWindow(window)) w->classCursor = cursor;
 }
 
-WindowHandle WindowSystemCore::GetFocus() const { return focus_; }
+WindowHandle WindowSystemCore::GetFocus() const {
+  return focus_;
+}
 
-NativeSurface* WindowSystemCore::GetNativeSurface(WindowHandle) { return nullptr; }
+NativeSurface* WindowSystemCore::GetNativeSurface(WindowHandle) {
+  return nullptr;
+}
 
 WindowSystemCore::WindowData* WindowSystemCore::FindWindow(WindowHandle window) {
   auto it = windows_.find(window);

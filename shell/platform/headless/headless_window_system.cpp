@@ -46,8 +46,8 @@ int HeadlessWindowSystem::MessageBox(WindowHandle owner, const std::string& text
     result = boxAnswers_.front();
     boxAnswers_.pop_front();
   }
-  boxes_.push_back(ShownBox{owner, text, caption ? caption : kDefaultMessageBoxCaption, flags,
-                            result});
+  boxes_.push_back(
+      ShownBox{owner, text, caption ? caption : kDefaultMessageBoxCaption, flags, result});
   return result;
 }
 
@@ -93,7 +93,9 @@ FileDialogResult HeadlessWindowSystem::GetSaveFileName(const FileDialogRequest& 
   return AnswerFile(true, request);
 }
 
-std::string HeadlessWindowSystem::MediaFolder() const { return mediaFolder_; }
+std::string HeadlessWindowSystem::MediaFolder() const {
+  return mediaFolder_;
+}
 
 bool HeadlessWindowSystem::QueryPerformanceFrequency(int64_t* ticksPerSecond) const {
   if (!counterAvailable_) return false;
@@ -113,8 +115,8 @@ uint32_t HeadlessWindowSystem::TickCountMs() const {
 
 void HeadlessWindowSystem::PostKey(WindowHandle window, int virtualKey, bool down,
                                    uint32_t modifiers) {
-  PostInput(Message{window, down ? msg::kKeyDown : msg::kKeyUp,
-                    static_cast<uintptr_t>(virtualKey), 0, modifiers});
+  PostInput(Message{window, down ? msg::kKeyDown : msg::kKeyUp, static_cast<uintptr_t>(virtualKey),
+                    0, modifiers});
 }
 
 void HeadlessWindowSystem::PostMouse(WindowHandle window, uint32_t message, int x, int y,

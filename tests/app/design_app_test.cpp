@@ -1,0 +1,167 @@
+#include "app/design_app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/program_resources.h"
+#include "shell/platform/headless/headless_window_system.h"
+
+namespace {
+
+TEST(DesignApp, FreshObjectHasItsStartingState) {
+  CDesignApp app;
+  // Shell part.
+  EXPECT_EQ(app.adapterCount, 0);
+  EXPECT_EQ(app.windowed, 0);
+  EXPECT_EQ(app.appActive, 0);
+  EXPECT_EQ(app.frameReady, 0);
+  EXPECT_EQ(app.window, platform::WindowHandle::None);
+  EXPECT_EQ(app.graphics, nullptr);
+  EXPECT_EQ(app.device, nullptr);
+  EXPECT_EQ(app.windowTitle, "Wingloft");
+  EXPECT_EQ(app.depthBufferWanted, 1);
+  EXPECT_EQ(app.minDepthBits, 16);
+  EXPECT_EQ(app.minStencilBits, 0);
+  EXPECT_STREQ(app.deviceLabel.data(), "");
+  EXPECT_STREQ(app.frameRateLabel.data(), "");
+
+  // Selection and design.
+  EXPECT_EQ(app.currentPlane, 0);
+  EXPECT_EQ(app.currentSurface, 0);
+  EXPECT_EQ(app.fuselageModel, 1);
+  EXPECT_EQ(app.wingModel, 1);
+  EXPECT_EQ(app.stabModel, 1);
+  EXPECT_EQ(app.baseModel, 1);
+  EXPECT_EQ(app.partListPage, (std::array<int32_t, 3>{1, 1, 1}));
+  EXPECT_EQ(app.baseMarkerY, 80);
+  EXPECT_EQ(app.moveAlongLength, 1);
+  EXPECT_EQ(app.speedLevel, 6);
+  EXPECT_DOUBLE_EQ(app.flightSpeed, -0.06);
+  EXPECT_EQ(app.buttonRepeatCount, 2);
+  EXPECT_EQ(app.paintColor, 0x000000FFu);
+  for (auto c : app.customColors) EXPECT_EQ(c, 0x00FFFFFFu);
+  EXPECT_STREQ(app.planeFile[0].data(), "Default.akf");
+  EXPECT_STREQ(app.planeFile[1].data(), "Default2.akf");
+  EXPECT_EQ(app.viewDirection, (gfx::Vec3{0, 0, 1}));
+
+  // Flags: all 0 but these five.
+  const std::pair<const char*, int32_t> flags[] = {
+      {"backgroundAvailable", app.backgroundAvailable},
+      {"welcomeOn", app.welcomeOn},
+      {"introPending", app.introPending},
+      {"joystickEnabled", app.joystickEnabled},
+      {"flightAtStart", app.flightAtStart},
+  };
+  for (auto [name, value] : flags) EXPECT_EQ(value, 1) << name;
+  const int32_t zeroFlags[] = {
+      app.backgroundOn,       app.controlPanelOn,    app.viewButtonsOn,   app.paintBoothOn,
+      app.positionInfoOn,     app.sideBySideOn,      app.colorButtonDown, app.nextButtonDown,
+      app.prevButtonDown,     app.autoRotateOn,      app.undoButtonDown,  app.pressToStartOn,
+      app.designShopOn,       app.replaceFuselageOn, app.replaceWingOn,   app.replaceStabOn,
+      app.partReplaced,       app.sizeFuselageOn,    app.sizeWingOn,      app.sizeStabOn,
+      app.positionFuselageOn, app.positionWingOn,    app.positionStabOn,  app.flying,
+      app.canopyOpaque,       app.flightSimOn,       app.keyHeld,         app.dragging,
+      app.dragEnded,          app.shiftDown,         app.controlDown,     app.heightChanged,
+  };
+  for (size_t i = 0; i < std::size(zeroFlags); ++i) EXPECT_EQ(zeroFlags[i], 0) << i;
+  for (auto f : app.swatchUndoPending) EXPECT_EQ(f, 0);
+
+  const gfx::Matrix* matrices[] = {
+      &app.fuselageWorld, &app.wingWorld,     &app.stabWorld,  &app.plane2World,
+      &app.stepRotation,  &app.fuselageScale, &app.wingScale,  &app.stabScale,
+      &app.fromPivot1,    &app.toPivot1,      &app.fromPivot2, &app.toPivot2,
+  };
+  for (const gfx::Matrix* m : matrices) EXPECT_TRUE(m->IsIdentity());
+  for (float v : app.partSizeChange) EXPECT_EQ(v, 0.0f);
+  for (float v : app.partPositionChange) EXPECT_EQ(v, 0.0f);
+
+  // Owned objects exist; device resources do not.
+  ASSERT_NE(app.textFont, nullptr);
+  EXPECT_STREQ(app.textFont->faceName(), "Arial");
+  EXPECT_EQ(app.textFont->height(), 12);
+  EXPECT_EQ(app.textFont->flags(), font_flags::kBold);
+  for (int p = 1; p <= 2; ++p)
+    for (int k = 0; k < kPartKindCount; ++k) {
+      ASSERT_NE(app.PartMesh(p, static_cast<PartKind>(k)), nullptr);
+      EXPECT_EQ(app.PartMesh(p, static_cast<PartKind>(k))->materialCount, 0u);
+    }
+  EXPECT_NE(app.PartMesh(1, PartKind::FUSE), app.PartMesh(2, PartKind::FUSE));
+  for (const auto& t : app.uiTexture) EXPECT_EQ(t, nullptr);
+  for (const auto& t : app.spriteTexture) EXPECT_EQ(t, nullptr);
+}
+
+TEST(DesignApp, TextureSlotTables) {
+  EXPECT_EQ(kUiTextureIds.front(), 164);
+  EXPECT_EQ(kUiTextureIds[1], 174);
+  EXPECT_EQ(kUiTextureIds.back(), 187);
+  EXPECT_STREQ(kUiTextureLabels[7], "pelk.bmp");
+  EXPECT_STREQ(kUiTextureLabels[14], "Saveb2.bmp");
+  const std::pair<int, int> slots[] = {{0, 190},  {2, 220},  {4, 245},  {5, 192},
+                                       {23, 257}, {28, 210}, {29, 243}, {36, 290},
+                                       {41, 242}, {43, 240}, {45, 247}};
+  for (auto [slot, id] : slots) EXPECT_EQ(kSpriteTextureIds[slot], id) << slot;
+}
+
+TEST(DesignApp, AcceptDeviceRefusesPureAndUnlitHardwareProcessing) {
+  CDesignApp app;
+  gfx::Caps lit;
+  lit.vertexProcessingCaps = gfx::caps::kVtxDirectionalLights;
+  lit.devCaps = gfx::caps::kDevHwTransformAndLight | gfx::caps::kDevPureDevice;
+  gfx::Caps unlit;
+  unlit.devCaps = gfx::caps::kDevHwTransformAndLight;
+
+  struct Case {
+    const gfx::Caps* caps;
+    uint32_t behaviour;
+    bool accepted;
+  } cases[] = {
+      {&lit, 0x50, false},  // pure, even on a device that could do it
+      {&lit, 0x40, true},    {&lit, 0x80, true},   {&lit, 0x20, true},    {&unlit, 0x40, false},
+      {&unlit, 0x80, false}, {&unlit, 0x20, true}, {&unlit, 0x30, false},
+  };
+  for (const Case& c : cases) {
+    for (gfx::Format f : {gfx::kFormatX8R8G8B8, gfx::kFormatR5G6B5, gfx::kFormatUnknown})
+      EXPECT_EQ(Succeeded(app.AcceptDevice(*c.caps, c.behaviour, f)), c.accepted)
+          << std::hex << c.behaviour;
+  }
+}
+
+struct StartupFixture : ::testing::Test {
+  platform::HeadlessWindowSystem ws;
+  ProgramResources resources;
+  CDesignApp app;
+  void SetUp() override {
+    app.instance.windowSystem = &ws;
+    app.instance.resources = &resources;
+  }
+};
+
+TEST_F(StartupFixture, MissingPaintCursorIsReportedAndStartupGoesOn) {
+  EXPECT_EQ(app.Startup(), status::kOk);
+  EXPECT_NE(app.arrowCursor, platform::CursorHandle::None);
+  EXPECT_NE(app.waitCursor, platform::CursorHandle::None);
+  EXPECT_NE(app.arrowCursor, app.waitCursor);
+  EXPECT_EQ(ws.currentCursor(), app.arrowCursor);
+  if (resources.FindCursor(188) == nullptr) {
+    EXPECT_EQ(app.paintCursor, platform::CursorHandle::None);
+    ASSERT_EQ(ws.boxes().size(), 1u);
+    EXPECT_EQ(ws.boxes()[0].text, "Error Code: 1814");
+    EXPECT_EQ(ws.boxes()[0].caption, "Load Cursor FAILED");
+    EXPECT_EQ(ws.boxes()[0].owner, platform::WindowHandle::None);
+    EXPECT_EQ(ws.boxes()[0].flags, platform::mb::kOk);
+  } else {
+    EXPECT_NE(app.paintCursor, platform::CursorHandle::None);
+    EXPECT_TRUE(ws.boxes().empty());
+  }
+}
+
+TEST_F(StartupFixture, ShutdownDestroysTheFontButKeepsTheMeshes) {
+  EXPECT_EQ(app.ReleaseVolatileResources(), status::kOk);
+  EXPECT_EQ(app.ReleaseDeviceResources(), status::kOk);
+  EXPECT_EQ(app.Shutdown(), status::kOk);
+  EXPECT_EQ(app.textFont, nullptr);
+  EXPECT_NE(app.PartMesh(2, PartKind::WHEELS), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "app/resource_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/platform/window_system.h"
+
+namespace {
+
+// "popup/sub/item=id" for every item, depth first.
+void Flatten(const std::vector<platform::MenuItem>& items, const std::string& path,
+             std::vector<std::string>& out) {
+  for (const auto& item : items) {
+    if (item.popup.empty())
+      out.push_back(path + item.text + "=" + std::to_string(item.command));
+    else
+      Flatten(item.popup, path + item.text + "/", out);
+  }
+}
+
+std::vector<std::string> EightModels(const std::string& path, std::vector<int> ids) {
+  const char* names[] = {"&Cap 232",    "&Low Wing",   "P&attern",  "&High Wing",
+                         "RC B&iplane", "RC B&onanza", "RC &Extra", "RC &Trainer"};
+  std::vector<std::string> out;
+  for (int i = 0; i < 8; ++i) out.push_back(path + names[i] + "=" + std::to_string(ids[i]));
+  return out;
+}
+
+TEST(ResourceTables, MainMenu) {
+  std::vector<std::string> expected = {
+      "&File/&Open Aircraft File\t O=40066",
+      "&File/Sa&ve Aircraft File\t V=40067",
+      "&File/E&xit\t Q=40006",
+      "&Main/&Control Panel - Right Click=40029",
+      "&View/&Design Workshop\t D=40063",
+      "&View/&Background\t F1=40007",
+      "&View/B&uttons\t F2=40008",
+      "&View/&Paint Booth\t F3=40011",
+      "&View/&Choose Color\t F4=40013",
+      "&View/&Next\t F5=40012",
+      "&View/P&revious\t F6=40014",
+      "&View/R&otate\t F7=40026",
+      "&View/&Undo\t F8=40027",
+      "&View/R&eload Bitmaps\t F9=40031",
+      "&View/&Side by side\t F10=40032",
+      "&View/&Flight Simulator\t F11=40033",
+      "&View/Plane #&1\t 1=40035",
+      "&View/Plane #&2\t 2=40036",
+      "&Change/Current &View/&Top View\tT=40039",
+      "&Change/Current &View/&Side View\tS=40038",
+      "&Change/Current &View/&Bottom View\tB=40040",
+      "&Change/Current &View/&Reset View\tR=40041",
+      "&Change/&Canopy/O&paque\t   P=40045",
+      "&Change/&Canopy/Tra&nsparent\t   N=40044",
+  };
+  auto add = [&](std::vector<std::string> v) {
+    expected.insert(expected.end(), v.begin(), v.end());
+  };
+  add(EightModels("&Change/&Fuselage/", {40057, 40058, 40070, 40071, 40076, 40077, 40078, 40079}));
+  add(EightModels("&Change/&Wing/", {40059, 40060, 40072, 40073, 40080, 40081, 40082, 40083}));
+  add(EightModels("&Change/&Horizontal Stab/",
+                  {40061, 40062, 40074, 40075, 40084, 40085, 40086, 40087}));
+  add(EightModels("M&odels/", {40064, 40017, 40068, 40069, 40088, 40089, 40090, 40091}));
+  add({"&Help/&About=40009", "&Help/&Demo Help=40028", "&Help/D&esign Workshop Help=40065"});
+
+  const auto& menu = MainMenuTemplate();
+  EXPECT_EQ(menu.id, 141);
+  std::vector<std::string> popups;
+  for (const auto& p : menu.popups) popups.push_back(p.text);
+  EXPECT_EQ(popups,
+            (std::vector<std::string>{"&File", "&Main", "&View", "&Change", "M&odels", "&Help"}));
+  std::vector<std::string> actual;
+  Flatten(menu.popups, "", actual);
+  EXPECT_EQ(actual, expected);
+}
+
+TEST(ResourceTables, Accelerators) {
+  namespace vk = platform::vk;
+  const std::map<int, int> expected = {
+      {'1', 40035},           {'2', 40036},          {'B', 40040},          {'D', 40063},
+      {'N', 40044},           {'P', 40045},          {'R', 40041},          {'T', 40039},
+      {vk::kF9, 40031},       {vk::kNumpad1, 40035}, {vk::kNumpad2, 40036}, {vk::kAdd, 40042},
+      {vk::kSubtract, 40043}, {'O', 40066},          {'Q', 40006},          {'S', 40038},
+      {'V', 40067},           {vk::kF10, 40032},     {vk::kF1, 40007},      {vk::kF2, 40008},
+      {vk::kF3, 40011},       {vk::kF4, 40013},      {vk::kF5, 40012},      {vk::kF6, 40014},
+      {vk::kF7, 40026},       {vk::kF8, 40027},      {vk::kF11, 40033},
+  };
+  const auto& table = MainAccelerators();
+  EXPECT_EQ(table.id, 113);
+  std::map<int, int> actual;
+  for (const auto& a : table.entries) EXPECT_TRUE(actual.emplace(a.virtualKey, a.command).second);
+  EXPECT_EQ(actual, expected);
+}
+
+std::vector<std::string> StaticTexts(const platform::DialogTemplate& d) {
+  std::vector<std::string> texts;
+  for (const auto& item : d.items)
+    if (item.kind == platform::DialogItemKind::Static) texts.push_back(item.text);
+  return texts;
+}
+
+TEST(ResourceTables, Dialogs) {
+  struct Case {
+    int id;
+    const char* title;
+    const char* font;
+    int width, height;
+    size_t statics;
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {145, "Wingloft", "MS Sans Serif", 250, 121, 1, "Wingloft  Demo \nVersion 1.3",
+       "Wingloft  Demo \nVersion 1.3"},
+      {147, "Wingloft", "Verdana", 407, 329, 15, "Design Workshop Help",
+       "The Next Step button opens the Paint Booth window. This is where you can apply color to "
+       "the model aircraft. After painting the model, the final design step is the View Model "
+       "window."},
+      {148, "Demo Help - Tips", "Verdana", 407, 407, 16, "Demo Program Help",
+       "mouse to control the model airplane. During turns, rolls or loops, keep the left mouse "
+       "button pressed.\nThe Flight Simulator can be activated from Control Panel or go to Top "
+       "Menu / View / Flight Simulator."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const platform::DialogTemplate* d = FindDialogTemplate(c.id);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->title, c.title);
+    EXPECT_EQ(d->fontFace, c.font);
+    EXPECT_EQ(d->fontPoints, 8);
+    EXPECT_EQ(d->width, c.width);
+    EXPECT_EQ(d->height, c.height);
+    auto texts = StaticTexts(*d);
+    ASSERT_EQ(texts.size(), c.statics);
+    EXPECT_EQ(texts.front(), c.first);
+    EXPECT_EQ(texts.back(), c.last);
+
+    // An icon first, OK (the default button, id 1) last, every item inside the dialog and
+    // the statics stacked without overlap.
+    EXPECT_EQ(d->items.front().kind, platform::DialogItemKind::Icon);
+    EXPECT_EQ(d->items.back().kind, platform::DialogItemKind::DefaultButton);
+    EXPECT_EQ(d->items.back().id, platform::kIdOk);
+    EXPECT_EQ(d->items.back().text, "OK");
+    const int okTop = d->items.back().y;
+    int lastBottom = 0;
+    for (const auto& item : d->items) {
+      EXPECT_GE(item.x, 0);
+      EXPECT_LE(item.x + item.width, d->width) << item.text;
+      EXPECT_LE(item.y + item.height, d->height) << item.text;
+      if (item.kind == platform::DialogItemKind::Static) {
+        EXPECT_GE(item.y, lastBottom) << item.text;
+        EXPECT_LE(item.y + item.height, okTop) << item.text;
+        lastBottom = item.y + item.height;
+      }
+    }
+  }
+  // The icon sits at the top left of the About box and at the top right of the help pages.
+  EXPECT_LT(FindDialogTemplate(145)->items.front().x, 50);
+  EXPECT_GT(FindDialogTemplate(147)->items.front().x, 300);
+  EXPECT_GT(FindDialogTemplate(148)->items.front().x, 300);
+  EXPECT_EQ(FindDialogTemplate(146), nullptr);
+
+  // A quoted text keeps its double quotes.
+  auto help = StaticTexts(*FindDialogTemplate(147));
+  EXPECT_EQ(help[4], "aircraft, press the \"Next Step\" button.");
+}
+
+}  // namespace
