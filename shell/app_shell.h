@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/device_records.h"
+#include "shell/frame_clock.h"
 #include "shell/graphics/graphics.h"
 #include "shell/module_instance.h"
 #include "shell/platform/window_system.h"
@@ -40,6 +41,32 @@ class CAppShell {
 
   // Shows the message of a status; kind 1 is fatal, kind 2 the reference-device warning.
   Status ReportError(Status status, int kind);
+
+  // Device choice.
+  Status EnumerateDevices();
+  Status OpenDevice();
+
+  // The loop's frame: check the device, advance, draw, present.
+  Status RenderOneFrame();
+  // Renders frames until appTime has advanced by `seconds`. Gives up when the clock is
+  // stopped or the device cannot draw, so a caller never hangs.
+  Status RenderFramesFor(double seconds);
+  Status ResetDevice();
+  Status CloseDevice();
+  double FrameClock(ClockQuery query) {
+    frameClock_.SetSource(instance.windowSystem);
+    return frameClock_.Query(query);
+  }
+  bool FrameClockStopped() const { return frameClock_.stopped(); }
+  // dest := a path to `name` that can be opened (here, then in the media folder), or `name`
+  // unchanged with a failure.
+  Status FindMediaFile(std::string* dest, const char* name);
+
+  // Joystick (the first attached game controller).
+  Status InitJoystick(platform::WindowHandle window);
+  void ReleaseJoystick();
+  Status PollJoystick(double* x, double* y);
+  Status ReacquireJoystick();
 
   platform::WindowSystem* windowSystem() const { return instance.windowSystem; }
 
@@ -75,4 +102,12 @@ class CAppShell {
   double joystickX = 0;
   double joystickY = 0;
   int32_t flightSimOn = 0;
+
+ private:
+  void UpdateFrameRate();
+
+  class FrameClock frameClock_;
+  int pauseCount_ = 0;
+  int framesSinceMeasurement_ = 0;
+  double lastMeasurement_ = 0;
 };

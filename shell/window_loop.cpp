@@ -1,21 +1,367 @@
-#include "shell/app_shell.h"
+// The main window, the message loop and the once-per-frame sequence.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 
-// FIXME: the window, the message loop and the frame clock arrive with the real window. Until
-// then Create makes the graphics system object (or reports that it cannot) and stops there.
+#include "shell/app_shell.h"
+#include "shell/error_report.h"
+#include "shell/window_placement.h"
+
+namespace {
+
+constexpr const char* kWindowClassName = "D3D Window";
+constexpr int kIconId = 101;
+constexpr int kMenuId = 141;
+constexpr int kAcceleratorsId = 113;
+constexpr int kAboutDialogId = 145;
+constexpr int kCommandExit = 40006;
+constexpr int kCommandAbout = 40009;
+constexpr uintptr_t kJoystickTimer = 0;
+constexpr uint32_t kJoystickPeriodMs = 33;
+
+constexpr uint32_t kMainWindowStyle = platform::style::kPopup | platform::style::kVisible |
+                                      platform::style::kCaption | platform::style::kSysMenu |
+                                      platform::style::kThickFrame | platform::style::kMinimizeBox;
+
+const char* DepthFormatName(gfx::Format f) {
+  switch (f) {
+    case gfx::kFormatD16:
+      return " (D16)";
+    case gfx::kFormatD15S1:
+      return " (D15S1)";
+    case gfx::kFormatD24X8:
+      return " (D24X8)";
+    case gfx::kFormatD24S8:
+      return " (D24S8)";
+    case gfx::kFormatD24X4S4:
+      return " (D24X4S4)";
+    case gfx::kFormatD32:
+      return " (D32)";
+    default:
+      return "";
+  }
+}
+
+bool CanOpenForReading(const std::string& path) {
+  return std::ifstream(path).is_open();
+}
+
+}  // namespace
+
 Status CAppShell::Create(const ModuleInstance& moduleInstance) {
   instance = moduleInstance;
+  platform::WindowSystem* ws = instance.windowSystem;
+
   graphics = instance.createGraphics ? instance.createGraphics() : nullptr;
-  if (!graphics) return ReportError(status::kNoDirect3D, 1);
-  return status::kNotAvailable;
+  if (!graphics) return ReportError(status::kNoDirect3D, report_kind::kFatal);
+
+  if (Status hr = EnumerateDevices(); Failed(hr)) {
+    graphics.reset();
+    return ReportError(hr, report_kind::kFatal);
+  }
+
+  if (window == platform::WindowHandle::None) {
+    platform::WindowSystem::WindowClass cls;
+    cls.name = kWindowClassName;
+    cls.procedure = [this](platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+      return HandleMessage(w, m, wp, lp);
+    };
+    cls.iconId = kIconId;
+    cls.cursor = ws->LoadCursor(platform::SystemCursor::Arrow);
+    cls.background = 0x00FFFFFF;
+    ws->RegisterWindowClass(cls, instance.resources);
+
+    windowStyle = kMainWindowStyle;
+    desktopRect = ws->GetDesktopRect();
+    const WindowPlacement place = PlaceMainWindow(
+        desktopRect, [&](platform::Rect r) { return ws->AdjustWindowRect(r, windowStyle, true); });
+    const platform::MenuHandle menu = instance.resources
+                                          ? ws->LoadMenu(*instance.resources, kMenuId)
+                                          : platform::MenuHandle::None;
+    window = ws->CreateWindow(kWindowClassName, windowTitle, windowStyle, place.x, place.y,
+                              place.width, place.height, menu);
+    if (window == platform::WindowHandle::None) {
+      graphics.reset();
+      return ReportError(status::kFail, report_kind::kFatal);
+    }
+  }
+
+  if (focusWindow == platform::WindowHandle::None) focusWindow = window;
+  windowStyle = ws->GetWindowStyle(window);
+  windowRect = ws->GetWindowRect(window);
+  clientRect = ws->GetClientRect(window);
+
+  if (Status hr = Startup(); Failed(hr)) {
+    graphics.reset();
+    return ReportError(hr, report_kind::kFatal);
+  }
+  if (Status hr = OpenDevice(); Failed(hr)) {
+    graphics.reset();
+    return ReportError(hr, report_kind::kFatal);
+  }
+
+  FrameClock(ClockQuery::Start);
+  frameReady = 1;
+
+  if (Failed(InitJoystick(window)))
+    joystickEnabled = 0;
+  else if (joystickEnabled)
+    ws->SetTimer(window, kJoystickTimer, kJoystickPeriodMs);
+  return status::kOk;
 }
 
 int CAppShell::Run() {
-  return 0;
+  platform::WindowSystem* ws = windowSystem();
+  const platform::AcceleratorTable* accelerators =
+      instance.resources ? ws->LoadAccelerators(*instance.resources, kAcceleratorsId) : nullptr;
+
+  platform::Message m;
+  ws->PeekMessage(&m, false);
+  while (true) {
+    // Take without waiting while frames are wanted; otherwise sleep until something happens.
+    bool got;
+    if (appActive && frameReady) {
+      got = ws->PeekMessage(&m, true);
+    } else {
+      got = true;
+      if (!ws->GetMessage(&m)) break;
+    }
+    if (got) {
+      if (m.message == platform::msg::kQuit) break;
+      if (!ws->TranslateAccelerator(window, accelerators, m)) {
+        ws->TranslateMessage(m);
+        ws->DispatchMessage(m);
+      }
+    } else if (appActive && frameReady) {
+      if (Failed(RenderOneFrame())) ws->SendMessage(window, platform::msg::kClose, 0, 0);
+    }
+  }
+  return static_cast<int>(m.wParam);
+}
+
+Status CAppShell::RenderOneFrame() {
+  if (!device) return status::kFail;
+  const Status level = device->TestCooperativeLevel();
+  if (Failed(level)) {
+    if (level == status::kDeviceLost) return status::kOk;
+    if (level == status::kDeviceNotReset) {
+      if (windowed) {
+        AdapterRecord& adapter = adapters[currentAdapter];
+        graphics->GetAdapterDisplayMode(adapter.adapterOrdinal, &adapter.desktopMode);
+        presentParams.backBufferFormat = adapter.desktopMode.format;
+      }
+      return ResetDevice();
+    }
+    return level;
+  }
+
+  const double running = FrameClock(ClockQuery::Running);
+  const double elapsed = FrameClock(ClockQuery::Elapsed);
+  if (elapsed == 0) return status::kOk;
+  appTime = static_cast<float>(running);
+  frameDelta = static_cast<float>(elapsed);
+
+  if (Status hr = AdvanceFrame(); Failed(hr)) return hr;
+  if (Status hr = DrawFrame(); Failed(hr)) return hr;
+  UpdateFrameRate();
+  device->Present();
+  if (introPending) PlayIntro();
+  return status::kOk;
+}
+
+void CAppShell::UpdateFrameRate() {
+  const double now = FrameClock(ClockQuery::Absolute);
+  ++framesSinceMeasurement_;
+  if (now - lastMeasurement_ <= 1.0) return;
+  framesPerSecond = static_cast<float>(framesSinceMeasurement_ / (now - lastMeasurement_));
+  framesSinceMeasurement_ = 0;
+  lastMeasurement_ = now;
+
+  AdapterRecord& adapter = adapters[currentAdapter];
+  if (graphics) graphics->GetAdapterDisplayMode(adapter.adapterOrdinal, &adapter.desktopMode);
+  const int bits = adapter.desktopMode.format == gfx::kFormatX8R8G8B8 ? 32 : 16;
+  std::snprintf(frameRateLabel.data(), frameRateLabel.size(), "%.02f fps (%dx%dx%d)",
+                framesPerSecond, static_cast<int>(backBufferDesc.width),
+                static_cast<int>(backBufferDesc.height), bits);
+  if (depthBufferWanted) {
+    const DeviceRecord& dev = adapter.devices[adapter.currentDevice];
+    const char* depth = DepthFormatName(dev.modes[dev.currentMode].depthStencilFormat);
+    std::strncat(frameRateLabel.data(), depth,
+                 frameRateLabel.size() - 1 - std::strlen(frameRateLabel.data()));
+  }
+}
+
+Status CAppShell::RenderFramesFor(double seconds) {
+  const double start = appTime;
+  // Wall-clock bound: frames that never advance appTime (stopped clock, lost device) must not
+  // keep the caller waiting.
+  const double giveUpAt = FrameClock(ClockQuery::Absolute) + seconds + 1.0;
+  while (appTime - start < seconds) {
+    if (!device || FrameClockStopped()) return status::kOk;
+    if (Status hr = RenderOneFrame(); Failed(hr)) return hr;
+    if (FrameClock(ClockQuery::Absolute) > giveUpAt) return status::kOk;
+  }
+  return status::kOk;
+}
+
+Status CAppShell::ResetDevice() {
+  if (Status hr = ReleaseVolatileResources(); Failed(hr)) return hr;
+  if (Status hr = device->Reset(&presentParams); Failed(hr)) return hr;
+  device->GetBackBufferDesc(&backBufferDesc);
+  if (Status hr = RestoreViewObjects(); Failed(hr)) return hr;
+  return status::kOk;
+}
+
+Status CAppShell::CloseDevice() {
+  appActive = 0;
+  frameReady = 0;
+  if (device) {
+    ReleaseVolatileResources();
+    ReleaseDeviceResources();
+    device.reset();
+    graphics.reset();
+  }
+  return Shutdown();
+}
+
+void CAppShell::Pause(bool pause) {
+  pauseCount_ += pause ? 1 : -1;
+  frameReady = pauseCount_ == 0 ? 1 : 0;
+  if (pause && pauseCount_ == 1) FrameClock(ClockQuery::Stop);
+  if (pauseCount_ == 0) FrameClock(ClockQuery::Start);
+}
+
+Status CAppShell::FindMediaFile(std::string* dest, const char* name) {
+  if (!dest || !name) return status::kInvalidArgument;
+  *dest = name;
+  if (CanOpenForReading(*dest)) return status::kOk;
+  if (platform::WindowSystem* ws = windowSystem()) {
+    *dest = ws->MediaFolder() + name;
+    if (!ws->MediaFolder().empty() && CanOpenForReading(*dest)) return status::kOk;
+  }
+  *dest = name;
+  return status::kFail;
 }
 
 intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, uintptr_t wParam,
                                   intptr_t lParam) {
-  return windowSystem() ? windowSystem()->DefWindowProc(w, message, wParam, lParam) : 0;
+  namespace msg = platform::msg;
+  platform::WindowSystem* ws = windowSystem();
+  switch (message) {
+    case msg::kSize:
+      appActive =
+          (wParam == platform::size_kind::kMinimized || wParam == platform::size_kind::kMaxHide)
+              ? 0
+              : 1;
+      break;
+    case msg::kActivate:
+      if (joystickEnabled && platform::LowWord(wParam) != platform::activation::kInactive)
+        ReacquireJoystick();
+      break;
+    case msg::kSetFocus:
+      frameReady = 1;
+      break;
+    case msg::kKillFocus:
+      frameReady = 0;
+      break;
+    case msg::kPaint:
+      // While paused the last frame stays visible.
+      if (device && !frameReady && windowed) device->Present();
+      break;
+    case msg::kClose: {
+      ws->KillTimer(window, kJoystickTimer);
+      ReleaseJoystick();
+      CloseDevice();
+      const platform::MenuHandle menu = ws->GetMenu(w);
+      if (menu != platform::MenuHandle::None) ws->DestroyMenu(menu);
+      ws->DestroyWindow(w);
+      ws->PostQuitMessage(0);
+      return 0;
+    }
+    case msg::kGetMinMaxInfo: {
+      auto* info = reinterpret_cast<platform::MinMaxInfo*>(lParam);
+      if (info) {
+        info->minTrackX = 100;
+        info->minTrackY = 100;
+        info->maxTrackX = info->maxSizeX = desktopRect.right;
+        info->maxTrackY = info->maxSizeY = desktopRect.bottom - 26;
+      }
+      break;
+    }
+    case msg::kCommand:
+      switch (platform::LowWord(wParam)) {
+        case kCommandExit:
+          ws->SendMessage(w, msg::kClose, 0, 0);
+          return 0;
+        case kCommandAbout:
+          if (appActive && frameReady) {
+            Pause(true);
+            if (instance.resources) ws->DialogBox(*instance.resources, kAboutDialogId, w);
+            Pause(false);
+          }
+          return 0;
+      }
+      break;
+    case msg::kTimer:
+      if (joystickEnabled && flightSimOn) {
+        double x = 0, y = 0;
+        if (Failed(PollJoystick(&x, &y))) {
+          ws->KillTimer(window, kJoystickTimer);
+          ReleaseJoystick();
+          ws->MessageBox(platform::WindowHandle::None,
+                         "Error Reading Input State. The joystick is disabled.", "Hangarhue",
+                         platform::mb::kOk | platform::mb::kIconError);
+          joystickEnabled = 0;
+        } else {
+          joystickX = x;
+          joystickY = y;
+          ApplyJoystick();
+        }
+      }
+      break;
+    case msg::kEnterMenuLoop:
+      Pause(true);
+      break;
+    case msg::kExitMenuLoop:
+      Pause(false);
+      break;
+    case msg::kPowerBroadcast:
+      if (wParam == platform::power::kQuerySuspend || wParam == platform::power::kResumeSuspend)
+        return 1;
+      break;
+    case msg::kEnterSizeMove:
+      FrameClock(ClockQuery::Stop);
+      break;
+    case msg::kExitSizeMove:
+      FrameClock(ClockQuery::Start);
+      if (appActive && windowed) {
+        const platform::Rect oldClient = clientRect;
+        windowRect = ws->GetWindowRect(window);
+        clientRect = ws->GetClientRect(window);
+        if (oldClient.Width() != clientRect.Width() || oldClient.Height() != clientRect.Height()) {
+          presentParams.backBufferWidth = static_cast<uint32_t>(clientRect.Width());
+          presentParams.backBufferHeight = static_cast<uint32_t>(clientRect.Height());
+          frameReady = 0;
+          if (Failed(ResetDevice())) {
+            ReportError(status::kResetFailed, report_kind::kFatal);
+            return 0;
+          }
+          frameReady = 1;
+        }
+      }
+      break;
+  }
+  return ws->DefWindowProc(w, message, wParam, lParam);
 }
 
-void CAppShell::Pause(bool) {}
+// FIXME: no joystick support yet; start-up then runs without one, as on a machine with none.
+Status CAppShell::InitJoystick(platform::WindowHandle) {
+  return status::kFail;
+}
+void CAppShell::ReleaseJoystick() {}
+Status CAppShell::PollJoystick(double*, double*) {
+  return status::kFail;
+}
+Status CAppShell::ReacquireJoystick() {
+  return status::kOk;
+}

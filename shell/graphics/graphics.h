@@ -17,11 +17,16 @@ class Sprite;
 class GraphicsSystem {
  public:
   virtual ~GraphicsSystem() = default;
+  virtual Status GetAdapterDisplayMode(uint32_t adapter, DisplayMode* mode) = 0;
 };
 
 class Device {
  public:
   virtual ~Device() = default;
+  virtual Status TestCooperativeLevel() = 0;
+  virtual Status Reset(PresentParameters* params) = 0;
+  virtual Status GetBackBufferDesc(SurfaceDesc* desc) = 0;
+  virtual Status Present() = 0;
 };
 
 using GraphicsSystemPtr = std::unique_ptr<GraphicsSystem>;

@@ -1,0 +1,50 @@
+#include "shell/frame_clock.h"
+
+int64_t FrameClock::ReadCounter() {
+  if (!source_) return 0;
+  if (!initialised_) {
+    initialised_ = true;
+    int64_t f = 0;
+    useCounter_ = source_->QueryPerformanceFrequency(&f) && f > 0;
+    frequency_ = useCounter_ ? f : 1000;
+  }
+  if (useCounter_) {
+    int64_t ticks = 0;
+    if (source_->QueryPerformanceCounter(&ticks)) return ticks;
+  }
+  return source_->TickCountMs();
+}
+
+double FrameClock::Query(ClockQuery query) {
+  const int64_t counter = ReadCounter();
+  // While stopped, time stands at the stop time, except for start and absolute time.
+  const int64_t now =
+      (stopTime_ != 0 && query != ClockQuery::Start && query != ClockQuery::Absolute) ? stopTime_
+                                                                                      : counter;
+  const double f = static_cast<double>(frequency_);
+  switch (query) {
+    case ClockQuery::Start:
+      // A start while running must not move the base: that would make the running time jump.
+      if (!started_ || stopTime_ != 0) baseTime_ += now - stopTime_;
+      started_ = true;
+      stopTime_ = 0;
+      lastElapsed_ = now;
+      return 0;
+    case ClockQuery::Stop:
+      if (stopTime_ == 0) {
+        stopTime_ = now;
+        lastElapsed_ = now;
+      }
+      return 0;
+    case ClockQuery::Absolute:
+      return now / f;
+    case ClockQuery::Running:
+      return (now - baseTime_) / f;
+    case ClockQuery::Elapsed: {
+      const double elapsed = (now - lastElapsed_) / f;
+      lastElapsed_ = now;
+      return elapsed;
+    }
+  }
+  return 0;
+}

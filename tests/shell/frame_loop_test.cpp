@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "shell/app_shell.h"
+#include "shell/frame_clock.h"
+#include "shell/platform/headless/headless_window_system.h"
+#include "shell/window_placement.h"
+
+namespace {
+
+using platform::HeadlessWindowSystem;
+
+TEST(FrameClock, RunningTimeExcludesStoppedTime) {
+  HeadlessWindowSystem ws;
+  FrameClock clock(&ws);
+  ws.AdvanceClock(5.0);  // the counter's absolute value is not the running time
+  clock.Query(ClockQuery::Start);
+  ws.AdvanceClock(1.0);
+  EXPECT_NEAR(clock.Query(ClockQuery::Running), 1.0, 1e-9);
+  EXPECT_NEAR(clock.Query(ClockQuery::Elapsed), 1.0, 1e-9);
+
+  clock.Query(ClockQuery::Stop);
+  ws.AdvanceClock(3.0);
+  EXPECT_NEAR(clock.Query(ClockQuery::Running), 1.0, 1e-9);  // stands still while stopped
+  EXPECT_EQ(clock.Query(ClockQuery::Elapsed), 0.0);
+  EXPECT_NEAR(clock.Query(ClockQuery::Absolute), 10.0, 1e-9);  // absolute reads the counter
+  clock.Query(ClockQuery::Stop);                               // a second stop changes nothing
+  ws.AdvanceClock(1.0);
+
+  clock.Query(ClockQuery::Start);
+  ws.AdvanceClock(0.5);
+  EXPECT_NEAR(clock.Query(ClockQuery::Running), 1.5, 1e-9);
+  EXPECT_NEAR(clock.Query(ClockQuery::Elapsed), 0.5, 1e-9);
+  EXPECT_EQ(clock.Query(ClockQuery::Elapsed), 0.0);  // nothing since the last query
+
+  // A start while running (sizing ended during a pause) must not make time jump.
+  clock.Query(ClockQuery::Start);
+  EXPECT_NEAR(clock.Query(ClockQuery::Running), 1.5, 1e-9);
+}
+
+TEST(FrameClock, FallsBackToTheMillisecondClock) {
+  HeadlessWindowSystem ws;
+  ws.SetPerformanceCounterAvailable(false);
+  FrameClock clock(&ws);
+  clock.Query(ClockQuery::Start);
+  ws.AdvanceClock(0.25);
+  EXPECT_NEAR(clock.Query(ClockQuery::Running), 0.25, 1e-9);
+}
+
+TEST(WindowPlacement, CentredOnLargeDesktopsWholeDesktopOtherwise) {
+  HeadlessWindowSystem ws;
+  const uint32_t style = platform::style::kCaption | platform::style::kThickFrame;
+  auto grow = [&](platform::Rect r) { return ws.AdjustWindowRect(r, style, true); };
+  const platform::Rect frame = grow(platform::Rect{0, 0, 0, 0});
+
+  WindowPlacement big = PlaceMainWindow({0, 0, 1152, 864}, grow);
+  EXPECT_EQ(big.x, -9);
+  EXPECT_EQ(big.y, 28);
+  EXPECT_EQ(big.width, 1150 + frame.Width());
+  EXPECT_EQ(big.height, 738 + frame.Height() - 26);
+
+  WindowPlacement short_desktop = PlaceMainWindow({0, 0, 1280, 780}, grow);
+  EXPECT_EQ(short_desktop.x, 640 - 585);
+  EXPECT_EQ(short_desktop.y, 390 - 384);
+
+  WindowPlacement small = PlaceMainWindow({0, 0, 1024, 768}, grow);
+  EXPECT_EQ(small.x, 0);
+  EXPECT_EQ(small.y, 0);
+  EXPECT_EQ(small.width, 1024);
+  EXPECT_EQ(small.height, 742);
+}
+
+struct ShellLoop : ::testing::Test {
+  HeadlessWindowSystem ws;
+  CAppShell shell;
+  void SetUp() override { shell.instance.windowSystem = &ws; }
+};
+
+TEST_F(ShellLoop, NestedPausesKeepTheClockStoppedUntilTheLastResume) {
+  shell.FrameClock(ClockQuery::Start);
+  shell.Pause(true);
+  shell.Pause(true);
+  shell.Pause(false);
+  EXPECT_EQ(shell.frameReady, 0);
+  EXPECT_TRUE(shell.FrameClockStopped());
+  ws.AdvanceClock(2.0);
+  shell.Pause(false);
+  EXPECT_EQ(shell.frameReady, 1);
+  EXPECT_FALSE(shell.FrameClockStopped());
+  EXPECT_NEAR(shell.FrameClock(ClockQuery::Running), 0.0, 1e-9);
+}
+
+TEST_F(ShellLoop, FindMediaFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "wingloft_media_test";
+  fs::create_directories(dir / "media");
+  const fs::path oldCwd = fs::current_path();
+  fs::current_path(dir);
+  std::ofstream("here.bmp") << "x";
+  std::ofstream(dir / "media" / "there.bmp") << "x";
+  ws.SetMediaFolder((dir / "media").string() + "/");
+
+  std::string dest;
+  EXPECT_EQ(shell.FindMediaFile(&dest, "here.bmp"), status::kOk);
+  EXPECT_EQ(dest, "here.bmp");
+  EXPECT_EQ(shell.FindMediaFile(&dest, "there.bmp"), status::kOk);
+  EXPECT_EQ(dest, (dir / "media" / "there.bmp").string());
+  EXPECT_TRUE(Failed(shell.FindMediaFile(&dest, "nowhere.bmp")));
+  EXPECT_EQ(dest, "nowhere.bmp");
+  EXPECT_EQ(shell.FindMediaFile(nullptr, "here.bmp"), status::kInvalidArgument);
+  EXPECT_EQ(shell.FindMediaFile(&dest, nullptr), status::kInvalidArgument);
+
+  ws.SetMediaFolder("");
+  EXPECT_TRUE(Failed(shell.FindMediaFile(&dest, "there.bmp")));
+  EXPECT_EQ(dest, "there.bmp");
+  fs::current_path(oldCwd);
+  fs::remove_all(dir);
+}
+
+TEST_F(ShellLoop, MinMaxTrackingSizes) {
+  shell.desktopRect = {0, 0, 1152, 864};
+  platform::MinMaxInfo info;
+  shell.HandleMessage(platform::WindowHandle::None, platform::msg::kGetMinMaxInfo, 0,
+                      reinterpret_cast<intptr_t>(&info));
+  EXPECT_EQ(info.minTrackX, 100);
+  EXPECT_EQ(info.minTrackY, 100);
+  EXPECT_EQ(info.maxTrackX, 1152);
+  EXPECT_EQ(info.maxTrackY, 838);
+  EXPECT_EQ(info.maxSizeY, 838);
+}
+
+TEST_F(ShellLoop, SizeFocusAndMenuLoopMessages) {
+  using namespace platform;
+  shell.HandleMessage(WindowHandle::None, msg::kSize, size_kind::kMinimized, 0);
+  EXPECT_EQ(shell.appActive, 0);
+  shell.HandleMessage(WindowHandle::None, msg::kSize, size_kind::kRestored, 0);
+  EXPECT_EQ(shell.appActive, 1);
+  shell.HandleMessage(WindowHandle::None, msg::kSize, size_kind::kMaxHide, 0);
+  EXPECT_EQ(shell.appActive, 0);
+  shell.HandleMessage(WindowHandle::None, msg::kSetFocus, 0, 0);
+  EXPECT_EQ(shell.frameReady, 1);
+  shell.HandleMessage(WindowHandle::None, msg::kKillFocus, 0, 0);
+  EXPECT_EQ(shell.frameReady, 0);
+  shell.FrameClock(ClockQuery::Start);
+  shell.HandleMessage(WindowHandle::None, msg::kEnterMenuLoop, 0, 0);
+  EXPECT_TRUE(shell.FrameClockStopped());
+  shell.HandleMessage(WindowHandle::None, msg::kExitMenuLoop, 0, 0);
+  EXPECT_FALSE(shell.FrameClockStopped());
+  EXPECT_EQ(shell.HandleMessage(WindowHandle::None, msg::kPowerBroadcast, power::kQuerySuspend, 0),
+            1);
+}
+
+TEST_F(ShellLoop, AboutIsRefusedWhileFramesAreHeld) {
+  using namespace platform;
+  shell.appActive = 1;
+  shell.frameReady = 0;  // e.g. the Control Panel is shown
+  EXPECT_EQ(shell.HandleMessage(WindowHandle::None, msg::kCommand, 40009, 0), 0);
+  EXPECT_TRUE(ws.dialogs().empty());
+}
+
+TEST_F(ShellLoop, CreateWithoutAGraphicsSystemShowsOneFatalBoxAndNoWindow) {
+  ModuleInstance mi;
+  mi.windowSystem = &ws;
+  mi.createGraphics = [] { return gfx::GraphicsSystemPtr(); };
+  EXPECT_EQ(shell.Create(mi), status::kNoDirect3D);
+  ASSERT_EQ(ws.boxes().size(), 1u);
+  EXPECT_EQ(ws.boxes()[0].caption, "Wingloft");
+  EXPECT_EQ(ws.boxes()[0].text.rfind("Could not initialize Direct3D.", 0), 0u);
+  EXPECT_EQ(shell.window, platform::WindowHandle::None);
+}
+
+}  // namespace
