@@ -207,7 +207,7 @@ Status CAppShell::RenderFramesFor(double seconds) {
 Status CAppShell::ResetDevice() {
   if (Status hr = ReleaseVolatileResources(); Failed(hr)) return hr;
   if (Status hr = device->Reset(&presentParams); Failed(hr)) return hr;
-  device->GetBackBufferDesc(&backBufferDesc);
+  device->GetBackBufferDesc(0, &backBufferDesc);
   if (Status hr = RestoreViewObjects(); Failed(hr)) return hr;
   return status::kOk;
 }
