@@ -650,6 +650,14 @@ struct QtWindowSystem::Impl final : WindowEvents {
     return pixmap;
   }
 
+  // A closed modal box hands the activation back to its owner (or, without one, to our main
+  // window), as the window system does; a window manager would, but none may be running.
+  void Reactivate(WindowHandle preferred) {
+    NativeWindow* w = Find(preferred);
+    if (!w && !windows.empty()) w = windows.begin()->second.get();
+    if (w && !w->destroying && w->widget->isVisible()) w->widget->activateWindow();
+  }
+
   QWidget* OwnerWidget(WindowHandle owner) const {
     NativeWindow* w = Find(owner);
     return w && !w->destroying ? w->widget.get() : nullptr;
@@ -942,8 +950,10 @@ bool QtWindowSystem::ReleaseCapture() {
 
 int QtWindowSystem::MessageBox(WindowHandle owner, const std::string& text, const char* caption,
                                uint32_t flags) {
-  return qt::RunMessageBox(impl_->OwnerWidget(owner), text,
-                           caption ? caption : kDefaultMessageBoxCaption, flags);
+  const int result = qt::RunMessageBox(impl_->OwnerWidget(owner), text,
+                                       caption ? caption : kDefaultMessageBoxCaption, flags);
+  impl_->Reactivate(owner);
+  return result;
 }
 
 int QtWindowSystem::DialogBox(const ResourceModule& module, int templateId, WindowHandle owner) {
@@ -952,17 +962,23 @@ int QtWindowSystem::DialogBox(const ResourceModule& module, int templateId, Wind
     SetLastError(error::kResourceNameNotFound);
     return -1;
   }
-  return qt::RunTemplateDialog(*dialog, impl_->OwnerWidget(owner), impl_->ProgramIcon(owner));
+  const int result =
+      qt::RunTemplateDialog(*dialog, impl_->OwnerWidget(owner), impl_->ProgramIcon(owner));
+  impl_->Reactivate(owner);
+  return result;
 }
 
 bool QtWindowSystem::ChooseColor(WindowHandle owner, ColorRef* color,
                                  std::array<ColorRef, 16>* customColors) {
   if (!color) return false;
-  return qt::RunColorDialog(impl_->OwnerWidget(owner), color, customColors);
+  const bool confirmed = qt::RunColorDialog(impl_->OwnerWidget(owner), color, customColors);
+  impl_->Reactivate(owner);
+  return confirmed;
 }
 
 FileDialogResult QtWindowSystem::GetOpenFileName(const FileDialogRequest& request) {
   FileDialogResult result = qt::RunFileDialog(impl_->OwnerWidget(request.owner), request, false);
+  impl_->Reactivate(request.owner);
   if (result.outcome == FileDialogResult::Outcome::Chosen)
     SetCurrentDirectory(std::filesystem::path(result.path).parent_path().string());
   return result;
@@ -970,6 +986,7 @@ FileDialogResult QtWindowSystem::GetOpenFileName(const FileDialogRequest& reques
 
 FileDialogResult QtWindowSystem::GetSaveFileName(const FileDialogRequest& request) {
   FileDialogResult result = qt::RunFileDialog(impl_->OwnerWidget(request.owner), request, true);
+  impl_->Reactivate(request.owner);
   if (result.outcome == FileDialogResult::Outcome::Chosen)
     SetCurrentDirectory(std::filesystem::path(result.path).parent_path().string());
   return result;
