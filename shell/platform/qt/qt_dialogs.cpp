@@ -1,0 +1,293 @@
+#include "shell/platform/qt/qt_dialogs.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/platform/qt/dialog_units.h"
+
+namespace platform::qt {
+
+namespace {
+
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// Size of a dialog's icon control: the large icon size.
+constexpr int kIconPixels = 32;
+// The open and save dialogs hand back a path in a buffer of this many characters.
+constexpr int kPathBufferChars = 260;
+constexpr uint32_t kErrorBufferTooSmall = 0x3003;
+constexpr uint32_t kErrorInvalidFileName = 0x3002;
+
+QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+ColorRef FromQColor(const QColor& c) {
+  return static_cast<ColorRef>(c.red()) | (static_cast<ColorRef>(c.green()) << 8) |
+         (static_cast<ColorRef>(c.blue()) << 16);
+}
+
+QString Hex(ColorRef c) { return QStringLiteral("0x%1").arg(c, 8, 16, QLatin1Char('0')); }
+
+// A centre on the screen's work area.
+void CentreOnWorkArea(QWidget& widget) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  widget.move(area.center() - QPoint(widget.width() / 2, widget.height() / 2));
+}
+
+// Escape and the close box are the cancel request.
+class TemplateDialog final : public QDialog {
+ public:
+  using QDialog::QDialog;
+  void reject() override { done(kIdCancel); }
+};
+
+// After a dialog is on screen, report its texts and button centres in screen coordinates.
+void TraceWhenShown(QDialog& dialog, const QString& what) {
+  if (!TraceEnabled()) return;
+  QTimer::singleShot(0, &dialog, [&dialog, what] {
+    const QRect g = dialog.geometry();
+    Trace(QStringLiteral("%1 shown title %2 client %3 %4 %5 %6")
+              .arg(what, Quoted(dialog.windowTitle()))
+              .arg(g.x())
+              .arg(g.y())
+              .arg(g.width())
+              .arg(g.height()));
+    for (QObject* child : dialog.children()) {
+      if (auto* label = qobject_cast<QLabel*>(child)) {
+        if (!label->pixmap().isNull())
+          Trace(QStringLiteral("%1 icon %2x%3").arg(what).arg(label->width()).arg(label->height()));
+        else if (!label->text().isEmpty())
+          Trace(QStringLiteral("%1 text %2").arg(what, Quoted(label->text())));
+      } else if (auto* button = qobject_cast<QPushButton*>(child)) {
+        const QPoint c = button->mapToGlobal(button->rect().center());
+        Trace(QStringLiteral("%1 button %2 default %3 at %4 %5")
+                  .arg(what, Quoted(button->text()))
+                  .arg(button->isDefault() ? 1 : 0)
+                  .arg(c.x())
+                  .arg(c.y()));
+      }
+    }
+  });
+}
+
+QString QtPattern(const std::string& pattern) {
+  // "*.*" means every file here, with or without a dot; lists use ';'.
+  QString p = QString::fromStdString(pattern);
+  p.replace(QLatin1Char(';'), QLatin1Char(' '));
+  QStringList parts = p.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (QString& part : parts)
+    if (part == QLatin1String("*.*")) part = QStringLiteral("*");
+  return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+bool TraceEnabled() {
+  static const bool enabled = [] {
+    const char* v = std::getenv("WINGLOFT_QT_TRACE");
+    return v && *v && *v != '0';
+  }();
+  return enabled;
+}
+
+void Trace(const QString& line) {
+  if (!TraceEnabled()) return;
+  std::fprintf(stderr, "qt-trace: %s\n", line.toUtf8().constData());
+  std::fflush(stderr);
+}
+
+QString Quoted(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  t.replace(QLatin1Char('"'), QLatin1String("\\\""));
+  t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+  t.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+  return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+int RunMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+                  uint32_t flags) {
+  QMessageBox box(owner);
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString::fromStdString(text));
+  switch (flags & mb::kIconMask) {
+    case mb::kIconError:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case mb::kIconQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case mb::kIconWarning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case mb::kIconInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+  }
+  if ((flags & mb::kButtonMask) == mb::kOkCancel) {
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+  }
+  // Without an owner the box blocks the whole program, like a task-modal box.
+  if (!owner) box.setWindowModality(Qt::ApplicationModal);
+  Trace(QStringLiteral("messagebox caption %1 text %2 flags 0x%3")
+            .arg(Quoted(box.windowTitle()), Quoted(box.text()))
+            .arg(flags, 0, 16));
+  TraceWhenShown(box, QStringLiteral("messagebox"));
+  const int button = box.exec();
+  const int result = button == QMessageBox::Cancel ? kIdCancel : kIdOk;
+  Trace(QStringLiteral("messagebox result %1").arg(result));
+  return result;
+}
+
+int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixmap& icon) {
+  TemplateDialog box(owner);
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  box.setWindowTitle(QString::fromStdString(dialog.title));
+  QFont font;
+  font.setFamilies({QString::fromStdString(dialog.fontFace),
+                    QString::fromStdString(FallbackFontFamily(dialog.fontFace))});
+  font.setPointSize(dialog.fontPoints);
+  box.setFont(font);
+  const QFontMetrics metrics(font);
+  const DialogBaseUnits base =
+      BaseUnitsFromFont(metrics.horizontalAdvance(QLatin1String(kAlphabet)), metrics.height());
+  const Rect client = DialogUnitsToPixels(base, 0, 0, dialog.width, dialog.height);
+  box.setFixedSize(client.Width(), client.Height());
+
+  QPushButton* defaultButton = nullptr;
+  for (const DialogItem& item : dialog.items) {
+    const Rect r = DialogUnitsToPixels(base, item.x, item.y, item.width, item.height);
+    switch (item.kind) {
+      case DialogItemKind::Icon: {
+        auto* label = new QLabel(&box);  // owned by the dialog
+        label->setPixmap(icon.scaled(kIconPixels, kIconPixels, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation));
+        label->setGeometry(r.left, r.top, kIconPixels, kIconPixels);
+        break;
+      }
+      case DialogItemKind::Static: {
+        auto* label = new QLabel(&box);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(QString::fromStdString(item.text));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(r.left, r.top, r.Width(), r.Height());
+        break;
+      }
+      case DialogItemKind::DefaultButton:
+      case DialogItemKind::Button: {
+        auto* button = new QPushButton(QString::fromStdString(item.text), &box);
+        button->setGeometry(r.left, r.top, r.Width(), r.Height());
+        const bool isDefault = item.kind == DialogItemKind::DefaultButton;
+        button->setAutoDefault(false);
+        button->setDefault(isDefault);
+        if (isDefault) defaultButton = button;
+        const int id = item.id;
+        QObject::connect(button, &QPushButton::clicked, &box, [&box, id] { box.done(id); });
+        break;
+      }
+    }
+  }
+  if (defaultButton) defaultButton->setFocus();
+  CentreOnWorkArea(box);
+  const QString what = QStringLiteral("dialog %1").arg(dialog.id);
+  Trace(QStringLiteral("%1 font %2 %3pt base units %4 %5")
+            .arg(what, Quoted(QFontInfo(font).family()))
+            .arg(dialog.fontPoints)
+            .arg(base.x)
+            .arg(base.y));
+  TraceWhenShown(box, what);
+  const int result = box.exec();
+  Trace(QStringLiteral("%1 result %2").arg(what).arg(result));
+  return result;
+}
+
+bool RunColorDialog(QWidget* owner, ColorRef* color, std::array<ColorRef, 16>* customColors) {
+  // The dialog reads its custom colours when it is built, so load them first.
+  const int count = std::min<int>(QColorDialog::customCount(), 16);
+  if (customColors)
+    for (int i = 0; i < count; ++i) QColorDialog::setCustomColor(i, ToQColor((*customColors)[i]));
+  QColorDialog dialog(owner);
+  dialog.setOptions(QColorDialog::DontUseNativeDialog);
+  dialog.setCurrentColor(ToQColor(*color));
+  Trace(QStringLiteral("colordialog initial %1").arg(Hex(*color)));
+  TraceWhenShown(dialog, QStringLiteral("colordialog"));
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  if (customColors)
+    for (int i = 0; i < count; ++i) (*customColors)[i] = FromQColor(QColorDialog::customColor(i));
+  if (confirmed) *color = FromQColor(dialog.selectedColor());
+  Trace(QStringLiteral("colordialog result %1 colour %2").arg(confirmed ? 1 : 0).arg(Hex(*color)));
+  return confirmed;
+}
+
+FileDialogResult RunFileDialog(QWidget* owner, const FileDialogRequest& request, bool save) {
+  QFileDialog dialog(owner, QString::fromStdString(request.title), QDir::currentPath());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The filters show their own description; the pattern Qt matches goes in a hidden group.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  QStringList filters;
+  for (const auto& [description, pattern] : request.filters)
+    filters << QString::fromStdString(description) + QStringLiteral(" (") + QtPattern(pattern) +
+                   QLatin1Char(')');
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.front());
+  }
+  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  }
+  Trace(QStringLiteral("filedialog %1 title %2 filters %3")
+            .arg(save ? QStringLiteral("save") : QStringLiteral("open"), Quoted(dialog.windowTitle()),
+                 Quoted(filters.join(QLatin1Char('|')))));
+  TraceWhenShown(dialog, QStringLiteral("filedialog"));
+
+  FileDialogResult result;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    result.outcome = FileDialogResult::Outcome::Cancelled;
+    return result;
+  }
+  const QFileInfo chosen(dialog.selectedFiles().front());
+  const QString path = QDir::toNativeSeparators(chosen.absoluteFilePath());
+  if (path.toUtf8().size() >= kPathBufferChars) {
+    result.outcome = FileDialogResult::Outcome::Error;
+    result.errorCode = kErrorBufferTooSmall;
+    return result;
+  }
+  if (!chosen.absoluteDir().exists()) {
+    result.outcome = FileDialogResult::Outcome::Error;
+    result.errorCode = kErrorInvalidFileName;
+    return result;
+  }
+  result.outcome = FileDialogResult::Outcome::Chosen;
+  result.path = path.toStdString();
+  result.fileTitle = chosen.fileName().toStdString();
+  return result;
+}
+
+}  // namespace platform::qt

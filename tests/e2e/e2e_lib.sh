@@ -1,0 +1,137 @@
+# Pieces for end-to-end tests of a real window under a virtual X display (Xvfb).
+# Source this file, then:
+#   e2e_init NAME OUTDIR          checks the tools (exit 77 = skipped when one is missing),
+#                                 makes OUTDIR/NAME for logs and screenshots, sets the cleanup
+#   e2e_start_display [WxHxD]     starts Xvfb on a free display and exports DISPLAY
+#   e2e_start_app LOG CMD...      starts the program in the background (APP_PID), output in LOG
+#   e2e_wait_window REGEX [SECS]  waits for a visible window whose title matches; prints its id
+#   e2e_mark                      prints the log's line count, to search only what comes after
+#   e2e_wait_log ERE [SECS] [FROM] waits for a log line (after line FROM) matching; prints it
+#   e2e_no_log ERE [FROM]         fails when a line after FROM matches
+#   e2e_shot NAME                 screenshot of the whole screen into OUTDIR/NAME/NAME.png
+#   e2e_pixel FILE X Y            prints a pixel as R,G,B
+#   e2e_wait_exit [SECS]          waits for the program to end and sets APP_STATUS
+#   e2e_fail MESSAGE              reports and exits 1 (the cleanup stops Xvfb and the program)
+# Every wait is bounded; CTest adds its own timeout on top.
+
+E2E_OUT=""
+E2E_LOG=""
+APP_PID=""
+XVFB_PID=""
+APP_STATUS=""
+
+e2e_init() {
+  E2E_NAME=$1
+  E2E_OUT=$2/$1
+  mkdir -p "$E2E_OUT"
+  rm -f "$E2E_OUT"/*.png
+  local tool
+  for tool in Xvfb xdotool import convert; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+      exit 77
+    fi
+  done
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+    kill "$APP_PID" 2>/dev/null
+    wait "$APP_PID" 2>/dev/null
+  fi
+  if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+}
+
+e2e_fail() {
+  echo "FAIL: $*"
+  if [ -n "$E2E_LOG" ] && [ -f "$E2E_LOG" ]; then
+    echo "--- last lines of $E2E_LOG"
+    tail -n 40 "$E2E_LOG"
+  fi
+  exit 1
+}
+
+e2e_start_display() {
+  local geometry=${1:-1280x1024x24}
+  local numberFile="$E2E_OUT/display"
+  rm -f "$numberFile"
+  # -displayfd: Xvfb picks a free display itself and writes its number once it is ready.
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$numberFile" \
+    >"$E2E_OUT/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 200); do
+    [ -s "$numberFile" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ ! -s "$numberFile" ]; then
+    echo "SKIP: Xvfb did not start"
+    cat "$E2E_OUT/xvfb.log"
+    exit 77
+  fi
+  export DISPLAY=":$(head -n 1 "$numberFile" | tr -d '[:space:]')"
+}
+
+e2e_start_app() {
+  E2E_LOG=$1
+  shift
+  "$@" >"$E2E_LOG" 2>&1 &
+  APP_PID=$!
+}
+
+e2e_wait_window() {
+  local pattern=$1 secs=${2:-20} id
+  id=$(timeout "$secs" xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+  [ -n "$id" ] || return 1
+  echo "$id"
+}
+
+e2e_mark() { wc -l <"$E2E_LOG" | tr -d ' '; }
+
+e2e_wait_log() {
+  local pattern=$1 secs=${2:-10} from=${3:-0} line end
+  end=$(($(date +%s%N) + secs * 1000000000))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    line=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E -m 1 -e "$pattern")
+    if [ -n "$line" ]; then
+      echo "$line"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+e2e_no_log() {
+  local pattern=$1 from=${2:-0}
+  if tail -n +"$((from + 1))" "$E2E_LOG" | grep -E -q -e "$pattern"; then
+    e2e_fail "unexpected log line matching: $pattern"
+  fi
+}
+
+e2e_shot() { import -window root "$E2E_OUT/$1.png"; }
+
+e2e_pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+e2e_wait_exit() {
+  local secs=${1:-10} i
+  for i in $(seq $((secs * 20))); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$APP_PID" 2>/dev/null; then
+    APP_STATUS=timeout
+    return 1
+  fi
+  wait "$APP_PID"
+  APP_STATUS=$?
+  APP_PID=""
+  return 0
+}

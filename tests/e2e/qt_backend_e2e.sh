@@ -1,0 +1,397 @@
+#!/usr/bin/env bash
+# End-to-end cases of the Qt window-system backend, driving qt_backend_demo under Xvfb.
+#   qt_backend_e2e.sh CASE DEMO_BINARY CLOSE_HELPER_OR_EMPTY OUTPUT_DIR
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e_lib.sh"
+
+case_name=$1
+demo=$2
+close_helper=$3
+out=$4
+e2e_init "qt_$case_name" "$out"
+
+title='^Wingloft Backend Demo$'
+client_colour='0,51,102'  # the demo's clear colour
+
+start_demo() {
+  e2e_start_display
+  WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$demo" "$@"
+  main_window=$(e2e_wait_window "$title" 20) || e2e_fail "the demo window did not appear"
+  e2e_wait_log '^qt-trace: menubar "&Help"' 10 >/dev/null || e2e_fail "no menu bar report"
+  local origin
+  origin=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 5) || e2e_fail "no window report"
+  read -r client_x client_y <<<"$(sed -E 's/.*client origin ([-0-9]+) ([-0-9]+).*/\1 \2/' <<<"$origin")"
+  # Input goes to the window under test.
+  e2e_wait_log '^proc setfocus' 10 >/dev/null || e2e_fail "the window never got the focus"
+}
+
+# The centre of a menu-bar title, from the backend's report of what it put on screen.
+menu_centre() {
+  local line
+  line=$(grep -F "qt-trace: menubar \"$1\" at" "$E2E_LOG" | head -n 1)
+  [ -n "$line" ] || e2e_fail "menu bar has no item $1"
+  read -r x y w h <<<"$(sed -E 's/.* at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)$/\1 \2 \3 \4/' <<<"$line")"
+  echo "$((x + w / 2)) $((y + h / 2)) $((y + h))"
+}
+
+open_popup() {
+  local from cx cy bottom
+  from=$(e2e_mark)
+  read -r cx cy bottom <<<"$(menu_centre "$1")"
+  xdotool mousemove "$cx" "$cy" click 1
+  e2e_wait_log "^qt-trace: popup \"$1\"" 5 "$from" >/dev/null || e2e_fail "popup $1 did not open"
+  e2e_wait_log '^proc entermenuloop' 5 "$from" >/dev/null || e2e_fail "no menu-loop start for $1"
+}
+
+close_popup() {
+  local from
+  from=$(e2e_mark)
+  xdotool key Escape
+  e2e_wait_log '^proc exitmenuloop' 5 "$from" >/dev/null || e2e_fail "no menu-loop end"
+}
+
+line_of() { grep -n -E -m 1 -e "$1" "$E2E_LOG" | cut -d: -f1; }
+
+case "$case_name" in
+  surface)
+    start_demo
+    gl=$(e2e_wait_log '^gl version' 10) || e2e_fail "no GL context on the window"
+    grep -q 'Core Profile' <<<"$gl" || e2e_fail "not a core profile: $gl"
+    major=$(sed -E 's/^gl version "([0-9]+)\.([0-9]+).*/\1/' <<<"$gl")
+    minor=$(sed -E 's/^gl version "([0-9]+)\.([0-9]+).*/\2/' <<<"$gl")
+    [ $((major * 10 + minor)) -ge 33 ] || e2e_fail "GL $major.$minor is older than 3.3"
+    grep -q '^window .* client 1150x712 desktop 1280x1024' "$E2E_LOG" ||
+      e2e_fail "client area is not 1150x712 on a 1280x1024 desktop"
+    # Timer 0 at 33 ms: 30 ticks take about a second.
+    start=$(date +%s%N)
+    e2e_wait_log '^timer ticks=60' 10 >/dev/null || e2e_fail "window timer messages do not arrive"
+    e2e_wait_log '^timer ticks=90' 10 >/dev/null || e2e_fail "window timer messages stopped"
+    e2e_shot window
+    px=$(e2e_pixel "$E2E_OUT/window.png" $((client_x + 300)) $((client_y + 300)))
+    [ "$px" = "$client_colour" ] || e2e_fail "client area shows $px, not the presented frame"
+    ;;
+
+  menus)
+    start_demo
+    titles=$(grep -E '^qt-trace: menubar ' "$E2E_LOG" | sed -E 's/^qt-trace: menubar ("[^"]*").*/\1/' | tr '\n' ' ')
+    [ "$titles" = '"&File" "&Main" "&View" "&Change" "M&odels" "&Help" ' ] ||
+      e2e_fail "menu bar titles: $titles"
+    declare -A first_item=(
+      ['&File']='"&Open Aircraft File\t O"'
+      ['&Main']='"&Control Panel - Right Click"'
+      ['&View']='"&Design Workshop\t D"'
+      ['&Change']='"Current &View"'
+      ['M&odels']='"&Cap 232"'
+      ['&Help']='"&About"'
+    )
+    n=0
+    for t in '&File' '&Main' '&View' '&Change' 'M&odels' '&Help'; do
+      n=$((n + 1))
+      from=$(e2e_mark)
+      open_popup "$t"
+      items=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -F -m 1 "qt-trace: popup \"$t\"")
+      grep -q -F "items ${first_item[$t]}" <<<"$items" || e2e_fail "popup $t: $items"
+      sleep 0.3
+      e2e_shot "popup_$n"
+      read -r cx cy bottom <<<"$(menu_centre "$t")"
+      px=$(e2e_pixel "$E2E_OUT/popup_$n.png" "$cx" $((bottom + 10)))
+      [ "$px" != "$client_colour" ] || e2e_fail "popup $t is not on screen"
+      close_popup
+    done
+    # The View popup lists all fourteen items with their key texts.
+    grep -q -F 'popup "&View" items "&Design Workshop\t D" "&Background\t F1" "B&uttons\t F2" "&Paint Booth\t F3" "&Choose Color\t F4" "&Next\t F5" "P&revious\t F6" "R&otate\t F7" "&Undo\t F8" "R&eload Bitmaps\t F9" "&Side by side\t F10" "&Flight Simulator\t F11" "Plane #&1\t 1" "Plane #&2\t 2"' "$E2E_LOG" ||
+      e2e_fail "View popup items differ"
+    # A check mark set by the program shows in Models.
+    from=$(e2e_mark)
+    xdotool key 1
+    e2e_wait_log '^check 40064 1' 5 "$from" >/dev/null || e2e_fail "check command not handled"
+    open_popup 'M&odels'
+    sleep 0.3
+    e2e_shot models_checked
+    close_popup
+    ;;
+
+  accelerator)
+    start_demo
+    from=$(e2e_mark)
+    xdotool key F1
+    e2e_wait_log '^proc command id=40007 accelerator=1' 5 "$from" >/dev/null ||
+      e2e_fail "F1 did not reach the program as command 40007"
+    sleep 0.2
+    e2e_no_log '^proc keydown key=112 ' "$from"
+    # Accelerators are plain keys: with SHIFT the key goes to the key handlers.
+    from=$(e2e_mark)
+    xdotool key shift+F1
+    e2e_wait_log '^proc keydown key=112 ' 5 "$from" >/dev/null || e2e_fail "shift+F1 keydown missing"
+    e2e_no_log '^proc command id=40007' "$from"
+    from=$(e2e_mark)
+    xdotool key q
+    e2e_wait_log '^proc command id=40006 accelerator=1' 5 "$from" >/dev/null || e2e_fail "Q missing"
+    e2e_wait_exit 10 || e2e_fail "the demo did not end after Q"
+    [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
+    ;;
+
+  about)
+    start_demo
+    open_popup '&Help'
+    from=$(e2e_mark)
+    xdotool key a
+    e2e_wait_log '^qt-trace: dialog 145 shown title "Wingloft"' 10 "$from" >/dev/null ||
+      e2e_fail "About box not shown"
+    e2e_wait_log '^qt-trace: dialog 145 button "OK" default 1' 5 "$from" >/dev/null ||
+      e2e_fail "no default OK button"
+    texts=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep '^qt-trace: dialog 145 text ')
+    [ "$texts" = 'qt-trace: dialog 145 text "Wingloft  Demo \nVersion 1.3"' ] ||
+      e2e_fail "About texts: $texts"
+    grep -q '^qt-trace: dialog 145 icon 32x32' "$E2E_LOG" || e2e_fail "no icon in the About box"
+    # The command arrives after the menu loop has ended (the program is not paused then).
+    [ "$(line_of '^proc exitmenuloop')" -lt "$(line_of '^proc command id=40009 accelerator=0')" ] ||
+      e2e_fail "command 40009 arrived inside the menu loop"
+    sleep 0.3
+    e2e_shot about
+    ok=$(grep -m 1 '^qt-trace: dialog 145 button "OK"' "$E2E_LOG" | sed -E 's/.* at ([0-9]+) ([0-9]+)$/\1 \2/')
+    read -r bx by <<<"$ok"
+    xdotool mousemove "$bx" "$by" click 1
+    e2e_wait_log '^dialog 145 returned 1' 5 "$from" >/dev/null || e2e_fail "OK did not close the box"
+    ;;
+
+  help_dialogs)
+    start_demo
+    open_popup '&Help'
+    from=$(e2e_mark)
+    xdotool key d
+    e2e_wait_log '^qt-trace: dialog 148 button "OK" default 1' 10 "$from" >/dev/null ||
+      e2e_fail "Demo Help not shown"
+    grep -q '^qt-trace: dialog 148 shown title "Demo Help - Tips"' "$E2E_LOG" || e2e_fail "title"
+    count=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c '^qt-trace: dialog 148 text ')
+    [ "$count" = 16 ] || e2e_fail "Demo Help shows $count texts, not 16"
+    first=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -m 1 '^qt-trace: dialog 148 text ')
+    [ "$first" = 'qt-trace: dialog 148 text "Demo Program Help"' ] || e2e_fail "first text: $first"
+    sleep 0.3
+    e2e_shot demo_help
+    xdotool key Escape
+    e2e_wait_log '^dialog 148 returned 2' 5 "$from" >/dev/null || e2e_fail "Escape did not cancel"
+
+    open_popup '&Help'
+    from=$(e2e_mark)
+    xdotool key e
+    e2e_wait_log '^qt-trace: dialog 147 button "OK" default 1' 10 "$from" >/dev/null ||
+      e2e_fail "Design Workshop Help not shown"
+    count=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c '^qt-trace: dialog 147 text ')
+    [ "$count" = 15 ] || e2e_fail "Design Workshop Help shows $count texts, not 15"
+    grep -q '^qt-trace: dialog 147 text "Design Workshop Help"' "$E2E_LOG" || e2e_fail "heading"
+    sleep 0.3
+    e2e_shot workshop_help
+    xdotool key Escape
+    e2e_wait_log '^dialog 147 returned 2' 5 "$from" >/dev/null || e2e_fail "Escape did not cancel"
+
+    # Enter presses the default button.
+    open_popup '&Help'
+    from=$(e2e_mark)
+    xdotool key e
+    e2e_wait_log '^qt-trace: dialog 147 button' 10 "$from" >/dev/null || e2e_fail "not shown again"
+    sleep 0.2
+    xdotool key Return
+    e2e_wait_log '^dialog 147 returned 1' 5 "$from" >/dev/null || e2e_fail "Enter did not press OK"
+
+    # The close box is the cancel request.
+    if [ -n "$close_helper" ]; then
+      open_popup '&Help'
+      from=$(e2e_mark)
+      xdotool key d
+      e2e_wait_log '^qt-trace: dialog 148 button' 10 "$from" >/dev/null || e2e_fail "not shown again"
+      box=$(e2e_wait_window '^Demo Help - Tips$' 5) || e2e_fail "dialog window not found"
+      "$close_helper" "$box"
+      e2e_wait_log '^dialog 148 returned 2' 5 "$from" >/dev/null || e2e_fail "close box did not cancel"
+    fi
+    ;;
+
+  messagebox)
+    start_demo
+    open_popup '&Main'
+    from=$(e2e_mark)
+    xdotool key c
+    e2e_wait_log '^qt-trace: messagebox shown title "Error"' 10 "$from" >/dev/null ||
+      e2e_fail "box without caption did not get the default caption"
+    grep -q '^qt-trace: messagebox text "Proceed with the test?"' "$E2E_LOG" || e2e_fail "text"
+    sleep 0.3
+    e2e_shot messagebox
+    xdotool key Return
+    e2e_wait_log '^messagebox returned 1' 5 "$from" >/dev/null || e2e_fail "Enter is not OK"
+    open_popup '&Main'
+    from=$(e2e_mark)
+    xdotool key c
+    e2e_wait_log '^qt-trace: messagebox shown' 10 "$from" >/dev/null || e2e_fail "not shown again"
+    sleep 0.2
+    xdotool key Escape
+    e2e_wait_log '^messagebox returned 2' 5 "$from" >/dev/null || e2e_fail "Escape is not Cancel"
+    # The owner gets the activation back, so frames and keys go on.
+    e2e_wait_log '^proc setfocus' 5 "$from" >/dev/null || e2e_fail "focus not returned"
+    ;;
+
+  color)
+    start_demo
+    from=$(e2e_mark)
+    xdotool key F4
+    e2e_wait_log '^qt-trace: colordialog shown' 10 "$from" >/dev/null || e2e_fail "no colour dialog"
+    grep -q '^qt-trace: colordialog initial 0x000000ff' "$E2E_LOG" || e2e_fail "initial colour"
+    sleep 0.3
+    e2e_shot color_dialog
+    # Add the current colour (the initial red) to the first custom slot, then confirm.
+    xdotool key alt+a
+    sleep 0.2
+    xdotool key Return
+    line=$(e2e_wait_log '^color confirmed=' 5 "$from") || e2e_fail "no colour result"
+    expected='color confirmed=1 color=000000ff custom=000000ff,00202020,00303030,00404040,00505050,00606060,00707070,00808080,00909090,00a0a0a0,00b0b0b0,00c0c0c0,00d0d0d0,00e0e0e0,00f0f0f0,00010100 changed=1'
+    [ "$line" = "$expected" ] || e2e_fail "colour round trip: $line"
+    # Cancelled: the colour stays, the custom colours come back as they went in.
+    from=$(e2e_mark)
+    xdotool key F4
+    e2e_wait_log '^qt-trace: colordialog shown' 10 "$from" >/dev/null || e2e_fail "not shown again"
+    sleep 0.2
+    xdotool key Escape
+    line=$(e2e_wait_log '^color confirmed=' 5 "$from") || e2e_fail "no colour result"
+    [ "$line" = "${expected/confirmed=1/confirmed=0}" ] || [ "$line" = "$(sed 's/confirmed=1/confirmed=0/; s/changed=1/changed=0/' <<<"$expected")" ] ||
+      e2e_fail "cancelled colour dialog: $line"
+    ;;
+
+  files)
+    start_demo
+    dir="$E2E_OUT/planes"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    : >"$dir/plane.akf"
+    from=$(e2e_mark)
+    xdotool key o
+    e2e_wait_log '^qt-trace: filedialog shown title "Open Aircraft File"' 10 "$from" >/dev/null ||
+      e2e_fail "no open dialog"
+    grep -q -F 'filters "Aircraft Files (*.akf) (*.akf)|All Files (*.*) (*)"' "$E2E_LOG" || e2e_fail "filters"
+    sleep 0.3
+    e2e_shot open_dialog
+    # A name without extension gets "akf".
+    xdotool type --delay 10 "$dir/plane"
+    xdotool key Return
+    line=$(e2e_wait_log '^file open ' 5 "$from") || e2e_fail "no open result"
+    [ "$line" = "file open chosen path=\"$dir/plane.akf\" title=\"plane.akf\" error=0 cwd=\"$dir\"" ] ||
+      e2e_fail "open: $line"
+    # A file that does not exist is refused inside the dialog; Escape then cancels.
+    from=$(e2e_mark)
+    xdotool key o
+    e2e_wait_log '^qt-trace: filedialog shown' 10 "$from" >/dev/null || e2e_fail "no open dialog"
+    sleep 0.2
+    xdotool type --delay 10 "$dir/missing.akf"
+    xdotool key Return
+    sleep 0.6
+    e2e_no_log '^file open ' "$from"
+    e2e_shot open_missing
+    xdotool key Escape
+    sleep 0.3
+    # Qt may show a "file not found" note first; a second Escape then closes the dialog.
+    if ! e2e_wait_log '^file open ' 1 "$from" >/dev/null; then xdotool key Escape; fi
+    line=$(e2e_wait_log '^file open ' 5 "$from") || e2e_fail "no result after Escape"
+    [[ "$line" == "file open cancelled "* ]] || e2e_fail "cancel: $line"
+    # Saving over a file asks first.
+    from=$(e2e_mark)
+    xdotool key v
+    e2e_wait_log '^qt-trace: filedialog shown title "Save Aircraft File"' 10 "$from" >/dev/null ||
+      e2e_fail "no save dialog"
+    sleep 0.2
+    xdotool type --delay 10 "$dir/plane"
+    xdotool key Return
+    sleep 0.6
+    e2e_no_log '^file save ' "$from"
+    e2e_shot save_overwrite
+    xdotool key alt+y
+    line=$(e2e_wait_log '^file save ' 5 "$from") || e2e_fail "no save result"
+    [ "$line" = "file save chosen path=\"$dir/plane.akf\" title=\"plane.akf\" error=0 cwd=\"$dir\"" ] ||
+      e2e_fail "save: $line"
+    ;;
+
+  input)
+    start_demo
+    from=$(e2e_mark)
+    xdotool mousemove $((client_x + 100)) $((client_y + 50))
+    e2e_wait_log '^proc mousemove x=100 y=50 buttons=0' 5 "$from" >/dev/null ||
+      e2e_fail "mouse move not in client coordinates"
+    [ "$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -m 1 -B 1 '^proc mousemove x=100 y=50' | head -n 1)" = 'proc setcursor' ] ||
+      e2e_fail "no set-cursor request before the move"
+    from=$(e2e_mark)
+    xdotool click 1 click 3 click 4
+    e2e_wait_log '^proc mousewheel delta=120' 5 "$from" >/dev/null || e2e_fail "wheel"
+    seq=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^proc (l|r)button' | tr '\n' '|')
+    [ "$seq" = 'proc lbuttondown x=100 y=50 buttons=1|proc lbuttonup x=100 y=50 buttons=0|proc rbuttondown x=100 y=50 buttons=2|proc rbuttonup x=100 y=50 buttons=0|' ] ||
+      e2e_fail "buttons: $seq"
+    from=$(e2e_mark)
+    xdotool key x shift+x
+    e2e_wait_log '^proc char char=88' 5 "$from" >/dev/null || e2e_fail "shift+x"
+    keys=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^proc (keydown|char)' | tr '\n' '|')
+    [ "$keys" = 'proc keydown key=88 repeat=0|proc char char=120|proc keydown key=16 repeat=0|proc keydown key=88 repeat=0|proc char char=88|' ] ||
+      e2e_fail "keys: $keys"
+    # Auto-repeat: repeated key-downs and one key-up at the end.
+    from=$(e2e_mark)
+    xdotool keydown Left
+    sleep 1.0
+    xdotool keyup Left
+    e2e_wait_log '^proc keyup key=37' 5 "$from" >/dev/null || e2e_fail "no key-up"
+    downs=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c '^proc keydown key=37')
+    ups=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c '^proc keyup key=37')
+    [ "$downs" -ge 3 ] && [ "$ups" = 1 ] || e2e_fail "auto-repeat: $downs downs, $ups ups"
+    # Numeric-pad keys are their own accelerators.
+    from=$(e2e_mark)
+    xdotool key KP_Add KP_Subtract KP_2
+    e2e_wait_log '^proc command id=40036 accelerator=1' 5 "$from" >/dev/null || e2e_fail "pad 2"
+    cmds=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep '^proc command' | tr '\n' '|')
+    [ "$cmds" = 'proc command id=40042 accelerator=1|proc command id=40043 accelerator=1|proc command id=40036 accelerator=1|' ] ||
+      e2e_fail "pad commands: $cmds"
+    # A resize nobody asked for is a sizing burst: begin, sizes, end.
+    from=$(e2e_mark)
+    xdotool windowsize "$main_window" 900 600
+    sleep 0.1
+    xdotool windowsize "$main_window" 950 650
+    end=$(e2e_wait_log '^proc exitsizemove' 5 "$from") || e2e_fail "no end of sizing"
+    sizes=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^proc (entersizemove|exitsizemove|size)' | tr '\n' '|')
+    menu_h=$((650 - $(sed -E 's/.*client=[0-9]+x([0-9]+)/\1/' <<<"$end")))
+    [ "$sizes" = "proc entersizemove 0 0|proc size kind=0 w=900 h=$((600 - menu_h))|proc size kind=0 w=950 h=$((650 - menu_h))|proc exitsizemove client=950x$((650 - menu_h))|" ] ||
+      e2e_fail "sizing: $sizes"
+    # A resize the program asks for is no sizing burst.
+    from=$(e2e_mark)
+    xdotool key r
+    e2e_wait_log '^setwindowpos client 800x' 5 "$from" >/dev/null || e2e_fail "SetWindowPos"
+    sleep 0.6
+    e2e_no_log '^proc entersizemove' "$from"
+    ;;
+
+  close)
+    [ -n "$close_helper" ] || { echo "SKIP: x_close_window was not built (no Xlib)"; exit 77; }
+    start_demo
+    from=$(e2e_mark)
+    "$close_helper" "$main_window"
+    e2e_wait_log '^proc close' 5 "$from" >/dev/null || e2e_fail "close box did not send the close request"
+    e2e_wait_exit 10 || e2e_fail "the demo did not end"
+    [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
+    grep -q '^proc destroy' "$E2E_LOG" || e2e_fail "window not destroyed by the program"
+    ;;
+
+  idle)
+    start_demo --idle
+    sleep 0.5
+    read -r u1 s1 <<<"$(awk '{print $14, $15}' "/proc/$APP_PID/stat")"
+    sleep 3
+    read -r u2 s2 <<<"$(awk '{print $14, $15}' "/proc/$APP_PID/stat")"
+    used=$(((u2 + s2) - (u1 + s1)))
+    hz=$(getconf CLK_TCK)
+    echo "idle wait used $used ticks of $((3 * hz)) in 3 s"
+    # A spinning wait would use all of them.
+    [ "$used" -lt $((3 * hz / 10)) ] || e2e_fail "the wait for messages burns CPU: $used ticks"
+    from=$(e2e_mark)
+    xdotool key x
+    e2e_wait_log '^proc keydown key=88' 5 "$from" >/dev/null || e2e_fail "the wait did not wake for input"
+    ;;
+
+  *)
+    e2e_fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"
+exit 0
