@@ -20,15 +20,6 @@ void Sunburst(PlanPainter& p, int panel, int rays, double apexS, double apexC, u
   }
 }
 
-void SideRays(SidePainter& p, double apexZ, double apexF, double endZ, int rays, double spread,
-              uint32_t colour) {
-  for (int i = 0; i < rays; ++i) {
-    const double a0 = -spread / 2 + spread * (2 * i) / (2 * rays - 1);
-    const double a1 = -spread / 2 + spread * (2 * i + 1) / (2 * rays - 1);
-    p.BodyPoly({{apexZ, apexF}, {endZ, apexF + a0}, {endZ, apexF + a1}}, colour);
-  }
-}
-
 uint32_t Shade(uint32_t rgb, int delta) {
   auto c = [delta](uint32_t v) {
     const int x = static_cast<int>(v) + delta;
@@ -526,7 +517,10 @@ Aircraft Biplane() {
   a.paintSide = [=](SidePainter& p) {
     // Radial cowl with a bright front ring.
     p.BodyPoly({{-1.4, -0.2}, {-1.16, -0.2}, {-1.16, 1.2}, {-1.4, 1.2}}, white);
-    SideRays(p, -0.75, 0.55, 2.3, 4, 1.3, white);
+    // A white arrow running aft from the cowl, split by a red pinstripe.
+    p.BodyPoly({{-1.16, 0.38}, {-0.9, 0.3}, {2.3, 0.5}, {2.3, 0.56}, {-0.9, 0.62}, {-1.16, 0.62}},
+               white);
+    p.Band(-1.0, 2.3, 0.44, 0.5, 0.52, 0.54, red);
     p.ModelPoly({{1.98, 0.3}, {2.4, 0.3}, {2.4, 0.4}, {2.03, 0.4}}, white);
   };
   a.paintWing = [=](PlanPainter& p, bool bottom) {
@@ -829,15 +823,16 @@ Aircraft Trainer() {
   a.stabBottomColour = white;
   a.paintSide = [=](SidePainter& p) {
     p.BodyPoly({{-1.6, -0.2}, {-1.05, -0.2}, {-1.05, 1.3}, {-1.6, 1.3}}, red);
-    p.Band(-1.05, 2.6, 0.48, 0.62, 0.4, 0.54, red);
-    p.Band(-1.05, 2.6, 0.28, 0.42, 0.22, 0.34, blue);
+    // Straight trim lines, tapering into the tail.
+    p.ModelPoly({{-1.05, -0.02}, {2.6, 0.045}, {2.6, 0.075}, {-1.05, 0.07}}, red);
+    p.ModelPoly({{-1.05, -0.15}, {2.6, 0.005}, {2.6, 0.03}, {-1.05, -0.07}}, blue);
     p.ModelPoly({{2.28, 0.1}, {2.3, 0.9}, {2.6, 0.9}, {2.6, 0.1}}, red);
     // A star on the fin.
     std::vector<std::array<double, 2>> star;
     for (int i = 0; i < 10; ++i) {
       const double ang = M_PI / 2 + i * M_PI / 5;
-      const double r = i % 2 == 0 ? 0.15 : 0.06;
-      star.push_back({2.06 + r * std::cos(ang) * 0.85, 0.5 + r * std::sin(ang)});
+      const double r = i % 2 == 0 ? 0.16 : 0.065;
+      star.push_back({2.16 + r * std::cos(ang) * 0.8, 0.42 + r * std::sin(ang)});
     }
     p.ModelPoly(star, blue);
   };
