@@ -877,4 +877,13 @@ BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont) {
   return out;
 }
 
+void DrawPlane(Rasterizer& r, const BuiltPlane& p, const Camera& cam) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (int k = 0; k < kPartKindCount; ++k) {
+      std::vector<const Image*> textures(p.parts[k].materials.size(), nullptr);
+      if (k < kSurfaceCount) textures[0] = &p.surfaces[k];
+      r.Draw(p.parts[k], textures, cam, pass == 1);
+    }
+}
+
 }  // namespace artgen

@@ -10,6 +10,7 @@
 
 #include "assets/generator/image.h"
 #include "assets/generator/mesh.h"
+#include "assets/generator/raster.h"
 
 namespace artgen {
 
@@ -138,5 +139,8 @@ struct BuiltPlane {
 };
 
 BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont);
+
+// Renders all 17 parts, the painted ones wearing their images; translucent parts last.
+void DrawPlane(Rasterizer& r, const BuiltPlane& p, const Camera& cam);
 
 }  // namespace artgen

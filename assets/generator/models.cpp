@@ -571,7 +571,7 @@ Aircraft Bonanza() {
   a.pilotShirt = 0xE8E8F0;
   a.pilotHelmet = 0x503018;
   Panel w;
-  w.rootX = 0.22;
+  w.rootX = 0.14;
   w.tipX = 2.6;
   w.rootLE = -0.62;
   w.rootChord = 1.2;
