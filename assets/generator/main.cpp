@@ -28,7 +28,9 @@ struct Resource {
   std::vector<uint8_t> bytes;
 };
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 XWriteOptions OptionsFor(int model, PartKind kind) {
   XWriteOptions o;
@@ -69,7 +71,7 @@ Image Background() {
     for (int x = 0; x < w; ++x) img.At(x, y) = c;
   }
   // Soft clouds.
-  const double clouds[][4] = {{180, 80, 120, 18},  {290, 70, 80, 14},  {640, 120, 150, 20},
+  const double clouds[][4] = {{180, 80, 120, 18},  {290, 70, 80, 14},   {640, 120, 150, 20},
                               {780, 110, 100, 15}, {480, 190, 140, 12}, {930, 60, 70, 10},
                               {60, 170, 90, 10}};
   for (const auto& c : clouds)
@@ -84,8 +86,8 @@ Image Background() {
       }
   // Distant tree line.
   for (int x = 0; x < w; ++x) {
-    const double hill = 10 + 6 * std::sin(x * 0.016) + 4 * std::sin(x * 0.06 + 1.3) +
-                        2 * std::sin(x * 0.21);
+    const double hill =
+        10 + 6 * std::sin(x * 0.016) + 4 * std::sin(x * 0.06 + 1.3) + 2 * std::sin(x * 0.21);
     for (int y = horizon - static_cast<int>(hill); y < horizon; ++y)
       img.At(x, y) = Mix(Rgb(70, 104, 80), Rgb(96, 128, 104), (horizon - y) / 20.0);
   }
@@ -97,7 +99,8 @@ Image Background() {
     const int stripe = static_cast<int>(std::floor(u * 6.0));
     const uint32_t base = (stripe & 1) ? Rgb(88, 150, 64) : Rgb(104, 166, 74);
     uint32_t c = Mix(Rgb(150, 180, 130), base, std::min(1.0, depth * 2.5));
-    if (std::fabs(u) < 0.16) c = Mix(Rgb(170, 172, 168), Rgb(128, 130, 128), std::min(1.0, depth * 2));
+    if (std::fabs(u) < 0.16)
+      c = Mix(Rgb(170, 172, 168), Rgb(128, 130, 128), std::min(1.0, depth * 2));
     if (std::fabs(u) < 0.004 && (static_cast<int>(std::floor(std::log(depth) * 8)) & 1))
       c = Rgb(236, 236, 230);
     return c;
@@ -170,7 +173,8 @@ std::string IndexSource(const std::vector<Resource>& resources, const std::vecto
   s += "#include \"assets/art_index.h\"\n\n";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
-  s += "// Blob content hash " + std::string(buf) + " (recompiles this file when the art changes).\n";
+  s += "// Blob content hash " + std::string(buf) +
+       " (recompiles this file when the art changes).\n";
   s += "__asm__(\n";
   s += "    \".pushsection .rodata\\n\"\n";
   s += "    \".balign 16\\n\"\n";
@@ -273,7 +277,8 @@ int main(int argc, char** argv) {
   Font sheetFont;
   sheetFont.Open("Liberation Sans", "Bold");
   sheetFont.SetPixelSize(13);
-  ok &= Write(out / "contact_sheet.png", EncodePng(ContactSheet(defs, planes, sheetFont, 320, 220)));
+  ok &=
+      Write(out / "contact_sheet.png", EncodePng(ContactSheet(defs, planes, sheetFont, 320, 220)));
   // Large single-model sheets for close inspection, on request.
   if (std::getenv("WINGLOFT_ARTGEN_PREVIEW")) {
     for (size_t i = 0; i < defs.size(); ++i)
@@ -301,7 +306,9 @@ int main(int argc, char** argv) {
     std::fprintf(f, "%zu resources\n", resources.size());
     std::fclose(f);
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("wingloft_artgen: %zu resources, %zu bytes, %.0f ms\n", resources.size(), blob.size(), ms);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("wingloft_artgen: %zu resources, %zu bytes, %.0f ms\n", resources.size(), blob.size(),
+              ms);
   return 0;
 }

@@ -109,9 +109,7 @@ struct XMesh {
   std::vector<int> faceIndexes;  // as listed
   std::vector<XMaterial> materials;
   bool crlf = false;
-  int MaterialOfFace(size_t f) const {
-    return faceIndexes[std::min(f, faceIndexes.size() - 1)];
-  }
+  int MaterialOfFace(size_t f) const { return faceIndexes[std::min(f, faceIndexes.size() - 1)]; }
 };
 
 class XReader {
@@ -288,7 +286,9 @@ class XReader {
 
 // ---------------------------------------------------------------------------------------
 
-std::string MeshName(int model, PartKind kind) { return MeshResourceName(model, kind).value; }
+std::string MeshName(int model, PartKind kind) {
+  return MeshResourceName(model, kind).value;
+}
 
 std::string_view MeshText(int model, PartKind kind) {
   const auto bytes = assets::FindData("XOF", MeshName(model, kind));
@@ -313,12 +313,15 @@ Bitmap DefaultImage(int model, int surface) {
   return bmp.value_or(Bitmap{});
 }
 
-PartKind Kind(int k) { return static_cast<PartKind>(k); }
+PartKind Kind(int k) {
+  return static_cast<PartKind>(k);
+}
 
 std::optional<Bitmap> ReadDataFile(const std::string& name) {
   std::ifstream in(std::string(WINGLOFT_DATA_DIR) + "/" + name, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   return DecodeBmp(bytes);
 }
 
@@ -408,9 +411,10 @@ TEST(ArtMeshes, MaterialsNameTheTextureFilesAndTheCanopyIsTranslucent) {
         expected = "required1.bmp";
       if (model == 4 && kind == PartKind::PILOT) expected = "required.bmp";
       EXPECT_EQ(m.materials[0].texture, expected) << name;
-      for (size_t i = 1; i < m.materials.size(); ++i)
-        EXPECT_EQ(m.materials[i].texture, "") << name;
-      const double alpha = kind != PartKind::CANOPY ? 1.0 : (model == 1 || model == 8) ? 0.298039 : 0.6;
+      for (size_t i = 1; i < m.materials.size(); ++i) EXPECT_EQ(m.materials[i].texture, "") << name;
+      const double alpha = kind != PartKind::CANOPY     ? 1.0
+                           : (model == 1 || model == 8) ? 0.298039
+                                                        : 0.6;
       for (const auto& mat : m.materials) EXPECT_NEAR(mat.diffuse[3], alpha, 1e-6) << name;
     }
 }
@@ -573,8 +577,9 @@ TEST(ArtPaint, EveryPanelIsClosedAndFlat) {
       bool borderIsBackground = true;
       for (int i = 0; i < img.width; ++i)
         for (int j : {0, img.height - 1})
-          borderIsBackground &= background[static_cast<size_t>(j) * img.width + i] &&
-                                background[static_cast<size_t>(i) * img.width + (j == 0 ? 0 : img.width - 1)];
+          borderIsBackground &=
+              background[static_cast<size_t>(j) * img.width + i] &&
+              background[static_cast<size_t>(i) * img.width + (j == 0 ? 0 : img.width - 1)];
       EXPECT_TRUE(borderIsBackground) << model << " " << s;
       // Count the panels; flat colours keep them few and large.
       std::vector<uint8_t> seen(img.pixels.size(), 0);
@@ -615,7 +620,8 @@ TEST(ArtPaint, SwatchAreasAreOnePanelHoldingTheSamplePixel) {
       EXPECT_FALSE(TouchesBorder(img, region)) << model;
       bool whole = true;
       for (int y = sw.y0; y < sw.y1; ++y)
-        for (int x = sw.x0; x < sw.x1; ++x) whole &= region[static_cast<size_t>(y) * img.width + x] != 0;
+        for (int x = sw.x0; x < sw.x1; ++x)
+          whole &= region[static_cast<size_t>(y) * img.width + x] != 0;
       EXPECT_TRUE(whole) << model << " swatch at " << sw.sx << "," << sw.sy;
       // The part starts in the colour its swatch shows.
       const uint32_t c = img.At(sw.sx, sw.sy);
