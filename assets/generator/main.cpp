@@ -139,8 +139,8 @@ Image ContactSheet(const std::vector<Aircraft>& defs, const std::vector<BuiltPla
     // A long lens keeps the side and top views close to true shape.
     (void)scale;
     const Camera cams[3] = {MakeCamera(38, -24, 8.2, cellW, cellH),
-                            MakeCamera(0, 0, 14.0, cellW, cellH, 14.0),
-                            MakeTopCamera(24.0, cellW, cellH, 14.0)};
+                            MakeCamera(0, -6, 14.0, cellW, cellH, 14.0),
+                            MakeTopCamera(22.5, cellW, cellH, 14.0)};
     for (int c = 0; c < cols; ++c) {
       Rasterizer r(cellW, cellH);
       r.Clear(cellBg);
