@@ -235,7 +235,7 @@ std::vector<uint8_t> EncodeBmp(const Image& img, int bitsPerPixel) {
   PutLe32(out, imageBytes);
   PutLe32(out, 2835);  // 72 dpi
   PutLe32(out, 2835);
-  PutLe32(out, bitsPerPixel == 8 ? static_cast<uint32_t>(palette.size()) : 0);
+  PutLe32(out, bitsPerPixel == 8 ? 256 : 0);  // the table always has 256 entries
   PutLe32(out, 0);
   if (bitsPerPixel == 8) {
     std::vector<uint32_t> entries(256, 0);
