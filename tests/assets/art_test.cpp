@@ -15,6 +15,10 @@
 #include "aircraft/catalogue.h"
 #include "assets/resources.h"
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
 namespace {
 
 // ---------------------------------------------------------------------------------------
@@ -357,6 +361,29 @@ TEST(ArtBitmaps, SizesAndBitDepthsFollowTheCatalogue) {
       EXPECT_EQ(bmp.width, size) << model << " " << s;
       EXPECT_EQ(bmp.height, size) << model << " " << s;
       EXPECT_EQ(bmp.bits, (model <= 2 && s <= LWB) ? 8 : 24) << model << " " << s;
+    }
+}
+
+// The program decodes bitmaps with stb_image; it must see the same pixels.
+TEST(ArtBitmaps, StbImageDecodesEveryDefaultBitmapTheSame) {
+  for (int model = 1; model <= kModelCount; ++model)
+    for (int s = 0; s < kSurfaceCount; ++s) {
+      const auto bytes = assets::FindBitmap(DefaultBitmapId(model, s).value);
+      const Bitmap ours = DefaultImage(model, s);
+      int w = 0, h = 0, n = 0;
+      stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w,
+                                              &h, &n, 3);
+      ASSERT_NE(pixels, nullptr) << model << " " << s;
+      EXPECT_EQ(w, ours.width);
+      EXPECT_EQ(h, ours.height);
+      size_t differ = 0;
+      for (int i = 0; i < w * h && w == ours.width && h == ours.height; ++i) {
+        const uint32_t c = (uint32_t{pixels[3 * i]} << 16) | (uint32_t{pixels[3 * i + 1]} << 8) |
+                           pixels[3 * i + 2];
+        differ += c != ours.pixels[static_cast<size_t>(i)];
+      }
+      EXPECT_EQ(differ, 0u) << model << " " << s;
+      stbi_image_free(pixels);
     }
 }
 
