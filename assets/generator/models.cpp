@@ -82,7 +82,7 @@ Aircraft Cap232() {
   w.foil = Foil::Symmetric;
   a.wing = {w};
   Panel s;
-  s.rootX = 0.05;
+  s.rootX = 0.0;
   s.tipX = 0.98;
   s.rootLE = 1.86;
   s.rootChord = 0.62;
@@ -188,7 +188,7 @@ Aircraft LowWing() {
   w.tipRound = 0.06;
   a.wing = {w};
   Panel s;
-  s.rootX = 0.05;
+  s.rootX = 0.0;
   s.tipX = 0.92;
   s.rootLE = 1.95;
   s.rootChord = 0.52;
@@ -289,7 +289,7 @@ Aircraft Pattern() {
   w.foil = Foil::SemiSymmetric;
   a.wing = {w};
   Panel s;
-  s.rootX = 0.04;
+  s.rootX = 0.0;
   s.tipX = 0.98;
   s.rootLE = 2.08;
   s.rootChord = 0.6;
@@ -397,7 +397,7 @@ Aircraft HighWing() {
                   {Vec3{-0.18, -0.2, -0.24}, Vec3{-1.6, 0.48 + 1.6 * dih - 0.01, 0.25}}};
   a.strutRadius = 0.022;
   Panel s;
-  s.rootX = 0.04;
+  s.rootX = 0.0;
   s.tipX = 0.88;
   s.rootLE = 1.9;
   s.rootChord = 0.55;
@@ -519,7 +519,7 @@ Aircraft Biplane() {
   };
   a.strutRadius = 0.02;
   Panel s;
-  s.rootX = 0.04;
+  s.rootX = 0.0;
   s.tipX = 0.9;
   s.rootLE = 1.65;
   s.rootChord = 0.55;
@@ -628,7 +628,7 @@ Aircraft Bonanza() {
   w.tipRound = 0.05;
   a.wing = {w};
   Panel s;
-  s.rootX = 0.05;
+  s.rootX = 0.0;
   s.tipX = 1.02;
   s.rootLE = 1.85;
   s.rootChord = 0.58;
@@ -732,7 +732,7 @@ Aircraft Extra() {
   w.foil = Foil::Symmetric;
   a.wing = {w};
   Panel s;
-  s.rootX = 0.05;
+  s.rootX = 0.0;
   s.tipX = 1.0;
   s.rootLE = 2.05;
   s.rootChord = 0.62;
@@ -843,7 +843,7 @@ Aircraft Trainer() {
   w.foil = Foil::FlatBottom;
   a.wing = {w};
   Panel s;
-  s.rootX = 0.05;
+  s.rootX = 0.0;
   s.tipX = 0.95;
   s.rootLE = 1.95;
   s.rootChord = 0.5;
