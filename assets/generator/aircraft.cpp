@@ -513,8 +513,9 @@ Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   std::vector<int> root;
   for (int k = 0; k < 2 * half; ++k) root.push_back(finBase + k);
   const double rootMid = 0.5 * (a.finRootLE + a.finRootTE);
-  AddFan(mesh, root, {0, a.finRootY, rootMid}, uvOf(rootMid, a.finRootY + 0.01), 0,
-         [&](Vec3) { return Vec3{0, a.finRootY + 0.2, rootMid}; });
+  AddFan(mesh, root, {0, a.finRootY, rootMid}, uvOf(rootMid, a.finRootY + 0.01), 0, [&](Vec3) {
+    return Vec3{0, a.finRootY + 0.2, rootMid};
+  });
   std::vector<int> tip;
   for (int k = 0; k < 2 * half; ++k) tip.push_back(finBase + finRows * 2 * half + k);
   const double tipMid = 0.5 * (a.finTipLE + a.finTipTE);

@@ -121,9 +121,11 @@ Image Background() {
   return img;
 }
 
+// One row per plane: three views (front three-quarter, side, top as the program starts),
+// or with `extraViews` three more (rear three-quarter from below, front, bottom).
 Image ContactSheet(const std::vector<Aircraft>& defs, const std::vector<BuiltPlane>& planes,
-                   const Font& font, int cellW, int cellH) {
-  const int cols = 3;
+                   const Font& font, int cellW, int cellH, bool extraViews = false) {
+  const int cols = extraViews ? 6 : 3;
   const int labelH = 18;
   const int rows = static_cast<int>(planes.size());
   Image sheet(cols * cellW, rows * (cellH + labelH), Rgb(40, 44, 52));
@@ -131,16 +133,15 @@ Image ContactSheet(const std::vector<Aircraft>& defs, const std::vector<BuiltPla
   for (int y = 0; y < cellH; ++y)
     for (int x = 0; x < cellW; ++x)
       cellBg.At(x, y) = Mix(Rgb(150, 178, 210), Rgb(226, 234, 242), static_cast<double>(y) / cellH);
-  const double scale = cellW / 320.0;
+  // A long lens keeps the side and top views close to true shape.
+  const Camera cams[6] = {
+      MakeCamera(38, -24, 8.2, cellW, cellH),       MakeCamera(0, -6, 14.0, cellW, cellH, 14.0),
+      MakeTopCamera(22.5, cellW, cellH, 14.0),      MakeCamera(150, 25, 8.2, cellW, cellH),
+      MakeCamera(90, -8, 14.0, cellW, cellH, 14.0), MakeCamera(0, 90, 22.5, cellW, cellH, 14.0)};
   for (int i = 0; i < rows; ++i) {
     const int y0 = i * (cellH + labelH);
     font.Draw(sheet, 6, y0 + 14, std::to_string(defs[i].model) + "  " + defs[i].name,
               Rgb(235, 235, 235), TextEdge::Smooth);
-    // A long lens keeps the side and top views close to true shape.
-    (void)scale;
-    const Camera cams[3] = {MakeCamera(38, -24, 8.2, cellW, cellH),
-                            MakeCamera(0, -6, 14.0, cellW, cellH, 14.0),
-                            MakeTopCamera(22.5, cellW, cellH, 14.0)};
     for (int c = 0; c < cols; ++c) {
       Rasterizer r(cellW, cellH);
       r.Clear(cellBg);
@@ -283,7 +284,7 @@ int main(int argc, char** argv) {
   if (std::getenv("WINGLOFT_ARTGEN_PREVIEW")) {
     for (size_t i = 0; i < defs.size(); ++i)
       ok &= Write(out / ("preview_" + std::to_string(defs[i].model) + ".png"),
-                  EncodePng(ContactSheet({defs[i]}, {planes[i]}, sheetFont, 640, 440)));
+                  EncodePng(ContactSheet({defs[i]}, {planes[i]}, sheetFont, 480, 330, true)));
   }
 
   // One blob, each resource 16-byte aligned and followed by a NUL so texts read as C strings.

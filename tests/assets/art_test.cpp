@@ -371,8 +371,8 @@ TEST(ArtBitmaps, StbImageDecodesEveryDefaultBitmapTheSame) {
       const auto bytes = assets::FindBitmap(DefaultBitmapId(model, s).value);
       const Bitmap ours = DefaultImage(model, s);
       int w = 0, h = 0, n = 0;
-      stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w,
-                                              &h, &n, 3);
+      stbi_uc* pixels =
+          stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 3);
       ASSERT_NE(pixels, nullptr) << model << " " << s;
       EXPECT_EQ(w, ours.width);
       EXPECT_EQ(h, ours.height);
