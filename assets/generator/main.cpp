@@ -43,12 +43,10 @@ XWriteOptions OptionsFor(int model, PartKind kind) {
 }
 
 Image PlainTexture(int size) {
-  // Stand-in texture files: every painted part gets its paint image copied over this.
-  Image img(size, size, Rgb(250, 250, 250));
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      if (((x / 16) + (y / 16)) % 2) img.At(x, y) = Rgb(236, 236, 236);
-  return img;
+  // Stand-in texture files: every painted part gets its paint image copied over this, and
+  // the parts textured only by it (model 4's pilot and wheel pants) keep their material
+  // colour under a plain white.
+  return Image(size, size, Rgb(255, 255, 255));
 }
 
 uint32_t Mix(uint32_t a, uint32_t b, double t) {
