@@ -722,8 +722,9 @@ Mesh BuildPant(const Aircraft& a, double side) {
     case Pants::Door: {
       const double o = side * (a.wheelWidth * 0.5 + 0.03);
       const Vec3 top = side < 0 ? a.legTop : Mirror(a.legTop);
-      Mesh door = Bar(Vec3{axle.x + o, top.y - 0.02, axle.z},
-                      Vec3{axle.x + o, axle.y - 0.0, axle.z}, 1.5 * r, 0.018, {0, 0, 1}, 0);
+      // A plate along the strut, wide fore and aft.
+      Mesh door = Bar(Vec3{axle.x + o, top.y - 0.03, axle.z},
+                      Vec3{axle.x + o, axle.y + 0.25 * r, axle.z}, 1.2 * r, 0.016, {1, 0, 0}, 0);
       mesh.Append(door);
       mesh.Append(Lathe({{0, 0}, {0, 0.55 * r}, {0.03, 0.5 * r}, {0.045, 0}}, 14,
                         axle + Vec3{o * 0.75, 0, 0}, {side, 0, 0}, {0, 1, 0}, 0));
