@@ -139,10 +139,10 @@ void Rasterizer::Draw(const Mesh& mesh, const std::vector<const Image*>& texture
         const Vec3 view =
             Normalised(camPos[face[0]] * q0 + camPos[face[1]] * q1 + camPos[face[2]] * q2) * -1.0;
         const Vec3 half = Normalised(light + view);
-        const double spec = std::pow(std::max(0.0, Dot(nn, half)), 24.0) * 0.25;
+        const double highlight = std::pow(std::max(0.0, Dot(nn, half)), 24.0) * 0.25;
         const double shade = 0.52 + 0.55 * diffuse;
         auto channel = [&](double v) {
-          return static_cast<uint32_t>(std::clamp((v * shade + spec) * 255.0, 0.0, 255.0));
+          return static_cast<uint32_t>(std::clamp((v * shade + highlight) * 255.0, 0.0, 255.0));
         };
         const uint32_t colour = Rgb(channel(r), channel(g), channel(bl));
         if (translucent) {
