@@ -57,8 +57,7 @@ struct Enumeration {
   Status result = 0;
   std::vector<uint32_t> behavioursAsked;
 
-  explicit Enumeration(SystemReport report, DepthWish wish = {},
-                       AcceptDeviceFn accept = nullptr) {
+  explicit Enumeration(SystemReport report, DepthWish wish = {}, AcceptDeviceFn accept = nullptr) {
     recording::Options options;
     options.report = std::move(report);
     auto system = recording::CreateGraphicsSystem(options);
@@ -71,7 +70,9 @@ struct Enumeration {
   const DeviceRecord& Device(int a, int d) const { return adapters[a].devices[d]; }
 };
 
-SystemReport Machine(std::vector<AdapterReport> adapters) { return SystemReport{adapters}; }
+SystemReport Machine(std::vector<AdapterReport> adapters) {
+  return SystemReport{adapters};
+}
 
 TEST(EnumerateDevices, UsualMachineStartsOnTheHardwareDevice) {
   const Enumeration e(Machine({UsualAdapter()}));
@@ -105,8 +106,8 @@ TEST(EnumerateDevices, ModeListFiltersDuplicatesAndSmallModes) {
       {600, 480, 60, kFormatX8R8G8B8}, {800, 600, 75, kFormatX8R8G8B8},
       {640, 400, 60, kFormatX8R8G8B8}, {800, 480, 60, kFormatX8R8G8B8},
       {640, 480, 60, kFormatX8R8G8B8}, {640, 480, 85, kFormatX8R8G8B8}};
-  const Enumeration e(Machine({Adapter(kFormatX8R8G8B8, modes,
-                                       {Type(kDeviceHardware, {kFormatX8R8G8B8})})}));
+  const Enumeration e(
+      Machine({Adapter(kFormatX8R8G8B8, modes, {Type(kDeviceHardware, {kFormatX8R8G8B8})})}));
   ASSERT_EQ(e.result, status::kOk);
   const DeviceRecord& hal = e.Device(0, 0);
   const std::pair<uint32_t, uint32_t> want[] = {{640, 400}, {640, 480}, {800, 480}, {800, 600}};
@@ -123,8 +124,8 @@ TEST(EnumerateDevices, ListLimits) {
   // 130 sizes in one format keep 100 modes; 25 formats keep 20 (the desktop's first).
   std::vector<DisplayMode> many;
   for (uint32_t i = 0; i < 130; ++i) many.push_back({640 + i, 480, 60, kFormatX8R8G8B8});
-  const Enumeration sizes(Machine(
-      {Adapter(kFormatX8R8G8B8, many, {Type(kDeviceHardware, {kFormatX8R8G8B8})})}));
+  const Enumeration sizes(
+      Machine({Adapter(kFormatX8R8G8B8, many, {Type(kDeviceHardware, {kFormatX8R8G8B8})})}));
   EXPECT_EQ(sizes.Device(0, 0).modeCount, 100u);
 
   std::vector<DisplayMode> formatsModes;
@@ -155,15 +156,21 @@ TEST(EnumerateDevices, BehaviourOrderAndAcceptDevice) {
   };
   const Case cases[] = {
       {"pure device takes the first offer",
-       caps::kDevHwTransformAndLight | caps::kDevPureDevice, pureHw, {pureHw}},
+       caps::kDevHwTransformAndLight | caps::kDevPureDevice,
+       pureHw,
+       {pureHw}},
       {"refusals walk down to software",
        caps::kDevHwTransformAndLight | caps::kDevPureDevice,
        behaviour::kSoftwareVertexProcessing,
        {pureHw, behaviour::kHardwareVertexProcessing, behaviour::kMixedVertexProcessing,
         behaviour::kSoftwareVertexProcessing}},
-      {"no transform and lighting: software only", 0, behaviour::kSoftwareVertexProcessing,
+      {"no transform and lighting: software only",
+       0,
+       behaviour::kSoftwareVertexProcessing,
        {behaviour::kSoftwareVertexProcessing}},
-      {"nothing accepted", caps::kDevHwTransformAndLight, 0,
+      {"nothing accepted",
+       caps::kDevHwTransformAndLight,
+       0,
        {behaviour::kHardwareVertexProcessing, behaviour::kMixedVertexProcessing,
         behaviour::kSoftwareVertexProcessing}},
   };
@@ -171,13 +178,11 @@ TEST(EnumerateDevices, BehaviourOrderAndAcceptDevice) {
     SCOPED_TRACE(c.name);
     const std::vector<DisplayMode> modes = {{640, 480, 60, kFormatX8R8G8B8}};
     const uint32_t firstAccepted = c.firstAccepted;
-    const Enumeration e(
-        Machine({Adapter(kFormatX8R8G8B8, modes,
-                         {Type(kDeviceHardware, {kFormatX8R8G8B8}, c.devCaps)})}),
-        DepthWish{},
-        [firstAccepted](const Caps&, uint32_t b, Format) {
-          return b == firstAccepted ? status::kOk : status::kFail;
-        });
+    const Enumeration e(Machine({Adapter(kFormatX8R8G8B8, modes,
+                                         {Type(kDeviceHardware, {kFormatX8R8G8B8}, c.devCaps)})}),
+                        DepthWish{}, [firstAccepted](const Caps&, uint32_t b, Format) {
+                          return b == firstAccepted ? status::kOk : status::kFail;
+                        });
     EXPECT_EQ(e.behavioursAsked, c.asked);
     if (firstAccepted) {
       EXPECT_EQ(e.result, status::kOk);
@@ -194,8 +199,8 @@ TEST(EnumerateDevices, FailureStatuses) {
   const std::vector<DisplayMode> small = {{320, 240, 60, kFormatX8R8G8B8},
                                           {640, 399, 60, kFormatX8R8G8B8}};
   // Only modes below 640 x 400: no device is counted.
-  const Enumeration tiny(Machine({Adapter(kFormatX8R8G8B8, small,
-                                          {Type(kDeviceHardware, {kFormatX8R8G8B8})})}));
+  const Enumeration tiny(
+      Machine({Adapter(kFormatX8R8G8B8, small, {Type(kDeviceHardware, {kFormatX8R8G8B8})})}));
   EXPECT_EQ(tiny.result, status::kNoCompatibleDevices);
   EXPECT_EQ(tiny.count, 0);
 
@@ -203,24 +208,24 @@ TEST(EnumerateDevices, FailureStatuses) {
   EXPECT_EQ(Enumeration(Machine({})).result, status::kNoCompatibleDevices);
 
   // A desktop in a format the hardware device cannot use, the reference device can.
-  const Enumeration refOnly(Machine({Adapter(
-      kFormatR5G6B5, UsualModes(),
-      {Type(kDeviceHardware, {kFormatX8R8G8B8}),
-       Type(kDeviceReference, {kFormatX8R8G8B8, kFormatR5G6B5})})}));
+  const Enumeration refOnly(
+      Machine({Adapter(kFormatR5G6B5, UsualModes(),
+                       {Type(kDeviceHardware, {kFormatX8R8G8B8}),
+                        Type(kDeviceReference, {kFormatX8R8G8B8, kFormatR5G6B5})})}));
   EXPECT_EQ(refOnly.result, status::kNoHardwareDevice);
   EXPECT_EQ(refOnly.Device(0, 0).windowed, 0);
   EXPECT_EQ(refOnly.adapters[0].currentDevice, 1u);
   EXPECT_EQ(refOnly.windowed, 1);
 
   // Neither can use the desktop format, or no device can render into a window.
-  const Enumeration none(Machine({Adapter(kFormatR5G6B5, UsualModes(),
-                                          {Type(kDeviceHardware, {kFormatX8R8G8B8}),
-                                           Type(kDeviceReference, {kFormatX8R8G8B8})})}));
+  const Enumeration none(Machine({Adapter(
+      kFormatR5G6B5, UsualModes(),
+      {Type(kDeviceHardware, {kFormatX8R8G8B8}), Type(kDeviceReference, {kFormatX8R8G8B8})})}));
   EXPECT_EQ(none.result, status::kNoWindowableDevices);
   EXPECT_EQ(none.count, 1);
-  const Enumeration fullScreenOnly(Machine({Adapter(
-      kFormatX8R8G8B8, UsualModes(),
-      {Type(kDeviceHardware, {kFormatX8R8G8B8}, caps::kDevHwTransformAndLight, false)})}));
+  const Enumeration fullScreenOnly(Machine(
+      {Adapter(kFormatX8R8G8B8, UsualModes(),
+               {Type(kDeviceHardware, {kFormatX8R8G8B8}, caps::kDevHwTransformAndLight, false)})}));
   EXPECT_EQ(fullScreenOnly.result, status::kNoWindowableDevices);
   EXPECT_EQ(fullScreenOnly.windowed, 0);
 }
@@ -266,8 +271,8 @@ TEST(FindDepthFormat, OrderAndConditions) {
     options.report = Machine({Adapter(kFormatX8R8G8B8, UsualModes(), {type})});
     auto system = recording::CreateGraphicsSystem(options);
     Format got = kFormatUnknown;
-    const bool found = FindDepthFormat(*system, 0, kDeviceHardware, kFormatX8R8G8B8, c.depth,
-                                       c.stencil, &got);
+    const bool found =
+        FindDepthFormat(*system, 0, kDeviceHardware, kFormatX8R8G8B8, c.depth, c.stencil, &got);
     EXPECT_EQ(found, c.want != kFormatUnknown);
     EXPECT_EQ(got, c.want);
   }
@@ -387,11 +392,14 @@ TEST_F(OpenDeviceTest, FallsBackToTheReferenceDevice) {
     std::vector<std::string> hooks;
   };
   const Case cases[] = {
-      {"hardware cannot be created", {kDeviceHardware}, status::kOk,
+      {"hardware cannot be created",
+       {kDeviceHardware},
+       status::kOk,
        {"fit", "fit", "load", "restore"}},
-      {"hardware resources fail", {}, status::kOutOfVideoMemory,
-       {"fit", "load", "restore", "release volatile", "release device", "fit", "load",
-        "restore"}},
+      {"hardware resources fail",
+       {},
+       status::kOutOfVideoMemory,
+       {"fit", "load", "restore", "release volatile", "release device", "fit", "load", "restore"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

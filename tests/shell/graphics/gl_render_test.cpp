@@ -61,8 +61,8 @@ class GlRender : public ::testing::Test {
 
   void SetCamera() {
     device_->SetTransform(kTsView, D3DXMatrixLookAtLH({0, 0, -12.5f}, {0, 0, 1}, {0, 1, 0}));
-    device_->SetTransform(kTsProjection, D3DXMatrixPerspectiveFovLH(0.5235988f, float(kW) / kH,
-                                                                    1.0f, 1000.0f));
+    device_->SetTransform(kTsProjection,
+                          D3DXMatrixPerspectiveFovLH(0.5235988f, float(kW) / kH, 1.0f, 1000.0f));
   }
 
   GraphicsSystemPtr system_;
@@ -99,9 +99,9 @@ TEST_F(GlRender, SpriteDrawsColourKeyedImageUnscaledAtItsPosition) {
     SCOPED_TRACE(bits);
     const auto bmp = test_bmp::Make(w, h, image, bits);
     TexturePtr texture;
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.get(), bmp, 0, 0, 1, 0,
-                                                  kFormatUnknown, kPoolManaged, filter::kNone,
-                                                  filter::kNone, 0xFFFF00FF, &texture),
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.get(), bmp, 0, 0, 1, 0, kFormatUnknown,
+                                                  kPoolManaged, filter::kNone, filter::kNone,
+                                                  0xFFFF00FF, &texture),
               status::kOk);
     SpritePtr sprite;
     ASSERT_EQ(D3DXCreateSprite(device_.get(), &sprite), status::kOk);
@@ -172,8 +172,7 @@ TEST_F(GlRender, LitMeshMatchesTheLightingEquation) {
   // to the screen, so the interpolation is linear in the plane: find each pixel centre on the
   // plane z = 0 and weight the lit corners of its triangle.
   const auto corner = [&](int i) {
-    return LitColour({0, 0, -1}, data.positions[i], {0, 0, -12.5f}, light.direction, 0.8f,
-                     0.2f, 20)
+    return LitColour({0, 0, -1}, data.positions[i], {0, 0, -12.5f}, light.direction, 0.8f, 0.2f, 20)
         .x;
   };
   const float yScale = 1.0f / std::tan(0.5235988f / 2), xScale = yScale / (float(kW) / kH);
@@ -222,7 +221,8 @@ TEST_F(GlRender, TextureModulatesVertexColour) {
   ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), status::kOk);
   static_cast<uint32_t*>(locked.bits)[0] = 0xFFFFFFFF;
   for (int i = 1; i < 16; ++i)
-    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + (i / 4) * locked.pitch)[i % 4] = 0xFFFFFFFF;
+    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) +
+                                (i / 4) * locked.pitch)[i % 4] = 0xFFFFFFFF;
   texture->UnlockRect(0);
   ASSERT_EQ(Rect(0, 0, kW, kH, 0xFF808080), status::kOk);
   Read();
