@@ -213,7 +213,7 @@ struct GlBuffer final : BackendResource {
   }
 };
 
-GLenum BlendFactor(uint32_t b) {
+GLenum BlendFactor(uint32_t b, bool targetAlpha) {
   switch (b) {
     case kBlendZero:
       return GL_ZERO;
@@ -226,9 +226,9 @@ GLenum BlendFactor(uint32_t b) {
     case kBlendInvSrcAlpha:
       return GL_ONE_MINUS_SRC_ALPHA;
     case kBlendDestAlpha:
-      return GL_DST_ALPHA;
+      return targetAlpha ? GL_DST_ALPHA : GL_ONE;
     case kBlendInvDestAlpha:
-      return GL_ONE_MINUS_DST_ALPHA;
+      return targetAlpha ? GL_ONE_MINUS_DST_ALPHA : GL_ZERO;
     case kBlendDestColor:
       return GL_DST_COLOR;
     case kBlendInvDestColor:
@@ -425,7 +425,7 @@ class GlDevice final : public DeviceBackend {
     if (flags & clear::kTarget) {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glClearColor(float((color >> 16) & 255) / 255.0f, float((color >> 8) & 255) / 255.0f,
-                   float(color & 255) / 255.0f, HasAlpha() ? float(color >> 24) / 255.0f : 1.0f);
+                   float(color & 255) / 255.0f, float(color >> 24) / 255.0f);
       cache_.colorMask = ~0u;
       mask |= GL_COLOR_BUFFER_BIT;
     }
@@ -499,8 +499,10 @@ class GlDevice final : public DeviceBackend {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glReadPixels(0, 0, GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     pixels->resize(rows.size());
+    const uint32_t opaque = HasAlpha() ? 0 : 0xFF000000u;
     for (uint32_t y = 0; y < h; ++y)
-      std::copy_n(&rows[size_t(h - 1 - y) * w], w, &(*pixels)[size_t(y) * w]);
+      for (uint32_t x = 0; x < w; ++x)
+        (*pixels)[size_t(y) * w + x] = rows[size_t(h - 1 - y) * w + x] | opaque;
     *width = w;
     *height = h;
     return glGetError() == GL_NO_ERROR ? status::kOk : status::kFail;
@@ -514,8 +516,9 @@ class GlDevice final : public DeviceBackend {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glGenRenderbuffers(1, &colorBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    // RGBA8 is llvmpipe's fast format. A back buffer without alpha keeps alpha at 1 (cleared
-    // so, never written), so destination alpha blends as it would on such a buffer.
+    // RGBA8 is llvmpipe's fast format. Without alpha in the back-buffer format, alpha is still
+    // written (masking it would slow every pixel) but never read: destination-alpha factors
+    // become 1 and read-back pixels are opaque.
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
     depthBuffer_ = 0;
@@ -569,7 +572,8 @@ class GlDevice final : public DeviceBackend {
       blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
       cache_.blend = blend;
     }
-    const GLenum src = BlendFactor(rs[kRsSrcBlend]), dst = BlendFactor(rs[kRsDestBlend]);
+    const GLenum src = BlendFactor(rs[kRsSrcBlend], HasAlpha()),
+                 dst = BlendFactor(rs[kRsDestBlend], HasAlpha());
     if (blend && (src != cache_.srcBlend || dst != cache_.dstBlend)) {
       glBlendFunc(src, dst);
       cache_.srcBlend = src, cache_.dstBlend = dst;
@@ -609,7 +613,7 @@ class GlDevice final : public DeviceBackend {
       glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
       cache_.polygonMode = polygonMode;
     }
-    const uint32_t writeMask = rs[kRsColorWriteEnable] & (HasAlpha() ? 0xF : 0x7);
+    const uint32_t writeMask = rs[kRsColorWriteEnable];
     if (writeMask != cache_.colorMask) {
       glColorMask(writeMask & 4 ? GL_TRUE : GL_FALSE, writeMask & 2 ? GL_TRUE : GL_FALSE,
                   writeMask & 1 ? GL_TRUE : GL_FALSE, writeMask & 8 ? GL_TRUE : GL_FALSE);
