@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/graphics/gl/gl_backend.h"
 #include "shell/graphics/matrix.h"
@@ -315,6 +316,61 @@ TEST_F(GlRender, CounterClockwiseFacesAreCulled) {
             status::kOk);
   Read();
   EXPECT_EQ(At(kW - 5, kH - 5), 0x00FF00u);
+}
+
+TEST_F(GlRender, SixteenBitTextureWithAlphaTestAndBlend) {
+  // The glyph atlas layout: 4-4-4-4 texels, white with alpha, drawn with alpha test >= 8.
+  TexturePtr atlas;
+  ASSERT_EQ(device_->CreateTexture(4, 1, 1, 0, kFormatA4R4G4B4, kPoolManaged, &atlas), status::kOk);
+  LockedRect locked;
+  ASSERT_EQ(atlas->LockRect(0, &locked, nullptr, 0), status::kOk);
+  const uint16_t texels[4] = {0xFFFF, 0x0FFF, 0x7FFF, 0x0000};
+  std::memcpy(locked.bits, texels, sizeof texels);
+  atlas->UnlockRect(0);
+  device_->Clear(clear::kTarget, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(kRsLighting, 0);
+  device_->SetRenderState(kRsAlphaBlendEnable, 1);
+  device_->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+  device_->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+  device_->SetRenderState(kRsAlphaTestEnable, 1);
+  device_->SetRenderState(kRsAlphaRef, 0x08);
+  device_->SetRenderState(kRsAlphaFunc, kCmpGreaterEqual);
+  device_->SetTexture(0, atlas.get());
+  device_->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  device_->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
+  device_->SetTextureStageState(0, kTssAlphaArg2, kTaDiffuse);
+  // Each texel 8 pixels wide: texel centres land on pixel centres 4, 12, 20, 28.
+  ASSERT_EQ(Rect(-0.5f, -0.5f, 31.5f, 7.5f, 0xFFFFFF00), status::kOk);
+  Read();
+  EXPECT_EQ(At(4, 3), 0xFFFF00u);   // opaque white times yellow
+  EXPECT_EQ(At(12, 3), 0x000000u);  // alpha 0: fails the test
+  const uint32_t half = At(20, 3);  // alpha 7/15 blended over black
+  EXPECT_NEAR(double(half >> 16), 255.0 * 7 / 15, 1.5);
+  EXPECT_EQ(half & 255, 0u);
+  EXPECT_EQ(At(28, 3), 0x000000u);
+}
+
+TEST_F(GlRender, ResetResizesTheBackBuffer) {
+  device_->EndScene();
+  PresentParameters pp;
+  pp.backBufferWidth = 40;
+  pp.backBufferHeight = 30;
+  pp.backBufferFormat = kFormatX8R8G8B8;
+  pp.windowed = 1;
+  pp.enableAutoDepthStencil = 1;
+  pp.autoDepthStencilFormat = kFormatD16;
+  ASSERT_EQ(device_->Reset(&pp), status::kOk);
+  device_->BeginScene();
+  device_->Clear(clear::kTarget | clear::kZBuffer, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(kRsLighting, 0);
+  ASSERT_EQ(Rect(0, 0, 40, 30, 0xFF00FF00), status::kOk);
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  ASSERT_EQ(device_->ReadBackBuffer(&pixels, &w, &h), status::kOk);
+  ASSERT_EQ(w, 40u);
+  ASSERT_EQ(h, 30u);
+  EXPECT_EQ(pixels[0], 0xFF00FF00u);
+  EXPECT_EQ(pixels.back(), 0xFF00FF00u);
 }
 
 TEST_F(GlRender, ClearAndPresentWithoutAWindow) {
