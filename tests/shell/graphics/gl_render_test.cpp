@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/graphics/gl/gl_backend.h"
+#include "shell/graphics/gl/gl_context.h"
 #include "shell/graphics/matrix.h"
 #include "tests/shell/graphics/bmp_fixture.h"
 
@@ -380,6 +381,49 @@ TEST_F(GlRender, ClearAndPresentWithoutAWindow) {
   Read();
   EXPECT_EQ(At(0, 0), 0x336699u);
   EXPECT_EQ(At(kW - 1, kH - 1), 0x336699u);
+}
+
+// A window's drawable as the window system hands it over, here backed by a surfaceless
+// context so the test needs no display.
+class FakeWindowSurface final : public platform::NativeSurface {
+ public:
+  explicit FakeWindowSurface(std::shared_ptr<gl::Context> context) : context_(std::move(context)) {}
+  bool MakeCurrent() override { return context_->MakeCurrent(); }
+  void DoneCurrent() override {}
+  void SwapBuffers() override { ++swaps; }
+  void* GetProcAddress(const char*) override { return nullptr; }
+  int PixelWidth() const override { return 120; }
+  int PixelHeight() const override { return 90; }
+  int swaps = 0;
+
+ private:
+  std::shared_ptr<gl::Context> context_;
+};
+
+TEST(GlWindow, DeviceForAWindowUsesItsSurface) {
+  auto display = gl::OpenSurfacelessDisplay();
+  FakeWindowSurface surface(gl::CreateSurfacelessContext(display));
+  const auto window = static_cast<platform::WindowHandle>(7);
+  gl::Options options;
+  options.surfaceFor = [&](platform::WindowHandle w) { return w == window ? &surface : nullptr; };
+  auto system = gl::CreateGraphicsSystem(options);
+  ASSERT_TRUE(system);
+  PresentParameters pp;  // windowed with size 0 x 0: the window's drawable size
+  pp.windowed = 1;
+  pp.deviceWindow = window;
+  DevicePtr device;
+  ASSERT_EQ(system->CreateDevice(0, kDeviceHardware, window, behaviour::kSoftwareVertexProcessing,
+                                 &pp, &device),
+            status::kOk);
+  EXPECT_EQ(pp.backBufferWidth, 120u);
+  EXPECT_EQ(pp.backBufferHeight, 90u);
+  device->Clear(clear::kTarget, 0xFF204060, 1.0f, 0);
+  EXPECT_EQ(device->Present(), status::kOk);
+  EXPECT_EQ(surface.swaps, 1);
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  ASSERT_EQ(device->ReadBackBuffer(&pixels, &w, &h), status::kOk);
+  EXPECT_EQ(pixels[w * h / 2], 0xFF204060u);
 }
 
 }  // namespace
