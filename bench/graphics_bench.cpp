@@ -18,6 +18,9 @@ using namespace gfx;
 
 constexpr uint32_t kWidth = 1150, kHeight = 738;
 constexpr int kDraws = 40, kTrianglesPerDraw = 300;
+// Parts are spheres of this radius, 13.5 units from the eye; together they cover about a
+// quarter of the frame, more than two planes do in the normal view (main prints the count).
+constexpr float kPartRadius = 0.4f;
 
 struct Scene {
   GraphicsSystemPtr system;
@@ -159,7 +162,7 @@ void DrawFrame(Scene& s, int parts) {
     // Two "planes" of 20 parts each, spread over the middle of the view.
     for (int i = 0; i < kDraws; ++i) {
       const float x = float(i % 10) - 4.5f, y = float(i / 10) - 1.5f;
-      d.SetTransform(kTsWorld, D3DXMatrixScaling(0.6f, 0.6f, 0.6f) *
+      d.SetTransform(kTsWorld, D3DXMatrixScaling(kPartRadius, kPartRadius, kPartRadius) *
                                    D3DXMatrixRotationYawPitchRoll(0.1f * i, 0.3f, 0) *
                                    D3DXMatrixTranslation(x * 0.9f, y * 0.9f, 1.0f));
       s.mesh->DrawSubset(uint32_t(i));
@@ -209,9 +212,16 @@ BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond)->UseRealTime()->Rep
 int main(int argc, char** argv) {
   setenv("LP_NUM_THREADS", "2", 0);  // before the first GL context exists
   benchmark::Initialize(&argc, argv);
-  if (Scene& s = TheScene(); s.ok)
-    std::printf("renderer: %s, LP_NUM_THREADS=%s\n", gl::RendererName(*s.system).c_str(),
-                std::getenv("LP_NUM_THREADS"));
+  if (Scene& s = TheScene(); s.ok) {
+    DrawFrame(s, kMeshes);
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    s.device->ReadBackBuffer(&pixels, &w, &h);
+    size_t covered = 0;
+    for (uint32_t p : pixels) covered += (p & 0xFFFFFF) != 0x000080;
+    std::printf("renderer: %s, LP_NUM_THREADS=%s, %ux%u, parts cover %zu pixels\n",
+                gl::RendererName(*s.system).c_str(), std::getenv("LP_NUM_THREADS"), w, h, covered);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
