@@ -51,7 +51,7 @@ struct Constants {
   int32_t mode[4];        // pre-transformed, lighting, specular, diffuse from vertex colour
   int32_t inputs[4];      // has normal, has diffuse, has texture coordinates, alpha test function
   int32_t colorStage[4];  // operation, argument 1, argument 2
-  int32_t alphaStage[4];
+  int32_t alphaStage[4];  // operation, argument 1, argument 2, normalise normals
 };
 
 // The constants up to `mode` as one vec4 array (default-block uniforms: llvmpipe copies them
@@ -107,6 +107,7 @@ void main() {
   }
   vec4 md = uMode.w != 0 ? vertexColor : uMatDiffuse;
   vec3 n = uInputs.x != 0 ? mat3(uNormalMatrix) * aNormal : vec3(0.0);
+  if (uAlphaStage.w != 0 && uInputs.x != 0) n = normalize(n);
   vec3 color = uMatEmissive.rgb + uMatAmbient.rgb * uGlobalAmbient.rgb;
   vec3 specular = vec3(0.0);
   if (uLightDirection.w != 0.0) {
@@ -136,7 +137,7 @@ out vec4 fragColor;
 vec4 Argument(int a, vec4 texel) {
   int which = a & 7;
   if (which == 2) return texel;
-  if (which == 3) return vec4(1.0);
+  if (which == 3) return vec4(1.0);  // FIXME: the texture factor state; nothing sets it
   return vDiffuse;  // diffuse, and "current" at stage 0
 }
 vec4 Combine(int op, vec4 a1, vec4 a2) {
@@ -356,6 +357,7 @@ class GlDevice final : public DeviceBackend {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glFrontFace(GL_CW);
+    glDisable(GL_DITHER);  // pixels must come out exactly as computed
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // The states right after creation must have a program, or nothing can draw.
@@ -680,6 +682,7 @@ class GlDevice final : public DeviceBackend {
     c.alphaStage[0] = int32_t(ts[kTssAlphaOp]);
     c.alphaStage[1] = int32_t(ts[kTssAlphaArg1]);
     c.alphaStage[2] = int32_t(ts[kTssAlphaArg2]);
+    c.alphaStage[3] = rs[kRsNormalizeNormals] != 0;
     constants_ = c;
   }
 
