@@ -330,10 +330,17 @@ struct GlStateCache {
 
 class GlDevice final : public DeviceBackend {
  public:
-  GlDevice(std::shared_ptr<Context> context, const PresentParameters& params)
-      : context_(std::move(context)), params_(params) {}
+  // presentTo: the window to show frames in when the device renders with a context of its own
+  // (the reference device); null otherwise.
+  GlDevice(std::shared_ptr<Context> context, platform::NativeSurface* presentTo,
+           const PresentParameters& params)
+      : context_(std::move(context)), presentTo_(presentTo), params_(params) {}
 
   ~GlDevice() override {
+    if (presentTo_ && windowTexture_ && presentTo_->MakeCurrent()) {
+      glDeleteTextures(1, &windowTexture_);
+      glDeleteFramebuffers(1, &windowFramebuffer_);
+    }
     if (!context_->MakeCurrent()) return;
     DestroyFramebuffer();
     for (auto& [key, program] : programs_) glDeleteProgram(program.name);
@@ -344,7 +351,11 @@ class GlDevice final : public DeviceBackend {
     glDeleteSamplers(1, &sampler_);
   }
 
+  const std::string& renderer() const { return renderer_; }
+
   Status Init() {
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+      renderer_ = name;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &streamVertices_);
@@ -472,6 +483,7 @@ class GlDevice final : public DeviceBackend {
   Status Present() override {
     if (!context_->MakeCurrent()) return status::kDeviceLost;
     platform::NativeSurface* surface = context_->surface();
+    if (!surface && presentTo_) return CopyToWindow();
     if (!surface) {
       // Off screen: the frame is done when the GPU is.
       glFinish();
@@ -485,6 +497,31 @@ class GlDevice final : public DeviceBackend {
     surface->SwapBuffers();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     return status::kOk;
+  }
+
+  // The frame goes through memory into the window's own context, then on screen.
+  Status CopyToWindow() {
+    const GLsizei w = GLsizei(params_.backBufferWidth), h = GLsizei(params_.backBufferHeight);
+    std::vector<uint32_t> rows(size_t(w) * size_t(h));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    if (!presentTo_->MakeCurrent()) return status::kDeviceLost;
+    if (!windowTexture_) {
+      glGenTextures(1, &windowTexture_);
+      glGenFramebuffers(1, &windowFramebuffer_);
+    }
+    glBindTexture(GL_TEXTURE_2D, windowTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, windowFramebuffer_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, windowTexture_,
+                           0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, presentTo_->PixelWidth(), presentTo_->PixelHeight(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    presentTo_->SwapBuffers();
+    return context_->MakeCurrent() ? status::kOk : status::kDeviceLost;
   }
 
   Status Reset(const PresentParameters& params) override {
@@ -824,6 +861,9 @@ class GlDevice final : public DeviceBackend {
   void BindIndices(const IndexBuffer& indices) { BufferFor(indices, GL_ELEMENT_ARRAY_BUFFER); }
 
   std::shared_ptr<Context> context_;
+  platform::NativeSurface* presentTo_ = nullptr;
+  GLuint windowTexture_ = 0, windowFramebuffer_ = 0;  // names of the window's context
+  std::string renderer_;
   PresentParameters params_;
   GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   struct Program {
@@ -894,19 +934,28 @@ class GlSystem final : public SystemBackend {
     return r;
   }
 
-  // FIXME: the reference type renders with the same Mesa driver as the hardware type; Mesa
-  // picks its driver once per process, so a forced software rasterizer needs a new process.
-  Status CreateDevice(uint32_t, DeviceType, platform::WindowHandle focusWindow, uint32_t,
+  // The reference device renders with Mesa's software rasterizer in a context of its own and
+  // copies each frame into the window; the hardware device renders with the window's context.
+  Status CreateDevice(uint32_t, DeviceType type, platform::WindowHandle focusWindow, uint32_t,
                       const PresentParameters& params,
                       std::unique_ptr<DeviceBackend>* out) override {
-    std::shared_ptr<Context> context;
     const platform::WindowHandle window =
         params.deviceWindow != platform::WindowHandle::None ? params.deviceWindow : focusWindow;
-    if (options_.surfaceFor && window != platform::WindowHandle::None)
-      context = WrapSurface(options_.surfaceFor(window));
-    if (!context) context = CreateSurfacelessContext(display_);
+    platform::NativeSurface* surface = options_.surfaceFor && window != platform::WindowHandle::None
+                                           ? options_.surfaceFor(window)
+                                           : nullptr;
+    std::shared_ptr<Context> context;
+    platform::NativeSurface* presentTo = nullptr;
+    if (type == kDeviceReference) {
+      if (!softwareDisplay_) softwareDisplay_ = OpenSoftwareRasterizerDisplay();
+      context = CreateSurfacelessContext(softwareDisplay_);
+      presentTo = surface;
+    } else {
+      if (surface) context = WrapSurface(surface);
+      if (!context) context = CreateSurfacelessContext(display_);
+    }
     if (!context) return status::kNotAvailable;
-    auto device = std::make_unique<GlDevice>(context, params);
+    auto device = std::make_unique<GlDevice>(context, presentTo, params);
     if (Status s = device->Init(); Failed(s)) return s;
     *out = std::move(device);
     return status::kOk;
@@ -926,6 +975,7 @@ class GlSystem final : public SystemBackend {
  private:
   Options options_;
   std::shared_ptr<EglDisplay> display_;
+  std::shared_ptr<EglDisplay> softwareDisplay_;  // opened with the first reference device
   std::shared_ptr<Context> probe_;
   std::string renderer_, vendor_;
   Caps caps_;
@@ -943,6 +993,11 @@ GraphicsSystemPtr CreateGraphicsSystem(Options options) {
 
 std::string RendererName(const GraphicsSystem& system) {
   const auto* gl = dynamic_cast<const GlSystem*>(system.backend());
+  return gl ? gl->renderer() : std::string();
+}
+
+std::string RendererName(const Device& device) {
+  const auto* gl = dynamic_cast<const GlDevice*>(device.backend());
   return gl ? gl->renderer() : std::string();
 }
 

@@ -22,7 +22,8 @@ struct ScreenVertex {
   float u, v;
 };
 
-class GlRender : public ::testing::Test {
+// Every rendering test runs on both device types: llvmpipe and softpipe must agree.
+class GlRender : public ::testing::TestWithParam<DeviceType> {
  protected:
   void SetUp() override {
     system_ = gl::CreateGraphicsSystem();
@@ -35,7 +36,7 @@ class GlRender : public ::testing::Test {
     pp.swapEffect = kSwapDiscard;
     pp.enableAutoDepthStencil = 1;
     pp.autoDepthStencilFormat = kFormatD16;
-    ASSERT_EQ(system_->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
+    ASSERT_EQ(system_->CreateDevice(0, GetParam(), platform::WindowHandle::None,
                                     behaviour::kSoftwareVertexProcessing, &pp, &device_),
               status::kOk);
     ASSERT_EQ(device_->BeginScene(), status::kOk);
@@ -72,13 +73,16 @@ class GlRender : public ::testing::Test {
   std::vector<uint32_t> pixels_;
 };
 
-TEST_F(GlRender, RendererIsNamed) {
-  const std::string renderer = gl::RendererName(*system_);
-  EXPECT_FALSE(renderer.empty());
+TEST_P(GlRender, RendererIsNamed) {
+  const std::string renderer = gl::RendererName(*device_);
   std::printf("GL renderer: %s\n", renderer.c_str());
+  if (GetParam() == kDeviceReference)
+    EXPECT_EQ(renderer, "softpipe");
+  else
+    EXPECT_EQ(renderer, gl::RendererName(*system_));
 }
 
-TEST_F(GlRender, PretransformedQuadCoversExactlyItsPixels) {
+TEST_P(GlRender, PretransformedQuadCoversExactlyItsPixels) {
   device_->SetRenderState(kRsLighting, 0);
   ASSERT_EQ(Rect(0, 0, float(kW), float(kH), 0xFFFF0000), status::kOk);
   ASSERT_EQ(Rect(10, 5, 30, 20, 0xFF00FF00), status::kOk);
@@ -90,7 +94,7 @@ TEST_F(GlRender, PretransformedQuadCoversExactlyItsPixels) {
     }
 }
 
-TEST_F(GlRender, SpriteDrawsColourKeyedImageUnscaledAtItsPosition) {
+TEST_P(GlRender, SpriteDrawsColourKeyedImageUnscaledAtItsPosition) {
   // 8-bit palette and 24-bit files of the same picture, magenta key pixels on a diagonal.
   constexpr int w = 9, h = 7;
   std::vector<uint32_t> image(w * h);
@@ -138,7 +142,7 @@ Vec3 LitColour(const Vec3& normal, const Vec3& position, const Vec3& eye, const 
   return {c, c, c};
 }
 
-TEST_F(GlRender, LitMeshMatchesTheLightingEquation) {
+TEST_P(GlRender, LitMeshMatchesTheLightingEquation) {
   SetCamera();
   // A square facing the camera, clockwise; normals from the faces.
   MeshData data;
@@ -198,7 +202,7 @@ TEST_F(GlRender, LitMeshMatchesTheLightingEquation) {
   EXPECT_GT(At(8, 6) & 255, At(56, 40) & 255);
 }
 
-TEST_F(GlRender, TextureModulatesVertexColour) {
+TEST_P(GlRender, TextureModulatesVertexColour) {
   TexturePtr texture;
   ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture),
             status::kOk);
@@ -231,7 +235,7 @@ TEST_F(GlRender, TextureModulatesVertexColour) {
   EXPECT_NEAR(double(At(20, 20) >> 16), 128.0, 1.0);
 }
 
-TEST_F(GlRender, SourceColourBlend) {
+TEST_P(GlRender, SourceColourBlend) {
   device_->SetRenderState(kRsLighting, 0);
   device_->Clear(clear::kTarget, 0xFF0000FF, 1.0f, 0);
   device_->SetRenderState(kRsAlphaBlendEnable, 1);
@@ -246,7 +250,7 @@ TEST_F(GlRender, SourceColourBlend) {
   EXPECT_EQ(p & 255, 255u);
 }
 
-TEST_F(GlRender, DepthTestKeepsTheNearerSurface) {
+TEST_P(GlRender, DepthTestKeepsTheNearerSurface) {
   SetCamera();
   device_->SetRenderState(kRsLighting, 0);
   // Two squares of the mesh format drawn far first and then near, and the other way round.
@@ -292,7 +296,7 @@ TEST_F(GlRender, DepthTestKeepsTheNearerSurface) {
   EXPECT_EQ(At(32, 24), 0x00FF00u);
 }
 
-TEST_F(GlRender, CounterClockwiseFacesAreCulled) {
+TEST_P(GlRender, CounterClockwiseFacesAreCulled) {
   device_->SetRenderState(kRsLighting, 0);
   const ScreenVertex clockwise[3] = {{0, 0, 0.5f, 1, 0xFFFF0000, 0, 0},
                                      {float(kW), 0, 0.5f, 1, 0xFFFF0000, 0, 0},
@@ -319,7 +323,7 @@ TEST_F(GlRender, CounterClockwiseFacesAreCulled) {
   EXPECT_EQ(At(kW - 5, kH - 5), 0x00FF00u);
 }
 
-TEST_F(GlRender, SixteenBitTextureWithAlphaTestAndBlend) {
+TEST_P(GlRender, SixteenBitTextureWithAlphaTestAndBlend) {
   // The glyph atlas layout: 4-4-4-4 texels, white with alpha, drawn with alpha test >= 8.
   TexturePtr atlas;
   ASSERT_EQ(device_->CreateTexture(4, 1, 1, 0, kFormatA4R4G4B4, kPoolManaged, &atlas), status::kOk);
@@ -351,7 +355,7 @@ TEST_F(GlRender, SixteenBitTextureWithAlphaTestAndBlend) {
   EXPECT_EQ(At(28, 3), 0x000000u);
 }
 
-TEST_F(GlRender, ResetResizesTheBackBuffer) {
+TEST_P(GlRender, ResetResizesTheBackBuffer) {
   device_->EndScene();
   PresentParameters pp;
   pp.backBufferWidth = 40;
@@ -374,7 +378,7 @@ TEST_F(GlRender, ResetResizesTheBackBuffer) {
   EXPECT_EQ(pixels.back(), 0xFF00FF00u);
 }
 
-TEST_F(GlRender, ClearAndPresentWithoutAWindow) {
+TEST_P(GlRender, ClearAndPresentWithoutAWindow) {
   device_->Clear(clear::kTarget, 0xFF336699, 1.0f, 0);
   device_->EndScene();
   EXPECT_EQ(device_->Present(), status::kOk);
@@ -382,6 +386,12 @@ TEST_F(GlRender, ClearAndPresentWithoutAWindow) {
   EXPECT_EQ(At(0, 0), 0x336699u);
   EXPECT_EQ(At(kW - 1, kH - 1), 0x336699u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, GlRender,
+                         ::testing::Values(kDeviceHardware, kDeviceReference),
+                         [](const auto& info) {
+                           return info.param == kDeviceHardware ? "Hardware" : "Reference";
+                         });
 
 // A window's drawable as the window system hands it over, here backed by a surfaceless
 // context so the test needs no display.
@@ -424,6 +434,18 @@ TEST(GlWindow, DeviceForAWindowUsesItsSurface) {
   uint32_t w = 0, h = 0;
   ASSERT_EQ(device->ReadBackBuffer(&pixels, &w, &h), status::kOk);
   EXPECT_EQ(pixels[w * h / 2], 0xFF204060u);
+
+  // The reference device renders in a context of its own and copies frames into the window.
+  device.reset();
+  ASSERT_EQ(system->CreateDevice(0, kDeviceReference, window, behaviour::kSoftwareVertexProcessing,
+                                 &pp, &device),
+            status::kOk);
+  EXPECT_EQ(gl::RendererName(*device), "softpipe");
+  device->Clear(clear::kTarget, 0xFF102030, 1.0f, 0);
+  EXPECT_EQ(device->Present(), status::kOk);
+  EXPECT_EQ(surface.swaps, 2);
+  ASSERT_EQ(device->ReadBackBuffer(&pixels, &w, &h), status::kOk);
+  EXPECT_EQ(pixels[0], 0xFF102030u);
 }
 
 }  // namespace
