@@ -355,6 +355,40 @@ TEST_P(GlRender, SixteenBitTextureWithAlphaTestAndBlend) {
   EXPECT_EQ(At(28, 3), 0x000000u);
 }
 
+TEST_P(GlRender, MirroredAddressingAndWireframe) {
+  // Four texels red, green, blue, white; u runs 0..2 over 64 pixels with point sampling.
+  TexturePtr texture;
+  ASSERT_EQ(device_->CreateTexture(4, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture),
+            status::kOk);
+  LockedRect locked;
+  texture->LockRect(0, &locked, nullptr, 0);
+  const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  std::memcpy(locked.bits, texels, sizeof texels);
+  texture->UnlockRect(0);
+  device_->SetRenderState(kRsLighting, 0);
+  device_->SetTexture(0, texture.get());
+  device_->SetTextureStageState(0, kTssAddressU, kTaddressMirror);
+  const ScreenVertex q[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                             {64, 0, 0.5f, 1, 0xFFFFFFFF, 2, 0},
+                             {64, 8, 0.5f, 1, 0xFFFFFFFF, 2, 1},
+                             {0, 8, 0.5f, 1, 0xFFFFFFFF, 0, 1}};
+  device_->SetVertexShader(fvf::kScreenColorTextured);
+  ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleFan, 2, q, sizeof q[0]), status::kOk);
+
+  // A wireframe square: its edges are drawn, its inside is not.
+  device_->SetTexture(0, nullptr);
+  device_->SetRenderState(kRsFillMode, kFillWireframe);
+  ASSERT_EQ(Rect(20, 20, 40, 40, 0xFFFFFF00), status::kOk);
+  Read();
+  const uint32_t want[8] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
+                            0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(At(i * 8 + 4, 4), want[i]) << i;
+  EXPECT_EQ(At(34, 26), 0x000000u);  // inside, off the fan's diagonal
+  int edge = 0;
+  for (uint32_t x = 18; x < 42; ++x) edge += At(x, 20) == 0xFFFF00u;
+  EXPECT_GE(edge, 18);
+}
+
 TEST_P(GlRender, ResetResizesTheBackBuffer) {
   device_->EndScene();
   PresentParameters pp;
