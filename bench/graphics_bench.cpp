@@ -50,6 +50,7 @@ TexturePtr Checker(Device& device, uint32_t size, uint32_t a, uint32_t b) {
 MeshData Spheres() {
   MeshData d;
   constexpr int rings = 10, segments = 15;
+  static_assert(rings * segments * 2 == kTrianglesPerDraw);
   constexpr float pi = std::numbers::pi_v<float>;
   for (int s = 0; s < kDraws; ++s) {
     const uint16_t base = uint16_t(d.positions.size());

@@ -374,6 +374,8 @@ class VertexBuffer : public std::enable_shared_from_this<VertexBuffer> {
   Status Unlock();
   uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
   uint32_t format() const { return format_; }
+  uint32_t usage() const { return usage_; }
+  Pool pool() const { return pool_; }
   const uint8_t* data() const { return bytes_.data(); }
   uint64_t version() const { return version_; }
 
@@ -393,6 +395,9 @@ class IndexBuffer : public std::enable_shared_from_this<IndexBuffer> {
   Status Lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags);
   Status Unlock();
   uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
+  Format format() const { return format_; }
+  uint32_t usage() const { return usage_; }
+  Pool pool() const { return pool_; }
   const uint16_t* data() const { return reinterpret_cast<const uint16_t*>(bytes_.data()); }
   uint64_t version() const { return version_; }
 
@@ -561,7 +566,6 @@ class Sprite {
 
  private:
   Device* device_;
-  uint32_t savedStates_ = 0;
 };
 Status D3DXCreateSprite(Device* device, SpritePtr* out);
 
