@@ -510,7 +510,9 @@ Status Device::CreateIndexBuffer(uint32_t length, uint32_t usage, Format format,
 
 Status Device::SetTexture(uint32_t stage, Texture* texture) {
   if (stage >= kStageCount) return status::kInvalidCall;
-  TexturePtr held = texture ? texture->shared_from_this() : nullptr;
+  // Resources are always owned by a shared pointer; the device holds one while bound.
+  TexturePtr held = texture ? texture->weak_from_this().lock() : nullptr;
+  if (texture && !held) return status::kInvalidCall;
   if (recording_) {
     recording_->values.textures[stage] = std::move(held);
     recording_->textures.set(stage);
@@ -539,8 +541,10 @@ Status Device::SetVertexShader(uint32_t format) {
 
 Status Device::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) {
   if (stream != 0) return status::kInvalidCall;
+  VertexBufferPtr held = buffer ? buffer->weak_from_this().lock() : nullptr;
+  if (buffer && !held) return status::kInvalidCall;
   DeviceState& target = recording_ ? recording_->values : state_;
-  target.streamSource = buffer ? buffer->shared_from_this() : nullptr;
+  target.streamSource = std::move(held);
   target.streamStride = stride;
   if (recording_) recording_->stream = true;
   backend_->OnCall("SetStreamSource", stream, stride);
@@ -548,8 +552,10 @@ Status Device::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t s
 }
 
 Status Device::SetIndices(IndexBuffer* buffer, uint32_t baseVertexIndex) {
+  IndexBufferPtr held = buffer ? buffer->weak_from_this().lock() : nullptr;
+  if (buffer && !held) return status::kInvalidCall;
   DeviceState& target = recording_ ? recording_->values : state_;
-  target.indices = buffer ? buffer->shared_from_this() : nullptr;
+  target.indices = std::move(held);
   target.baseVertexIndex = baseVertexIndex;
   if (recording_) recording_->indices = true;
   backend_->OnCall("SetIndices", baseVertexIndex, 0);

@@ -60,7 +60,9 @@ Status Texture::GetLevelDesc(uint32_t level, SurfaceDesc* out) const {
 
 Status Texture::GetSurfaceLevel(uint32_t level, SurfacePtr* out) {
   if (level >= levels_.size() || !out) return status::kInvalidCall;
-  *out = std::make_shared<Surface>(shared_from_this(), level);
+  TexturePtr self = weak_from_this().lock();
+  if (!self) return status::kInvalidCall;
+  *out = std::make_shared<Surface>(std::move(self), level);
   return status::kOk;
 }
 
