@@ -389,6 +389,33 @@ TEST_P(GlRender, MirroredAddressingAndWireframe) {
   EXPECT_GE(edge, 18);
 }
 
+TEST_P(GlRender, RefilledVertexBufferDrawsItsNewContents) {
+  // As the text batches do: fill, draw, fill again with other data, draw, in one scene.
+  VertexBufferPtr vb;
+  ASSERT_EQ(
+      device_->CreateVertexBuffer(6 * sizeof(ScreenVertex), usage::kDynamic | usage::kWriteOnly,
+                                  fvf::kScreenColorTextured, kPoolDefault, &vb),
+      status::kOk);
+  device_->SetRenderState(kRsLighting, 0);
+  device_->SetVertexShader(fvf::kScreenColorTextured);
+  device_->SetStreamSource(0, vb.get(), sizeof(ScreenVertex));
+  for (int i = 0; i < 2; ++i) {
+    const float l = i * 32.0f, r = l + 32;
+    const uint32_t c = i ? 0xFF00FF00 : 0xFFFF0000;
+    const ScreenVertex tris[6] = {{l, 0, 0.5f, 1, c, 0, 0},  {r, 0, 0.5f, 1, c, 0, 0},
+                                  {r, 48, 0.5f, 1, c, 0, 0}, {l, 0, 0.5f, 1, c, 0, 0},
+                                  {r, 48, 0.5f, 1, c, 0, 0}, {l, 48, 0.5f, 1, c, 0, 0}};
+    uint8_t* p = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &p, lock::kDiscard), status::kOk);
+    std::memcpy(p, tris, sizeof tris);
+    vb->Unlock();
+    ASSERT_EQ(device_->DrawPrimitive(kPtTriangleList, 0, 2), status::kOk);
+  }
+  Read();
+  EXPECT_EQ(At(10, 20), 0xFF0000u);
+  EXPECT_EQ(At(50, 20), 0x00FF00u);
+}
+
 TEST_P(GlRender, ResetResizesTheBackBuffer) {
   device_->EndScene();
   PresentParameters pp;
