@@ -553,6 +553,9 @@ Status D3DXLoadSurfaceFromSurface(Surface* destination, const void* destinationP
                                   const void* sourcePalette, const platform::Rect* sourceRect,
                                   uint32_t filter, uint32_t colorKey);
 
+// The back buffer as a PNG file.
+Status WriteBackBufferPng(Device* device, const char* path);
+
 // Draws textures unscaled at pixel positions. Draw saves the device's states, draws one
 // alpha-blended quad whose texels land exactly on pixels, and restores the states.
 class Sprite {

@@ -439,6 +439,19 @@ TEST_P(GlRender, ResetResizesTheBackBuffer) {
   EXPECT_EQ(pixels.back(), 0xFF00FF00u);
 }
 
+TEST_P(GlRender, ScreenshotRoundTrip) {
+  device_->SetRenderState(kRsLighting, 0);
+  ASSERT_EQ(Rect(8, 4, 16, 12, 0xFF336699), status::kOk);
+  const std::string path = ::testing::TempDir() + "wingloft_shot.png";
+  ASSERT_EQ(WriteBackBufferPng(device_.get(), path.c_str()), status::kOk);
+  TexturePtr shot;
+  ASSERT_EQ(D3DXCreateTextureFromFileA(device_.get(), path.c_str(), &shot), status::kOk);
+  EXPECT_EQ(shot->level(0).width, kW);
+  EXPECT_EQ(shot->PixelArgb(8, 4), 0xFF336699u);
+  EXPECT_EQ(shot->PixelArgb(7, 4), 0xFF000000u);
+  std::remove(path.c_str());
+}
+
 TEST_P(GlRender, ClearAndPresentWithoutAWindow) {
   device_->Clear(clear::kTarget, 0xFF336699, 1.0f, 0);
   device_->EndScene();
