@@ -632,6 +632,11 @@ Status Device::DrawIndexedPrimitive(PrimitiveType type, uint32_t minIndex, uint3
       (uint64_t(state_.baseVertexIndex) + minIndex + numVertices) * state_.streamStride >
           vb->length())
     return status::kInvalidCall;
+  // Every index must name a vertex of the buffer: GL would read past its end.
+  const uint64_t vertexCount = vb->length() / state_.streamStride;
+  const uint16_t* index = ib->data() + startIndex;
+  const uint16_t highest = *std::max_element(index, index + ElementCount(type, primitiveCount));
+  if (state_.baseVertexIndex + uint64_t(highest) >= vertexCount) return status::kInvalidCall;
   backend_->OnCall("DrawIndexedPrimitive", type, primitiveCount);
   return Draw(call);
 }

@@ -318,6 +318,34 @@ TEST_F(Cpu, DrawsRecordStateAndVerticesAndNeedAScene) {
   EXPECT_EQ(log_->Count("SetRenderState"), 1);
 }
 
+TEST_F(Cpu, IndexedDrawsStayInsideTheirBuffers) {
+  VertexBufferPtr vb;
+  IndexBufferPtr ib;
+  ASSERT_EQ(device_->CreateVertexBuffer(4 * 24, 0, fvf::kScreenTextured, kPoolManaged, &vb),
+            status::kOk);
+  ASSERT_EQ(device_->CreateIndexBuffer(12, 0, kFormatIndex16, kPoolManaged, &ib), status::kOk);
+  uint8_t* p = nullptr;
+  vb->Lock(0, 0, &p, 0);
+  for (int i = 0; i < 4; ++i) reinterpret_cast<float*>(p + i * 24)[0] = float(10 * i);
+  vb->Unlock();
+  ib->Lock(0, 0, &p, 0);
+  const uint16_t indices[6] = {0, 1, 2, 0, 2, 4};  // 4: one past the last vertex
+  std::memcpy(p, indices, sizeof indices);
+  ib->Unlock();
+  device_->BeginScene();
+  device_->SetVertexShader(fvf::kScreenTextured);
+  device_->SetStreamSource(0, vb.get(), 24);
+  device_->SetIndices(ib.get(), 0);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 0, 1), status::kOk);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 0, 2), status::kInvalidCall);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 3, 2), status::kInvalidCall);
+  device_->SetIndices(ib.get(), 1);  // base vertex moves every index up
+  EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 3, 0, 1), status::kOk);
+  EXPECT_EQ(log_->draws.size(), 2u);
+  EXPECT_EQ(log_->draws[0].Position(1).x, 10.0f);
+  EXPECT_EQ(log_->draws[1].Position(0).x, 10.0f);
+}
+
 TEST_F(Cpu, SpriteDrawsOnePixelAlignedQuadAndRestoresStates) {
   const TexturePtr t = Filled(32, 16, 0xFF000000);
   SpritePtr sprite;
