@@ -24,15 +24,14 @@ bool IsSixteenBit(gfx::Format f) {
 }  // namespace
 
 bool FindDepthFormat(const gfx::GraphicsSystem& system, uint32_t adapterOrdinal,
-                     gfx::DeviceType type, gfx::Format format, int d, int s,
-                     gfx::Format* out) {
+                     gfx::DeviceType type, gfx::Format format, int d, int s, gfx::Format* out) {
   struct Candidate {
     gfx::Format format;
     bool wanted;
   };
   const Candidate order[] = {
-      {gfx::kFormatD16, d <= 16 && s == 0},   {gfx::kFormatD15S1, d <= 15 && s <= 1},
-      {gfx::kFormatD24X8, d <= 24 && s == 0}, {gfx::kFormatD24S8, d <= 24 && s <= 8},
+      {gfx::kFormatD16, d <= 16 && s == 0},     {gfx::kFormatD15S1, d <= 15 && s <= 1},
+      {gfx::kFormatD24X8, d <= 24 && s == 0},   {gfx::kFormatD24S8, d <= 24 && s <= 8},
       {gfx::kFormatD24X4S4, d <= 24 && s <= 4}, {gfx::kFormatD32, d <= 32 && s == 0},
   };
   for (const Candidate& c : order) {
@@ -110,16 +109,16 @@ Status EnumerateDeviceTable(const gfx::GraphicsSystem& system, const DepthWish& 
             break;
           }
         if (confirmed[f] && wish.depthBufferWanted &&
-            !FindDepthFormat(system, a, type, formats[f], wish.minDepthBits,
-                             wish.minStencilBits, &depths[f]))
+            !FindDepthFormat(system, a, type, formats[f], wish.minDepthBits, wish.minStencilBits,
+                             &depths[f]))
           confirmed[f] = false;
       }
 
       for (const ModeKey& mode : modes)
         for (size_t f = 0; f < formats.size(); ++f)
           if (confirmed[f] && formats[f] == mode.format && device.modeCount < kMaxModesPerDevice)
-            device.modes[device.modeCount++] = {mode.width, mode.height, mode.format,
-                                                behaviours[f], depths[f]};
+            device.modes[device.modeCount++] = {mode.width, mode.height, mode.format, behaviours[f],
+                                                depths[f]};
 
       for (uint32_t m = 0; m < device.modeCount; ++m) {
         const ModeRecord& mode = device.modes[m];
@@ -152,12 +151,11 @@ Status EnumerateDeviceTable(const gfx::GraphicsSystem& system, const DepthWish& 
   return status::kNoWindowableDevices;
 }
 
-std::string DeviceLabel(gfx::DeviceType type, uint32_t behaviour,
-                        const std::string& description) {
+std::string DeviceLabel(gfx::DeviceType type, uint32_t behaviour, const std::string& description) {
   const bool hardware = type == gfx::kDeviceHardware;
   std::string label = hardware ? "HAL" : type == gfx::kDeviceReference ? "REF" : "SW";
-  const uint32_t pureHardware = gfx::behaviour::kHardwareVertexProcessing |
-                                gfx::behaviour::kPureDevice;
+  const uint32_t pureHardware =
+      gfx::behaviour::kHardwareVertexProcessing | gfx::behaviour::kPureDevice;
   if ((behaviour & pureHardware) == pureHardware)
     label += hardware ? " (pure hw vp)" : " (simulated pure hw vp)";
   else if (behaviour & gfx::behaviour::kHardwareVertexProcessing)
@@ -214,9 +212,9 @@ Status CAppShell::OpenDevice() {
   }
 
   // Software vertex processing whatever the mode says: the label still names the mode's.
-  Status result = graphics->CreateDevice(adapter.adapterOrdinal, record.deviceType,
-                                         focusWindow, gfx::behaviour::kSoftwareVertexProcessing,
-                                         &presentParams, &device);
+  Status result =
+      graphics->CreateDevice(adapter.adapterOrdinal, record.deviceType, focusWindow,
+                             gfx::behaviour::kSoftwareVertexProcessing, &presentParams, &device);
   if (Succeeded(result)) {
     platform::WindowSystem* ws = windowSystem();
     if (record.windowed && ws && window != platform::WindowHandle::None) {

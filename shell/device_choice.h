@@ -34,8 +34,8 @@ Status EnumerateDeviceTable(const gfx::GraphicsSystem& system, const DepthWish& 
 // The first depth-stencil format, in the order D16, D15S1, D24X8, D24S8, D24X4S4, D32, that
 // has the bits asked for and that the adapter takes with `format`.
 bool FindDepthFormat(const gfx::GraphicsSystem& system, uint32_t adapterOrdinal,
-                     gfx::DeviceType type, gfx::Format format, int minDepthBits,
-                     int minStencilBits, gfx::Format* depthStencilFormat);
+                     gfx::DeviceType type, gfx::Format format, int minDepthBits, int minStencilBits,
+                     gfx::Format* depthStencilFormat);
 
 // "HAL (sw vp): <adapter description>" and the like.
 std::string DeviceLabel(gfx::DeviceType type, uint32_t behaviour, const std::string& description);

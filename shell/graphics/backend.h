@@ -30,9 +30,8 @@ class SystemBackend {
   virtual ~SystemBackend() = default;
   virtual SystemReport Report() = 0;
   // params arrive complete (back-buffer sizes filled in by the caller or by WindowSize).
-  virtual Status CreateDevice(uint32_t adapter, DeviceType type,
-                              platform::WindowHandle focusWindow, uint32_t behaviourFlags,
-                              const PresentParameters& params,
+  virtual Status CreateDevice(uint32_t adapter, DeviceType type, platform::WindowHandle focusWindow,
+                              uint32_t behaviourFlags, const PresentParameters& params,
                               std::unique_ptr<DeviceBackend>* out) = 0;
   // The drawable size of a window, for windowed back buffers given as 0 x 0.
   virtual bool WindowSize(platform::WindowHandle /*window*/, uint32_t* /*width*/,

@@ -92,8 +92,7 @@ uint32_t GraphicsSystem::GetAdapterModeCount(uint32_t adapter) const {
   return static_cast<uint32_t>(report_.adapters[adapter].modes.size());
 }
 
-Status GraphicsSystem::EnumAdapterModes(uint32_t adapter, uint32_t mode,
-                                        DisplayMode* out) const {
+Status GraphicsSystem::EnumAdapterModes(uint32_t adapter, uint32_t mode, DisplayMode* out) const {
   if (mode >= GetAdapterModeCount(adapter) || !out) return status::kInvalidCall;
   *out = report_.adapters[adapter].modes[mode];
   return status::kOk;
@@ -153,16 +152,14 @@ Status GraphicsSystem::CheckDepthStencilMatch(uint32_t adapter, DeviceType type,
 }
 
 Status GraphicsSystem::CreateDevice(uint32_t adapter, DeviceType type,
-                                    platform::WindowHandle focusWindow,
-                                    uint32_t behaviourFlags, PresentParameters* params,
-                                    DevicePtr* out) {
+                                    platform::WindowHandle focusWindow, uint32_t behaviourFlags,
+                                    PresentParameters* params, DevicePtr* out) {
   if (!params || !out) return status::kInvalidCall;
   Caps caps;
   if (Status s = GetDeviceCaps(adapter, type, &caps); Failed(s)) return s;
   if (params->windowed && (params->backBufferWidth == 0 || params->backBufferHeight == 0)) {
     const platform::WindowHandle w =
-        params->deviceWindow != platform::WindowHandle::None ? params->deviceWindow
-                                                             : focusWindow;
+        params->deviceWindow != platform::WindowHandle::None ? params->deviceWindow : focusWindow;
     uint32_t width = 0, height = 0;
     if (!backend_->WindowSize(w, &width, &height)) return status::kInvalidCall;
     if (params->backBufferWidth == 0) params->backBufferWidth = width;
@@ -404,8 +401,7 @@ Status Device::SetTextureStageState(uint32_t stage, TextureStageState tss, uint3
   return status::kOk;
 }
 
-Status Device::GetTextureStageState(uint32_t stage, TextureStageState tss,
-                                    uint32_t* out) const {
+Status Device::GetTextureStageState(uint32_t stage, TextureStageState tss, uint32_t* out) const {
   if (stage >= kStageCount || tss >= kStageStateCount || !out) return status::kInvalidCall;
   *out = state_.stageStates[stage][tss];
   return status::kOk;
@@ -482,8 +478,7 @@ Status Device::GetViewport(Viewport* out) const {
 Status Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                              Format format, Pool pool, TexturePtr* out) {
   if (!out || width == 0 || height == 0) return status::kInvalidCall;
-  if (width > caps_.maxTextureWidth || height > caps_.maxTextureHeight)
-    return status::kInvalidCall;
+  if (width > caps_.maxTextureWidth || height > caps_.maxTextureHeight) return status::kInvalidCall;
   switch (format) {
     case kFormatA8R8G8B8:
     case kFormatX8R8G8B8:
@@ -515,7 +510,9 @@ Status Device::CreateIndexBuffer(uint32_t length, uint32_t usage, Format format,
 
 Status Device::SetTexture(uint32_t stage, Texture* texture) {
   if (stage >= kStageCount) return status::kInvalidCall;
-  TexturePtr held = texture ? texture->shared_from_this() : nullptr;
+  // Resources are always owned by a shared pointer; the device holds one while bound.
+  TexturePtr held = texture ? texture->weak_from_this().lock() : nullptr;
+  if (texture && !held) return status::kInvalidCall;
   if (recording_) {
     recording_->values.textures[stage] = std::move(held);
     recording_->textures.set(stage);
@@ -544,8 +541,10 @@ Status Device::SetVertexShader(uint32_t format) {
 
 Status Device::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) {
   if (stream != 0) return status::kInvalidCall;
+  VertexBufferPtr held = buffer ? buffer->weak_from_this().lock() : nullptr;
+  if (buffer && !held) return status::kInvalidCall;
   DeviceState& target = recording_ ? recording_->values : state_;
-  target.streamSource = buffer ? buffer->shared_from_this() : nullptr;
+  target.streamSource = std::move(held);
   target.streamStride = stride;
   if (recording_) recording_->stream = true;
   backend_->OnCall("SetStreamSource", stream, stride);
@@ -553,8 +552,10 @@ Status Device::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t s
 }
 
 Status Device::SetIndices(IndexBuffer* buffer, uint32_t baseVertexIndex) {
+  IndexBufferPtr held = buffer ? buffer->weak_from_this().lock() : nullptr;
+  if (buffer && !held) return status::kInvalidCall;
   DeviceState& target = recording_ ? recording_->values : state_;
-  target.indices = buffer ? buffer->shared_from_this() : nullptr;
+  target.indices = std::move(held);
   target.baseVertexIndex = baseVertexIndex;
   if (recording_) recording_->indices = true;
   backend_->OnCall("SetIndices", baseVertexIndex, 0);
@@ -631,12 +632,17 @@ Status Device::DrawIndexedPrimitive(PrimitiveType type, uint32_t minIndex, uint3
       (uint64_t(state_.baseVertexIndex) + minIndex + numVertices) * state_.streamStride >
           vb->length())
     return status::kInvalidCall;
+  // Every index must name a vertex of the buffer: GL would read past its end.
+  const uint64_t vertexCount = vb->length() / state_.streamStride;
+  const uint16_t* index = ib->data() + startIndex;
+  const uint16_t highest = *std::max_element(index, index + ElementCount(type, primitiveCount));
+  if (state_.baseVertexIndex + uint64_t(highest) >= vertexCount) return status::kInvalidCall;
   backend_->OnCall("DrawIndexedPrimitive", type, primitiveCount);
   return Draw(call);
 }
 
-Status Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount,
-                               const void* vertices, uint32_t stride) {
+Status Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                               uint32_t stride) {
   if (!vertices) return status::kInvalidCall;
   DrawCall call;
   call.type = type;
@@ -657,7 +663,9 @@ Status Device::GetDeviceCaps(Caps* out) const {
   return status::kOk;
 }
 
-Status Device::TestCooperativeLevel() { return backend_->TestCooperativeLevel(); }
+Status Device::TestCooperativeLevel() {
+  return backend_->TestCooperativeLevel();
+}
 
 Status Device::Reset(PresentParameters* params) {
   if (!params) return status::kInvalidCall;
@@ -685,8 +693,7 @@ Status Device::GetBackBufferDesc(uint32_t index, SurfaceDesc* out) const {
   return status::kOk;
 }
 
-Status Device::ReadBackBuffer(std::vector<uint32_t>* pixels, uint32_t* width,
-                              uint32_t* height) {
+Status Device::ReadBackBuffer(std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height) {
   if (!pixels || !width || !height) return status::kInvalidCall;
   return backend_->ReadBackBuffer(pixels, width, height);
 }

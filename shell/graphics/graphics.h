@@ -52,8 +52,8 @@ constexpr uint32_t kXyzRhw = 0x004;
 constexpr uint32_t kNormal = 0x010;
 constexpr uint32_t kDiffuse = 0x040;
 constexpr uint32_t kTex1 = 0x100;
-constexpr uint32_t kMesh = kXyz | kNormal | kTex1;                 // 274
-constexpr uint32_t kScreenTextured = kXyzRhw | kTex1;              // 260
+constexpr uint32_t kMesh = kXyz | kNormal | kTex1;                     // 274
+constexpr uint32_t kScreenTextured = kXyzRhw | kTex1;                  // 260
 constexpr uint32_t kScreenColorTextured = kXyzRhw | kDiffuse | kTex1;  // 324
 }  // namespace fvf
 // Bytes per vertex, or 0 for a format this layer does not draw.
@@ -284,8 +284,8 @@ class GraphicsSystem {
   Status CheckDeviceType(uint32_t adapter, DeviceType type, Format displayFormat,
                          Format backBufferFormat, int32_t windowed) const;
   // Only the depth-stencil surface usage is answered.
-  Status CheckDeviceFormat(uint32_t adapter, DeviceType type, Format adapterFormat,
-                           uint32_t usage, uint32_t resourceType, Format checkFormat) const;
+  Status CheckDeviceFormat(uint32_t adapter, DeviceType type, Format adapterFormat, uint32_t usage,
+                           uint32_t resourceType, Format checkFormat) const;
   Status CheckDepthStencilMatch(uint32_t adapter, DeviceType type, Format adapterFormat,
                                 Format renderTargetFormat, Format depthStencilFormat) const;
   // Fills in zero back-buffer sizes from the window the backend renders into.
@@ -374,6 +374,8 @@ class VertexBuffer : public std::enable_shared_from_this<VertexBuffer> {
   Status Unlock();
   uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
   uint32_t format() const { return format_; }
+  uint32_t usage() const { return usage_; }
+  Pool pool() const { return pool_; }
   const uint8_t* data() const { return bytes_.data(); }
   uint64_t version() const { return version_; }
 
@@ -393,6 +395,9 @@ class IndexBuffer : public std::enable_shared_from_this<IndexBuffer> {
   Status Lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags);
   Status Unlock();
   uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
+  Format format() const { return format_; }
+  uint32_t usage() const { return usage_; }
+  Pool pool() const { return pool_; }
   const uint16_t* data() const { return reinterpret_cast<const uint16_t*>(bytes_.data()); }
   uint64_t version() const { return version_; }
 
@@ -419,7 +424,7 @@ struct DrawCall {
   const VertexBuffer* vertexBuffer = nullptr;  // null: user memory
   const uint8_t* vertices = nullptr;
   uint32_t vertexBytes = 0;
-  uint32_t firstVertex = 0;  // non-indexed draws
+  uint32_t firstVertex = 0;                  // non-indexed draws
   const IndexBuffer* indexBuffer = nullptr;  // null: not indexed
   uint32_t firstIndex = 0;
   int32_t baseVertex = 0;
@@ -428,8 +433,7 @@ struct DrawCall {
 
 class Device {
  public:
-  Device(std::unique_ptr<DeviceBackend> backend, const PresentParameters& params,
-         const Caps& caps);
+  Device(std::unique_ptr<DeviceBackend> backend, const PresentParameters& params, const Caps& caps);
   ~Device();
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
@@ -530,14 +534,14 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
                                            uint32_t colorKey, TexturePtr* out);
 // The same from the program's embedded bitmap `id` (ResourceModule::FindBitmap).
 Status D3DXCreateTextureFromResourceExA(Device* device, const platform::ResourceModule* module,
-                                        int id, uint32_t width, uint32_t height,
-                                        uint32_t levels, uint32_t usage, Format format,
-                                        Pool pool, uint32_t imageFilter, uint32_t mipFilter,
-                                        uint32_t colorKey, TexturePtr* out);
+                                        int id, uint32_t width, uint32_t height, uint32_t levels,
+                                        uint32_t usage, Format format, Pool pool,
+                                        uint32_t imageFilter, uint32_t mipFilter, uint32_t colorKey,
+                                        TexturePtr* out);
 Status D3DXCreateTextureFromFileExA(Device* device, const char* path, uint32_t width,
-                                    uint32_t height, uint32_t levels, uint32_t usage,
-                                    Format format, Pool pool, uint32_t imageFilter,
-                                    uint32_t mipFilter, uint32_t colorKey, TexturePtr* out);
+                                    uint32_t height, uint32_t levels, uint32_t usage, Format format,
+                                    Pool pool, uint32_t imageFilter, uint32_t mipFilter,
+                                    uint32_t colorKey, TexturePtr* out);
 // Sizes and format from the image, full chain, managed pool, no colour key.
 Status D3DXCreateTextureFromFileA(Device* device, const char* path, TexturePtr* out);
 
@@ -549,6 +553,9 @@ Status D3DXLoadSurfaceFromSurface(Surface* destination, const void* destinationP
                                   const void* sourcePalette, const platform::Rect* sourceRect,
                                   uint32_t filter, uint32_t colorKey);
 
+// The back buffer as a PNG file.
+Status WriteBackBufferPng(Device* device, const char* path);
+
 // Draws textures unscaled at pixel positions. Draw saves the device's states, draws one
 // alpha-blended quad whose texels land exactly on pixels, and restores the states.
 class Sprite {
@@ -558,12 +565,10 @@ class Sprite {
   // sourceRect null: the whole level 0. scaling null: 1:1. Rotation must be 0 (the program
   // never turns a sprite). translation: top-left corner in back-buffer pixels.
   Status Draw(Texture* texture, const platform::Rect* sourceRect, const Vec2* scaling,
-              const Vec2* rotationCenter, float rotation, const Vec2* translation,
-              uint32_t color);
+              const Vec2* rotationCenter, float rotation, const Vec2* translation, uint32_t color);
 
  private:
   Device* device_;
-  uint32_t savedStates_ = 0;
 };
 Status D3DXCreateSprite(Device* device, SpritePtr* out);
 

@@ -33,9 +33,17 @@ Vec3 D3DXVec3TransformCoord(const Vec3& v, const Matrix& m);
 // (v, 0) * m.
 Vec3 D3DXVec3TransformNormal(const Vec3& v, const Matrix& m);
 
-inline Matrix operator*(const Matrix& a, const Matrix& b) { return D3DXMatrixMultiply(a, b); }
-inline Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+inline Matrix operator*(const Matrix& a, const Matrix& b) {
+  return D3DXMatrixMultiply(a, b);
+}
+inline Vec3 operator+(const Vec3& a, const Vec3& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(const Vec3& a, const Vec3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(const Vec3& a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
 
 }  // namespace gfx

@@ -46,8 +46,8 @@ Status Mesh::Create(Device* device, const MeshData& data, uint32_t options, Mesh
   MeshPtr mesh = std::make_shared<Mesh>(Key{});
   mesh->device_ = device;
   mesh->options_ = options;
-  mesh->format_ = fvf::kXyz | (data.normals.empty() ? 0 : fvf::kNormal) |
-                  (data.uvs.empty() ? 0 : fvf::kTex1);
+  mesh->format_ =
+      fvf::kXyz | (data.normals.empty() ? 0 : fvf::kNormal) | (data.uvs.empty() ? 0 : fvf::kTex1);
   mesh->vertexCount_ = uint32_t(n);
   mesh->faceCount_ = uint32_t(faces);
   const Layout layout = LayoutOf(mesh->format_);
@@ -58,8 +58,8 @@ Status Mesh::Create(Device* device, const MeshData& data, uint32_t options, Mesh
                                             &mesh->vertices_);
       Failed(s))
     return s;
-  if (Status s = device->CreateIndexBuffer(uint32_t(faces * 6), 0, kFormatIndex16, pool,
-                                           &mesh->indices_);
+  if (Status s =
+          device->CreateIndexBuffer(uint32_t(faces * 6), 0, kFormatIndex16, pool, &mesh->indices_);
       Failed(s))
     return s;
   uint8_t* v = nullptr;
@@ -104,8 +104,7 @@ Status Mesh::Create(Device* device, const MeshData& data, uint32_t options, Mesh
   return status::kOk;
 }
 
-Status Mesh::CloneToFormat(uint32_t options, uint32_t format, Device* device,
-                           MeshPtr* out) const {
+Status Mesh::CloneToFormat(uint32_t options, uint32_t format, Device* device, MeshPtr* out) const {
   if (!device || !out || !IsMeshFormat(format)) return status::kInvalidCall;
   MeshPtr mesh = std::make_shared<Mesh>(Key{});
   mesh->device_ = device;
@@ -119,12 +118,12 @@ Status Mesh::CloneToFormat(uint32_t options, uint32_t format, Device* device,
   const Pool pool = (options & mesh_options::kSystemMem) == mesh_options::kSystemMem
                         ? kPoolSystemMem
                         : kPoolManaged;
-  if (Status s = device->CreateVertexBuffer(vertexCount_ * to.size, 0, format, pool,
-                                            &mesh->vertices_);
+  if (Status s =
+          device->CreateVertexBuffer(vertexCount_ * to.size, 0, format, pool, &mesh->vertices_);
       Failed(s))
     return s;
-  if (Status s = device->CreateIndexBuffer(indices_->length(), 0, kFormatIndex16, pool,
-                                           &mesh->indices_);
+  if (Status s =
+          device->CreateIndexBuffer(indices_->length(), 0, kFormatIndex16, pool, &mesh->indices_);
       Failed(s))
     return s;
   uint8_t* dst = nullptr;
@@ -138,7 +137,9 @@ Status Mesh::CloneToFormat(uint32_t options, uint32_t format, Device* device,
     if (to.normal >= 0 && from.normal >= 0) std::memcpy(d + to.normal, s + from.normal, 12);
     if (to.diffuse >= 0) {
       const uint32_t white = 0xFFFFFFFF;
-      std::memcpy(d + to.diffuse, from.diffuse >= 0 ? s + from.diffuse : reinterpret_cast<const uint8_t*>(&white), 4);
+      std::memcpy(d + to.diffuse,
+                  from.diffuse >= 0 ? s + from.diffuse : reinterpret_cast<const uint8_t*>(&white),
+                  4);
     }
     if (to.uv >= 0 && from.uv >= 0) std::memcpy(d + to.uv, s + from.uv, 8);
   }
@@ -178,8 +179,9 @@ Status Mesh::ComputeNormals() {
 }
 
 Status Mesh::DrawSubset(uint32_t attributeId) {
-  const auto it = std::find_if(ranges_.begin(), ranges_.end(),
-                               [&](const AttributeRange& r) { return r.attributeId == attributeId; });
+  const auto it = std::find_if(ranges_.begin(), ranges_.end(), [&](const AttributeRange& r) {
+    return r.attributeId == attributeId;
+  });
   if (it == ranges_.end()) return status::kOk;  // an empty subset draws nothing
   device_->SetVertexShader(format_);
   device_->SetStreamSource(0, vertices_.get(), VertexSize(format_));

@@ -17,7 +17,9 @@ uint32_t BytesPerPixel(Format f) {
   }
 }
 
-uint32_t Expand(uint32_t v, int bits) { return bits == 0 ? 0 : (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1); }
+uint32_t Expand(uint32_t v, int bits) {
+  return bits == 0 ? 0 : (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
+}
 
 }  // namespace
 
@@ -58,12 +60,13 @@ Status Texture::GetLevelDesc(uint32_t level, SurfaceDesc* out) const {
 
 Status Texture::GetSurfaceLevel(uint32_t level, SurfacePtr* out) {
   if (level >= levels_.size() || !out) return status::kInvalidCall;
-  *out = std::make_shared<Surface>(shared_from_this(), level);
+  TexturePtr self = weak_from_this().lock();
+  if (!self) return status::kInvalidCall;
+  *out = std::make_shared<Surface>(std::move(self), level);
   return status::kOk;
 }
 
-Status Texture::LockRect(uint32_t level, LockedRect* out, const platform::Rect* rect,
-                         uint32_t) {
+Status Texture::LockRect(uint32_t level, LockedRect* out, const platform::Rect* rect, uint32_t) {
   if (level >= levels_.size() || !out || rect || locked_[level]) return status::kInvalidCall;
   locked_[level] = true;
   out->pitch = static_cast<int32_t>(levels_[level].pitch);

@@ -22,8 +22,10 @@ Status Sprite::Draw(Texture* texture, const platform::Rect* sourceRect, const Ve
   const float sx = scaling ? scaling->x : 1.0f, sy = scaling ? scaling->y : 1.0f;
   const float x = translation ? translation->x : 0.0f, y = translation ? translation->y : 0.0f;
   const float w = float(src.Width()) * sx, h = float(src.Height()) * sy;
-  const float u0 = float(src.left) / float(level0.width), u1 = float(src.right) / float(level0.width);
-  const float v0 = float(src.top) / float(level0.height), v1 = float(src.bottom) / float(level0.height);
+  const float u0 = float(src.left) / float(level0.width),
+              u1 = float(src.right) / float(level0.width);
+  const float v0 = float(src.top) / float(level0.height),
+              v1 = float(src.bottom) / float(level0.height);
 
   struct Vertex {
     float x, y, z, rhw;

@@ -75,14 +75,13 @@ std::vector<uint32_t> HalveImage(const std::vector<uint32_t>& src, uint32_t w, u
 
 Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8_t> bytes,
                                            uint32_t width, uint32_t height, uint32_t levels,
-                                           uint32_t usageBits, Format format, Pool pool,
-                                           uint32_t, uint32_t, uint32_t colorKey,
-                                           TexturePtr* out) {
+                                           uint32_t usageBits, Format format, Pool pool, uint32_t,
+                                           uint32_t, uint32_t colorKey, TexturePtr* out) {
   if (!device || !out) return status::kInvalidCall;
   if (bytes.empty()) return kInvalidData;
   int w = 0, h = 0, channels = 0;
-  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                        &channels, 4);
+  stbi_uc* rgba =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!rgba) return kInvalidData;
   std::vector<uint32_t> image(size_t(w) * h);
   for (size_t i = 0; i < image.size(); ++i) {
@@ -121,10 +120,10 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
 }
 
 Status D3DXCreateTextureFromResourceExA(Device* device, const platform::ResourceModule* module,
-                                        int id, uint32_t width, uint32_t height,
-                                        uint32_t levels, uint32_t usageBits, Format format,
-                                        Pool pool, uint32_t imageFilter, uint32_t mipFilter,
-                                        uint32_t colorKey, TexturePtr* out) {
+                                        int id, uint32_t width, uint32_t height, uint32_t levels,
+                                        uint32_t usageBits, Format format, Pool pool,
+                                        uint32_t imageFilter, uint32_t mipFilter, uint32_t colorKey,
+                                        TexturePtr* out) {
   if (!module) return status::kInvalidCall;
   const std::span<const uint8_t> bytes = module->FindBitmap(id);
   if (bytes.empty()) return kInvalidData;
@@ -146,9 +145,8 @@ Status D3DXCreateTextureFromFileExA(Device* device, const char* path, uint32_t w
 }
 
 Status D3DXCreateTextureFromFileA(Device* device, const char* path, TexturePtr* out) {
-  return D3DXCreateTextureFromFileExA(device, path, kDefault, kDefault, kDefault, 0,
-                                      kFormatUnknown, kPoolManaged, filter::kDefault,
-                                      filter::kDefault, 0, out);
+  return D3DXCreateTextureFromFileExA(device, path, kDefault, kDefault, kDefault, 0, kFormatUnknown,
+                                      kPoolManaged, filter::kDefault, filter::kDefault, 0, out);
 }
 
 Status D3DXLoadSurfaceFromSurface(Surface* destination, const void* destinationPalette,
@@ -162,8 +160,7 @@ Status D3DXLoadSurfaceFromSurface(Surface* destination, const void* destinationP
   const Texture& st = *source->texture();
   TextureLevel& d = dt.mutableLevel(destination->levelIndex());
   const TextureLevel& s = st.level(source->levelIndex());
-  if (dt.format() == st.format() && d.width == s.width && d.height == s.height &&
-      colorKey == 0) {
+  if (dt.format() == st.format() && d.width == s.width && d.height == s.height && colorKey == 0) {
     if (&d != &s) d.bytes = s.bytes;
     ++d.version;
     return status::kOk;

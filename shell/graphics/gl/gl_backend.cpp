@@ -17,9 +17,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "shell/graphics/backend.h"
 #include "shell/graphics/gl/gl_context.h"
@@ -31,7 +35,7 @@ namespace {
 
 constexpr float kPixelShift = 0.5f - 1.0f / 128.0f;
 
-// std140 layout: every member is 16 bytes or a multiple of it.
+// Every member is 16 bytes or a multiple of it: the first part maps onto vec4s.
 struct Constants {
   float worldView[16];
   float projection[16];
@@ -42,20 +46,37 @@ struct Constants {
   float lightDiffuse[4], lightSpecular[4], lightAmbient[4];
   float viewport[4];  // x, y, width, height in pixels
   float params[4];    // specular power, pixel shift, alpha reference 0..1, unused
-  int32_t mode[4];    // pre-transformed, lighting, specular, diffuse from vertex colour
-  int32_t inputs[4];  // has normal, has diffuse, has texture coordinates, alpha test function
+  // The rest selects the program variant (compiled in as constants, so llvmpipe gets
+  // straight-line code); it is not uploaded.
+  int32_t mode[4];        // pre-transformed, lighting, specular, diffuse from vertex colour
+  int32_t inputs[4];      // has normal, has diffuse, has texture coordinates, alpha test function
   int32_t colorStage[4];  // operation, argument 1, argument 2
-  int32_t alphaStage[4];
+  int32_t alphaStage[4];  // operation, argument 1, argument 2, normalise normals
 };
 
-const char* kVertexShader = R"(#version 330 core
-layout(std140) uniform Constants {
-  mat4 uWorldView; mat4 uProjection; mat4 uNormalMatrix;
-  vec4 uMatDiffuse; vec4 uMatAmbient; vec4 uMatSpecular; vec4 uMatEmissive;
-  vec4 uGlobalAmbient; vec4 uLightDirection; vec4 uLightDiffuse; vec4 uLightSpecular;
-  vec4 uLightAmbient; vec4 uViewport; vec4 uParams;
-  ivec4 uMode; ivec4 uInputs; ivec4 uColorStage; ivec4 uAlphaStage;
-};
+// The constants up to `mode` as one vec4 array (default-block uniforms: llvmpipe copies them
+// with the draw, where updating a uniform buffer in use would wait for the rasterizer).
+constexpr int kConstantVectors = int(offsetof(Constants, mode) / 16);
+const char* kUniforms = R"(
+uniform vec4 uConstants[23];
+#define uWorldView mat4(uConstants[0], uConstants[1], uConstants[2], uConstants[3])
+#define uProjection mat4(uConstants[4], uConstants[5], uConstants[6], uConstants[7])
+#define uNormalMatrix mat4(uConstants[8], uConstants[9], uConstants[10], uConstants[11])
+#define uMatDiffuse uConstants[12]
+#define uMatAmbient uConstants[13]
+#define uMatSpecular uConstants[14]
+#define uMatEmissive uConstants[15]
+#define uGlobalAmbient uConstants[16]
+#define uLightDirection uConstants[17]
+#define uLightDiffuse uConstants[18]
+#define uLightSpecular uConstants[19]
+#define uLightAmbient uConstants[20]
+#define uViewport uConstants[21]
+#define uParams uConstants[22]
+)";
+static_assert(offsetof(Constants, mode) == 23 * 16);
+
+const char* kVertexShader = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
@@ -86,6 +107,7 @@ void main() {
   }
   vec4 md = uMode.w != 0 ? vertexColor : uMatDiffuse;
   vec3 n = uInputs.x != 0 ? mat3(uNormalMatrix) * aNormal : vec3(0.0);
+  if (uAlphaStage.w != 0 && uInputs.x != 0) n = normalize(n);
   vec3 color = uMatEmissive.rgb + uMatAmbient.rgb * uGlobalAmbient.rgb;
   vec3 specular = vec3(0.0);
   if (uLightDirection.w != 0.0) {
@@ -106,14 +128,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-layout(std140) uniform Constants {
-  mat4 uWorldView; mat4 uProjection; mat4 uNormalMatrix;
-  vec4 uMatDiffuse; vec4 uMatAmbient; vec4 uMatSpecular; vec4 uMatEmissive;
-  vec4 uGlobalAmbient; vec4 uLightDirection; vec4 uLightDiffuse; vec4 uLightSpecular;
-  vec4 uLightAmbient; vec4 uViewport; vec4 uParams;
-  ivec4 uMode; ivec4 uInputs; ivec4 uColorStage; ivec4 uAlphaStage;
-};
+const char* kFragmentShader = R"(
 uniform sampler2D uTexture;
 in vec4 vDiffuse;
 in vec4 vSpecular;
@@ -122,7 +137,7 @@ out vec4 fragColor;
 vec4 Argument(int a, vec4 texel) {
   int which = a & 7;
   if (which == 2) return texel;
-  if (which == 3) return vec4(1.0);
+  if (which == 3) return vec4(1.0);  // FIXME: the texture factor state; nothing sets it
   return vDiffuse;  // diffuse, and "current" at stage 0
 }
 vec4 Combine(int op, vec4 a1, vec4 a2) {
@@ -163,6 +178,21 @@ void main() {
 }
 )";
 
+using ProgramKey = std::array<int32_t, 16>;
+
+std::string VariantHeader(const ProgramKey& k) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "#version 330 core\n"
+                "const ivec4 uMode = ivec4(%d, %d, %d, %d);\n"
+                "const ivec4 uInputs = ivec4(%d, %d, %d, %d);\n"
+                "const ivec4 uColorStage = ivec4(%d, %d, %d, %d);\n"
+                "const ivec4 uAlphaStage = ivec4(%d, %d, %d, %d);\n",
+                k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9], k[10], k[11], k[12],
+                k[13], k[14], k[15]);
+  return text;
+}
+
 // GPU copies hung on the shared CPU resources. They belong to one context and delete their
 // names only while it lives.
 struct GlTexture final : BackendResource {
@@ -184,7 +214,7 @@ struct GlBuffer final : BackendResource {
   }
 };
 
-GLenum BlendFactor(uint32_t b) {
+GLenum BlendFactor(uint32_t b, bool targetAlpha) {
   switch (b) {
     case kBlendZero:
       return GL_ZERO;
@@ -197,9 +227,9 @@ GLenum BlendFactor(uint32_t b) {
     case kBlendInvSrcAlpha:
       return GL_ONE_MINUS_SRC_ALPHA;
     case kBlendDestAlpha:
-      return GL_DST_ALPHA;
+      return targetAlpha ? GL_DST_ALPHA : GL_ONE;
     case kBlendInvDestAlpha:
-      return GL_ONE_MINUS_DST_ALPHA;
+      return targetAlpha ? GL_ONE_MINUS_DST_ALPHA : GL_ZERO;
     case kBlendDestColor:
       return GL_DST_COLOR;
     case kBlendInvDestColor:
@@ -264,11 +294,14 @@ void CopyColor(float* out, const ColorValue& c) {
   out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
 }
 
-void CopyMatrix(float* out, const Matrix& m) { std::memcpy(out, m.m, 64); }
+void CopyMatrix(float* out, const Matrix& m) {
+  std::memcpy(out, m.m, 64);
+}
 
-GLuint Compile(GLenum type, const char* source) {
+GLuint Compile(GLenum type, const std::string& header, const char* body) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[3] = {header.c_str(), kUniforms, body};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -292,44 +325,37 @@ struct GlStateCache {
   GLint minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
   GLuint texture = ~0u;
   GLuint arrayBuffer = ~0u;
+  uint32_t colorMask = ~0u;
 };
 
 class GlDevice final : public DeviceBackend {
  public:
-  GlDevice(std::shared_ptr<Context> context, const PresentParameters& params)
-      : context_(std::move(context)), params_(params) {}
+  // presentTo: the window to show frames in when the device renders with a context of its own
+  // (the reference device); null otherwise.
+  GlDevice(std::shared_ptr<Context> context, platform::NativeSurface* presentTo,
+           const PresentParameters& params)
+      : context_(std::move(context)), presentTo_(presentTo), params_(params) {}
 
   ~GlDevice() override {
+    if (presentTo_ && windowTexture_ && presentTo_->MakeCurrent()) {
+      glDeleteTextures(1, &windowTexture_);
+      glDeleteFramebuffers(1, &windowFramebuffer_);
+    }
     if (!context_->MakeCurrent()) return;
     DestroyFramebuffer();
-    glDeleteProgram(program_);
+    for (auto& [key, program] : programs_) glDeleteProgram(program.name);
     glDeleteVertexArrays(1, &vao_);
-    GLuint buffers[] = {streamVertices_, streamIndices_, constantsBuffer_};
-    glDeleteBuffers(3, buffers);
+    GLuint buffers[] = {streamVertices_, streamIndices_};
+    glDeleteBuffers(2, buffers);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteSamplers(1, &sampler_);
   }
 
+  const std::string& renderer() const { return renderer_; }
+
   Status Init() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return status::kFail;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) return status::kFail;
-    glUseProgram(program_);
-    glUniformBlockBinding(program_, glGetUniformBlockIndex(program_, "Constants"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
-    glGenBuffers(1, &constantsBuffer_);
-    glBindBuffer(GL_UNIFORM_BUFFER, constantsBuffer_);
-    glBufferData(GL_UNIFORM_BUFFER, sizeof(Constants), nullptr, GL_DYNAMIC_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, constantsBuffer_);
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+      renderer_ = name;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &streamVertices_);
@@ -339,13 +365,64 @@ class GlDevice final : public DeviceBackend {
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     const uint32_t white = 0xFFFFFFFF;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 &white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glFrontFace(GL_CW);
+    glDisable(GL_DITHER);  // pixels must come out exactly as computed
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // The states right after creation must have a program, or nothing can draw.
+    Constants defaults{};
+    defaults.colorStage[0] = kTopModulate;
+    if (!UseProgram(defaults)) return status::kFail;
     return CreateFramebuffer() ? status::kOk : status::kOutOfVideoMemory;
+  }
+
+  // The program for the variant part of the constants, compiled on first use, with the
+  // rest of the constants uploaded when they differ from what that program holds.
+  bool UseProgram(const Constants& c) {
+    ProgramKey key;
+    std::memcpy(key.data(), c.mode, sizeof key);
+    auto it = programs_.find(key);
+    if (it == programs_.end()) {
+      const std::string header = VariantHeader(key);
+      GLuint vs = Compile(GL_VERTEX_SHADER, header, kVertexShader);
+      GLuint fs = Compile(GL_FRAGMENT_SHADER, header, kFragmentShader);
+      GLuint program = 0;
+      if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+          glDeleteProgram(program);
+          program = 0;
+        }
+      }
+      if (vs) glDeleteShader(vs);
+      if (fs) glDeleteShader(fs);
+      if (!program) return false;
+      glUseProgram(program);
+      glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+      Program entry;
+      entry.name = program;
+      entry.constants = glGetUniformLocation(program, "uConstants");
+      it = programs_.emplace(key, entry).first;
+      program_ = program;
+    }
+    Program& p = it->second;
+    if (p.name != program_) {
+      glUseProgram(p.name);
+      program_ = p.name;
+    }
+    if (!p.loaded || std::memcmp(&p.uploaded, &c, offsetof(Constants, mode)) != 0) {
+      glUniform4fv(p.constants, kConstantVectors, c.worldView);
+      p.uploaded = c;
+      p.loaded = true;
+    }
+    return true;
   }
 
   Status Clear(const DeviceState& state, uint32_t flags, uint32_t color, float z,
@@ -362,6 +439,7 @@ class GlDevice final : public DeviceBackend {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glClearColor(float((color >> 16) & 255) / 255.0f, float((color >> 8) & 255) / 255.0f,
                    float(color & 255) / 255.0f, float(color >> 24) / 255.0f);
+      cache_.colorMask = ~0u;
       mask |= GL_COLOR_BUFFER_BIT;
     }
     if ((flags & clear::kZBuffer) && depthBuffer_) {
@@ -386,6 +464,7 @@ class GlDevice final : public DeviceBackend {
     ApplyViewport(state.viewport);
     ApplyRenderStates(state);
     UpdateConstants(state, call.format);
+    if (!UseProgram(constants_)) return status::kFail;
     BindTexture(state);
     BindVertices(call);
     const GLenum mode = PrimitiveMode(call.type);
@@ -397,12 +476,14 @@ class GlDevice final : public DeviceBackend {
     } else {
       glDrawArrays(mode, GLint(call.firstVertex), GLsizei(call.elementCount));
     }
-    return glGetError() == GL_NO_ERROR ? status::kOk : status::kInvalidCall;
+    // The device checked the call; GL errors here would be ours, not the caller's.
+    return status::kOk;
   }
 
   Status Present() override {
     if (!context_->MakeCurrent()) return status::kDeviceLost;
     platform::NativeSurface* surface = context_->surface();
+    if (!surface && presentTo_) return CopyToWindow();
     if (!surface) {
       // Off screen: the frame is done when the GPU is.
       glFinish();
@@ -410,12 +491,37 @@ class GlDevice final : public DeviceBackend {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, GLint(params_.backBufferWidth), GLint(params_.backBufferHeight), 0,
-                      0, surface->PixelWidth(), surface->PixelHeight(), GL_COLOR_BUFFER_BIT,
+    glBlitFramebuffer(0, 0, GLint(params_.backBufferWidth), GLint(params_.backBufferHeight), 0, 0,
+                      surface->PixelWidth(), surface->PixelHeight(), GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     surface->SwapBuffers();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     return status::kOk;
+  }
+
+  // The frame goes through memory into the window's own context, then on screen.
+  Status CopyToWindow() {
+    const GLsizei w = GLsizei(params_.backBufferWidth), h = GLsizei(params_.backBufferHeight);
+    std::vector<uint32_t> rows(size_t(w) * size_t(h));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    if (!presentTo_->MakeCurrent()) return status::kDeviceLost;
+    if (!windowTexture_) {
+      glGenTextures(1, &windowTexture_);
+      glGenFramebuffers(1, &windowFramebuffer_);
+    }
+    glBindTexture(GL_TEXTURE_2D, windowTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, windowFramebuffer_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, windowTexture_,
+                           0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, presentTo_->PixelWidth(), presentTo_->PixelHeight(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    presentTo_->SwapBuffers();
+    return context_->MakeCurrent() ? status::kOk : status::kDeviceLost;
   }
 
   Status Reset(const PresentParameters& params) override {
@@ -423,21 +529,22 @@ class GlDevice final : public DeviceBackend {
     DestroyFramebuffer();
     params_ = params;
     cache_ = GlStateCache{};
-    constantsValid_ = false;
     return CreateFramebuffer() ? status::kOk : status::kOutOfVideoMemory;
   }
 
-  Status ReadBackBuffer(std::vector<uint32_t>* pixels, uint32_t* width,
-                        uint32_t* height) override {
+  Status ReadBackBuffer(std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height) override {
     if (!context_->MakeCurrent()) return status::kDeviceLost;
     const uint32_t w = params_.backBufferWidth, h = params_.backBufferHeight;
     std::vector<uint32_t> rows(size_t(w) * h);
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glReadPixels(0, 0, GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 rows.data());
+    glReadPixels(0, 0, GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     pixels->resize(rows.size());
+    const uint32_t opaque = HasAlpha() ? 0 : 0xFF000000u;
     for (uint32_t y = 0; y < h; ++y)
-      std::copy_n(&rows[size_t(h - 1 - y) * w], w, &(*pixels)[size_t(y) * w]);
+      for (uint32_t x = 0; x < w; ++x)
+        (*pixels)[size_t(y) * w + x] = rows[size_t(h - 1 - y) * w + x] | opaque;
     *width = w;
     *height = h;
     return glGetError() == GL_NO_ERROR ? status::kOk : status::kFail;
@@ -451,11 +558,11 @@ class GlDevice final : public DeviceBackend {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glGenRenderbuffers(1, &colorBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    // A back buffer without alpha reads back opaque and blends with destination alpha 1.
-    const bool alpha = params_.backBufferFormat == kFormatA8R8G8B8;
-    glRenderbufferStorage(GL_RENDERBUFFER, alpha ? GL_RGBA8 : GL_RGB8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              colorBuffer_);
+    // RGBA8 is llvmpipe's fast format. Without alpha in the back-buffer format, alpha is still
+    // written (masking it would slow every pixel) but never read: destination-alpha factors
+    // become 1 and read-back pixels are opaque.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
     depthBuffer_ = 0;
     if (params_.enableAutoDepthStencil) {
       GLenum internal = GL_DEPTH24_STENCIL8;
@@ -481,6 +588,8 @@ class GlDevice final : public DeviceBackend {
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
 
+  bool HasAlpha() const { return params_.backBufferFormat == kFormatA8R8G8B8; }
+
   void DestroyFramebuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo_);
@@ -505,7 +614,8 @@ class GlDevice final : public DeviceBackend {
       blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
       cache_.blend = blend;
     }
-    const GLenum src = BlendFactor(rs[kRsSrcBlend]), dst = BlendFactor(rs[kRsDestBlend]);
+    const GLenum src = BlendFactor(rs[kRsSrcBlend], HasAlpha()),
+                 dst = BlendFactor(rs[kRsDestBlend], HasAlpha());
     if (blend && (src != cache_.srcBlend || dst != cache_.dstBlend)) {
       glBlendFunc(src, dst);
       cache_.srcBlend = src, cache_.dstBlend = dst;
@@ -546,8 +656,11 @@ class GlDevice final : public DeviceBackend {
       cache_.polygonMode = polygonMode;
     }
     const uint32_t writeMask = rs[kRsColorWriteEnable];
-    glColorMask(writeMask & 4 ? GL_TRUE : GL_FALSE, writeMask & 2 ? GL_TRUE : GL_FALSE,
-                writeMask & 1 ? GL_TRUE : GL_FALSE, writeMask & 8 ? GL_TRUE : GL_FALSE);
+    if (writeMask != cache_.colorMask) {
+      glColorMask(writeMask & 4 ? GL_TRUE : GL_FALSE, writeMask & 2 ? GL_TRUE : GL_FALSE,
+                  writeMask & 1 ? GL_TRUE : GL_FALSE, writeMask & 8 ? GL_TRUE : GL_FALSE);
+      cache_.colorMask = writeMask;
+    }
   }
 
   void UpdateConstants(const DeviceState& state, uint32_t format) {
@@ -606,10 +719,8 @@ class GlDevice final : public DeviceBackend {
     c.alphaStage[0] = int32_t(ts[kTssAlphaOp]);
     c.alphaStage[1] = int32_t(ts[kTssAlphaArg1]);
     c.alphaStage[2] = int32_t(ts[kTssAlphaArg2]);
-    if (constantsValid_ && std::memcmp(&c, &constants_, sizeof c) == 0) return;
+    c.alphaStage[3] = rs[kRsNormalizeNormals] != 0;
     constants_ = c;
-    constantsValid_ = true;
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof c, &c);
   }
 
   void BindTexture(const DeviceState& state) {
@@ -681,11 +792,11 @@ class GlDevice final : public DeviceBackend {
         break;
     }
     if (data->width == level.width && data->height == level.height) {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(level.width), GLsizei(level.height),
-                      format, type, level.bytes.data());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(level.width), GLsizei(level.height), format,
+                      type, level.bytes.data());
     } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), GLsizei(level.width),
-                   GLsizei(level.height), 0, format, type, level.bytes.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), GLsizei(level.width), GLsizei(level.height),
+                   0, format, type, level.bytes.data());
       data->width = level.width, data->height = level.height;
     }
     data->version = level.version;
@@ -750,12 +861,21 @@ class GlDevice final : public DeviceBackend {
   void BindIndices(const IndexBuffer& indices) { BufferFor(indices, GL_ELEMENT_ARRAY_BUFFER); }
 
   std::shared_ptr<Context> context_;
+  platform::NativeSurface* presentTo_ = nullptr;
+  GLuint windowTexture_ = 0, windowFramebuffer_ = 0;  // names of the window's context
+  std::string renderer_;
   PresentParameters params_;
   GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  struct Program {
+    GLuint name = 0;
+    GLint constants = -1;
+    Constants uploaded{};
+    bool loaded = false;
+  };
+  std::map<ProgramKey, Program> programs_;
   GLuint program_ = 0, vao_ = 0, streamVertices_ = 0, streamIndices_ = 0;
-  GLuint constantsBuffer_ = 0, whiteTexture_ = 0, sampler_ = 0;
+  GLuint whiteTexture_ = 0, sampler_ = 0;
   Constants constants_{};
-  bool constantsValid_ = false;
   GlStateCache cache_;
   uint64_t uploads_ = 0;
 };
@@ -775,8 +895,7 @@ Caps ProbeCaps() {
 
 class GlSystem final : public SystemBackend {
  public:
-  GlSystem(Options options, std::shared_ptr<EglDisplay> display,
-           std::shared_ptr<Context> probe)
+  GlSystem(Options options, std::shared_ptr<EglDisplay> display, std::shared_ptr<Context> probe)
       : options_(std::move(options)), display_(std::move(display)), probe_(std::move(probe)) {
     probe_->MakeCurrent();
     const auto text = [](GLenum name) {
@@ -793,8 +912,8 @@ class GlSystem final : public SystemBackend {
     a.identifier.driver = vendor_;
     a.identifier.description = renderer_;
     a.desktopMode = {options_.desktopWidth, options_.desktopHeight, 60, kFormatX8R8G8B8};
-    const std::pair<uint32_t, uint32_t> sizes[] = {
-        {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}, {1920, 1080}};
+    const std::pair<uint32_t, uint32_t> sizes[] = {{640, 480},   {800, 600},   {1024, 768},
+                                                   {1280, 1024}, {1600, 1200}, {1920, 1080}};
     for (Format f : {kFormatX8R8G8B8, kFormatR5G6B5}) {
       for (auto [w, h] : sizes)
         if (w <= options_.desktopWidth && h <= options_.desktopHeight)
@@ -815,20 +934,28 @@ class GlSystem final : public SystemBackend {
     return r;
   }
 
-  // FIXME: the reference type renders with the same Mesa driver as the hardware type; Mesa
-  // picks its driver once per process, so a forced software rasterizer needs a new process.
-  Status CreateDevice(uint32_t, DeviceType, platform::WindowHandle focusWindow, uint32_t,
+  // The reference device renders with Mesa's software rasterizer in a context of its own and
+  // copies each frame into the window; the hardware device renders with the window's context.
+  Status CreateDevice(uint32_t, DeviceType type, platform::WindowHandle focusWindow, uint32_t,
                       const PresentParameters& params,
                       std::unique_ptr<DeviceBackend>* out) override {
+    const platform::WindowHandle window =
+        params.deviceWindow != platform::WindowHandle::None ? params.deviceWindow : focusWindow;
+    platform::NativeSurface* surface = options_.surfaceFor && window != platform::WindowHandle::None
+                                           ? options_.surfaceFor(window)
+                                           : nullptr;
     std::shared_ptr<Context> context;
-    const platform::WindowHandle window = params.deviceWindow != platform::WindowHandle::None
-                                              ? params.deviceWindow
-                                              : focusWindow;
-    if (options_.surfaceFor && window != platform::WindowHandle::None)
-      context = WrapSurface(options_.surfaceFor(window));
-    if (!context) context = CreateSurfacelessContext(display_);
+    platform::NativeSurface* presentTo = nullptr;
+    if (type == kDeviceReference) {
+      if (!softwareDisplay_) softwareDisplay_ = OpenSoftwareRasterizerDisplay();
+      context = CreateSurfacelessContext(softwareDisplay_);
+      presentTo = surface;
+    } else {
+      if (surface) context = WrapSurface(surface);
+      if (!context) context = CreateSurfacelessContext(display_);
+    }
     if (!context) return status::kNotAvailable;
-    auto device = std::make_unique<GlDevice>(context, params);
+    auto device = std::make_unique<GlDevice>(context, presentTo, params);
     if (Status s = device->Init(); Failed(s)) return s;
     *out = std::move(device);
     return status::kOk;
@@ -848,6 +975,7 @@ class GlSystem final : public SystemBackend {
  private:
   Options options_;
   std::shared_ptr<EglDisplay> display_;
+  std::shared_ptr<EglDisplay> softwareDisplay_;  // opened with the first reference device
   std::shared_ptr<Context> probe_;
   std::string renderer_, vendor_;
   Caps caps_;
@@ -865,6 +993,11 @@ GraphicsSystemPtr CreateGraphicsSystem(Options options) {
 
 std::string RendererName(const GraphicsSystem& system) {
   const auto* gl = dynamic_cast<const GlSystem*>(system.backend());
+  return gl ? gl->renderer() : std::string();
+}
+
+std::string RendererName(const Device& device) {
+  const auto* gl = dynamic_cast<const GlDevice*>(device.backend());
   return gl ? gl->renderer() : std::string();
 }
 

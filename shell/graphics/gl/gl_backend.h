@@ -1,11 +1,15 @@
 // The OpenGL 3.3 core backend. Include this from the program's set-up code only; it pulls in
 // no GL headers itself.
 //
-// Contexts: a device created for a window whose NativeSurface the provider returns renders
-// with that surface's context and presents into it (swap buffers). Any other device (no
-// provider, no window, or a window without a surface) gets its own EGL surfaceless context
-// and renders off screen; its Present only finishes the frame. Either way the device draws
-// into its own framebuffer object, which is the back buffer that ReadBackBuffer returns.
+// Devices: "hardware" is the default GL implementation (on a machine without a GPU, Mesa's
+// llvmpipe), "reference" is Mesa's plain software rasterizer (softpipe).
+//
+// Contexts: a hardware device created for a window whose NativeSurface the provider returns
+// renders with that surface's context and presents into it (blit, swap buffers). A reference
+// device renders with its own EGL context and copies each frame into the window's surface. A
+// device without a window surface (no provider, no window, or none for that window) renders
+// off screen on EGL surfaceless; its Present only finishes the frame. Every device draws into
+// its own framebuffer object, the back buffer that ReadBackBuffer returns.
 #pragma once
 
 #include <functional>
@@ -29,5 +33,7 @@ GraphicsSystemPtr CreateGraphicsSystem(Options options = {});
 // The GL_RENDERER string of the probe context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)";
 // empty when the system is not a GL one.
 std::string RendererName(const GraphicsSystem& system);
+// The GL_RENDERER string of the context a device renders with; empty for other backends.
+std::string RendererName(const Device& device);
 
 }  // namespace gfx::gl

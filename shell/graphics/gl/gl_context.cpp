@@ -2,6 +2,10 @@
 
 #include <epoxy/egl.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace gfx::gl {
 
 class EglDisplay {
@@ -46,12 +50,38 @@ class SurfaceContext final : public Context {
 
 std::shared_ptr<EglDisplay> OpenSurfacelessDisplay() {
   if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) return nullptr;
-  EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                          nullptr);
+  EGLDisplay d =
+      eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (d == EGL_NO_DISPLAY) return nullptr;
   EGLint major = 0, minor = 0;
   if (!eglInitialize(d, &major, &minor)) return nullptr;
   return std::make_shared<EglDisplay>(d);
+}
+
+std::shared_ptr<EglDisplay> OpenSoftwareRasterizerDisplay() {
+  if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_enumeration") ||
+      !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_device"))
+    return nullptr;
+  EGLDeviceEXT devices[16];
+  EGLint count = 0;
+  if (!eglQueryDevicesEXT(16, devices, &count)) return nullptr;
+  for (EGLint i = 0; i < count; ++i) {
+    const char* extensions = eglQueryDeviceStringEXT(devices[i], EGL_EXTENSIONS);
+    if (!extensions || !std::strstr(extensions, "EGL_MESA_device_software")) continue;
+    EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
+    if (d == EGL_NO_DISPLAY) return nullptr;
+    // Mesa picks the rasterizer when the display is initialised.
+    const char* previous = std::getenv("GALLIUM_DRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("GALLIUM_DRIVER", "softpipe", 1);
+    const bool ok = eglInitialize(d, nullptr, nullptr);
+    if (previous)
+      setenv("GALLIUM_DRIVER", saved.c_str(), 1);
+    else
+      unsetenv("GALLIUM_DRIVER");
+    return ok ? std::make_shared<EglDisplay>(d) : nullptr;
+  }
+  return nullptr;
 }
 
 std::shared_ptr<Context> CreateSurfacelessContext(const std::shared_ptr<EglDisplay>& display) {

@@ -94,8 +94,7 @@ class RecordingDevice final : public DeviceBackend {
   }
 
   // Only clears are "rendered": the buffer holds the last clear colour.
-  Status ReadBackBuffer(std::vector<uint32_t>* pixels, uint32_t* width,
-                        uint32_t* height) override {
+  Status ReadBackBuffer(std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height) override {
     *width = params_.backBufferWidth;
     *height = params_.backBufferHeight;
     pixels->assign(size_t(*width) * *height, lastClear_);

@@ -9,12 +9,13 @@ namespace test_bmp {
 inline void Put16(std::vector<uint8_t>& b, uint32_t v) {
   b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
 }
-inline void Put32(std::vector<uint8_t>& b, uint32_t v) { Put16(b, v & 0xFFFF), Put16(b, v >> 16); }
+inline void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  Put16(b, v & 0xFFFF), Put16(b, v >> 16);
+}
 
 // pixels: 0x00RRGGBB, rows top to bottom. paletteBits 8 stores indices into the distinct
 // colours (at most 256); 24 stores BGR triples. Rows are written bottom-up as BMPs are.
-inline std::vector<uint8_t> Make(int w, int h, const std::vector<uint32_t>& pixels,
-                                 int bits) {
+inline std::vector<uint8_t> Make(int w, int h, const std::vector<uint32_t>& pixels, int bits) {
   std::vector<uint32_t> palette;
   if (bits == 8)
     for (uint32_t p : pixels) {

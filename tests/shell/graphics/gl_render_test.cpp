@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/graphics/gl/gl_backend.h"
+#include "shell/graphics/gl/gl_context.h"
 #include "shell/graphics/matrix.h"
 #include "tests/shell/graphics/bmp_fixture.h"
 
@@ -20,7 +22,8 @@ struct ScreenVertex {
   float u, v;
 };
 
-class GlRender : public ::testing::Test {
+// Every rendering test runs on both device types: llvmpipe and softpipe must agree.
+class GlRender : public ::testing::TestWithParam<DeviceType> {
  protected:
   void SetUp() override {
     system_ = gl::CreateGraphicsSystem();
@@ -33,7 +36,7 @@ class GlRender : public ::testing::Test {
     pp.swapEffect = kSwapDiscard;
     pp.enableAutoDepthStencil = 1;
     pp.autoDepthStencilFormat = kFormatD16;
-    ASSERT_EQ(system_->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
+    ASSERT_EQ(system_->CreateDevice(0, GetParam(), platform::WindowHandle::None,
                                     behaviour::kSoftwareVertexProcessing, &pp, &device_),
               status::kOk);
     ASSERT_EQ(device_->BeginScene(), status::kOk);
@@ -61,8 +64,8 @@ class GlRender : public ::testing::Test {
 
   void SetCamera() {
     device_->SetTransform(kTsView, D3DXMatrixLookAtLH({0, 0, -12.5f}, {0, 0, 1}, {0, 1, 0}));
-    device_->SetTransform(kTsProjection, D3DXMatrixPerspectiveFovLH(0.5235988f, float(kW) / kH,
-                                                                    1.0f, 1000.0f));
+    device_->SetTransform(kTsProjection,
+                          D3DXMatrixPerspectiveFovLH(0.5235988f, float(kW) / kH, 1.0f, 1000.0f));
   }
 
   GraphicsSystemPtr system_;
@@ -70,13 +73,16 @@ class GlRender : public ::testing::Test {
   std::vector<uint32_t> pixels_;
 };
 
-TEST_F(GlRender, RendererIsNamed) {
-  const std::string renderer = gl::RendererName(*system_);
-  EXPECT_FALSE(renderer.empty());
+TEST_P(GlRender, RendererIsNamed) {
+  const std::string renderer = gl::RendererName(*device_);
   std::printf("GL renderer: %s\n", renderer.c_str());
+  if (GetParam() == kDeviceReference)
+    EXPECT_EQ(renderer, "softpipe");
+  else
+    EXPECT_EQ(renderer, gl::RendererName(*system_));
 }
 
-TEST_F(GlRender, PretransformedQuadCoversExactlyItsPixels) {
+TEST_P(GlRender, PretransformedQuadCoversExactlyItsPixels) {
   device_->SetRenderState(kRsLighting, 0);
   ASSERT_EQ(Rect(0, 0, float(kW), float(kH), 0xFFFF0000), status::kOk);
   ASSERT_EQ(Rect(10, 5, 30, 20, 0xFF00FF00), status::kOk);
@@ -88,7 +94,7 @@ TEST_F(GlRender, PretransformedQuadCoversExactlyItsPixels) {
     }
 }
 
-TEST_F(GlRender, SpriteDrawsColourKeyedImageUnscaledAtItsPosition) {
+TEST_P(GlRender, SpriteDrawsColourKeyedImageUnscaledAtItsPosition) {
   // 8-bit palette and 24-bit files of the same picture, magenta key pixels on a diagonal.
   constexpr int w = 9, h = 7;
   std::vector<uint32_t> image(w * h);
@@ -99,9 +105,9 @@ TEST_F(GlRender, SpriteDrawsColourKeyedImageUnscaledAtItsPosition) {
     SCOPED_TRACE(bits);
     const auto bmp = test_bmp::Make(w, h, image, bits);
     TexturePtr texture;
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.get(), bmp, 0, 0, 1, 0,
-                                                  kFormatUnknown, kPoolManaged, filter::kNone,
-                                                  filter::kNone, 0xFFFF00FF, &texture),
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.get(), bmp, 0, 0, 1, 0, kFormatUnknown,
+                                                  kPoolManaged, filter::kNone, filter::kNone,
+                                                  0xFFFF00FF, &texture),
               status::kOk);
     SpritePtr sprite;
     ASSERT_EQ(D3DXCreateSprite(device_.get(), &sprite), status::kOk);
@@ -136,7 +142,7 @@ Vec3 LitColour(const Vec3& normal, const Vec3& position, const Vec3& eye, const 
   return {c, c, c};
 }
 
-TEST_F(GlRender, LitMeshMatchesTheLightingEquation) {
+TEST_P(GlRender, LitMeshMatchesTheLightingEquation) {
   SetCamera();
   // A square facing the camera, clockwise; normals from the faces.
   MeshData data;
@@ -172,8 +178,7 @@ TEST_F(GlRender, LitMeshMatchesTheLightingEquation) {
   // to the screen, so the interpolation is linear in the plane: find each pixel centre on the
   // plane z = 0 and weight the lit corners of its triangle.
   const auto corner = [&](int i) {
-    return LitColour({0, 0, -1}, data.positions[i], {0, 0, -12.5f}, light.direction, 0.8f,
-                     0.2f, 20)
+    return LitColour({0, 0, -1}, data.positions[i], {0, 0, -12.5f}, light.direction, 0.8f, 0.2f, 20)
         .x;
   };
   const float yScale = 1.0f / std::tan(0.5235988f / 2), xScale = yScale / (float(kW) / kH);
@@ -197,7 +202,7 @@ TEST_F(GlRender, LitMeshMatchesTheLightingEquation) {
   EXPECT_GT(At(8, 6) & 255, At(56, 40) & 255);
 }
 
-TEST_F(GlRender, TextureModulatesVertexColour) {
+TEST_P(GlRender, TextureModulatesVertexColour) {
   TexturePtr texture;
   ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture),
             status::kOk);
@@ -222,14 +227,15 @@ TEST_F(GlRender, TextureModulatesVertexColour) {
   ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), status::kOk);
   static_cast<uint32_t*>(locked.bits)[0] = 0xFFFFFFFF;
   for (int i = 1; i < 16; ++i)
-    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + (i / 4) * locked.pitch)[i % 4] = 0xFFFFFFFF;
+    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) +
+                                (i / 4) * locked.pitch)[i % 4] = 0xFFFFFFFF;
   texture->UnlockRect(0);
   ASSERT_EQ(Rect(0, 0, kW, kH, 0xFF808080), status::kOk);
   Read();
   EXPECT_NEAR(double(At(20, 20) >> 16), 128.0, 1.0);
 }
 
-TEST_F(GlRender, SourceColourBlend) {
+TEST_P(GlRender, SourceColourBlend) {
   device_->SetRenderState(kRsLighting, 0);
   device_->Clear(clear::kTarget, 0xFF0000FF, 1.0f, 0);
   device_->SetRenderState(kRsAlphaBlendEnable, 1);
@@ -244,7 +250,7 @@ TEST_F(GlRender, SourceColourBlend) {
   EXPECT_EQ(p & 255, 255u);
 }
 
-TEST_F(GlRender, DepthTestKeepsTheNearerSurface) {
+TEST_P(GlRender, DepthTestKeepsTheNearerSurface) {
   SetCamera();
   device_->SetRenderState(kRsLighting, 0);
   // Two squares of the mesh format drawn far first and then near, and the other way round.
@@ -290,7 +296,7 @@ TEST_F(GlRender, DepthTestKeepsTheNearerSurface) {
   EXPECT_EQ(At(32, 24), 0x00FF00u);
 }
 
-TEST_F(GlRender, CounterClockwiseFacesAreCulled) {
+TEST_P(GlRender, CounterClockwiseFacesAreCulled) {
   device_->SetRenderState(kRsLighting, 0);
   const ScreenVertex clockwise[3] = {{0, 0, 0.5f, 1, 0xFFFF0000, 0, 0},
                                      {float(kW), 0, 0.5f, 1, 0xFFFF0000, 0, 0},
@@ -317,13 +323,203 @@ TEST_F(GlRender, CounterClockwiseFacesAreCulled) {
   EXPECT_EQ(At(kW - 5, kH - 5), 0x00FF00u);
 }
 
-TEST_F(GlRender, ClearAndPresentWithoutAWindow) {
+TEST_P(GlRender, SixteenBitTextureWithAlphaTestAndBlend) {
+  // The glyph atlas layout: 4-4-4-4 texels, white with alpha, drawn with alpha test >= 8.
+  TexturePtr atlas;
+  ASSERT_EQ(device_->CreateTexture(4, 1, 1, 0, kFormatA4R4G4B4, kPoolManaged, &atlas), status::kOk);
+  LockedRect locked;
+  ASSERT_EQ(atlas->LockRect(0, &locked, nullptr, 0), status::kOk);
+  const uint16_t texels[4] = {0xFFFF, 0x0FFF, 0x7FFF, 0x0000};
+  std::memcpy(locked.bits, texels, sizeof texels);
+  atlas->UnlockRect(0);
+  device_->Clear(clear::kTarget, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(kRsLighting, 0);
+  device_->SetRenderState(kRsAlphaBlendEnable, 1);
+  device_->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+  device_->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+  device_->SetRenderState(kRsAlphaTestEnable, 1);
+  device_->SetRenderState(kRsAlphaRef, 0x08);
+  device_->SetRenderState(kRsAlphaFunc, kCmpGreaterEqual);
+  device_->SetTexture(0, atlas.get());
+  device_->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  device_->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
+  device_->SetTextureStageState(0, kTssAlphaArg2, kTaDiffuse);
+  // Each texel 8 pixels wide: texel centres land on pixel centres 4, 12, 20, 28.
+  ASSERT_EQ(Rect(-0.5f, -0.5f, 31.5f, 7.5f, 0xFFFFFF00), status::kOk);
+  Read();
+  EXPECT_EQ(At(4, 3), 0xFFFF00u);   // opaque white times yellow
+  EXPECT_EQ(At(12, 3), 0x000000u);  // alpha 0: fails the test
+  const uint32_t half = At(20, 3);  // alpha 7/15 blended over black
+  EXPECT_NEAR(double(half >> 16), 255.0 * 7 / 15, 1.5);
+  EXPECT_EQ(half & 255, 0u);
+  EXPECT_EQ(At(28, 3), 0x000000u);
+}
+
+TEST_P(GlRender, MirroredAddressingAndWireframe) {
+  // Four texels red, green, blue, white; u runs 0..2 over 64 pixels with point sampling.
+  TexturePtr texture;
+  ASSERT_EQ(device_->CreateTexture(4, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture),
+            status::kOk);
+  LockedRect locked;
+  texture->LockRect(0, &locked, nullptr, 0);
+  const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  std::memcpy(locked.bits, texels, sizeof texels);
+  texture->UnlockRect(0);
+  device_->SetRenderState(kRsLighting, 0);
+  device_->SetTexture(0, texture.get());
+  device_->SetTextureStageState(0, kTssAddressU, kTaddressMirror);
+  const ScreenVertex q[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                             {64, 0, 0.5f, 1, 0xFFFFFFFF, 2, 0},
+                             {64, 8, 0.5f, 1, 0xFFFFFFFF, 2, 1},
+                             {0, 8, 0.5f, 1, 0xFFFFFFFF, 0, 1}};
+  device_->SetVertexShader(fvf::kScreenColorTextured);
+  ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleFan, 2, q, sizeof q[0]), status::kOk);
+
+  // A wireframe square: its edges are drawn, its inside is not.
+  device_->SetTexture(0, nullptr);
+  device_->SetRenderState(kRsFillMode, kFillWireframe);
+  ASSERT_EQ(Rect(20, 20, 40, 40, 0xFFFFFF00), status::kOk);
+  Read();
+  const uint32_t want[8] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
+                            0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(At(i * 8 + 4, 4), want[i]) << i;
+  EXPECT_EQ(At(34, 26), 0x000000u);  // inside, off the fan's diagonal
+  int edge = 0;
+  for (uint32_t x = 18; x < 42; ++x) edge += At(x, 20) == 0xFFFF00u;
+  EXPECT_GE(edge, 18);
+}
+
+TEST_P(GlRender, RefilledVertexBufferDrawsItsNewContents) {
+  // As the text batches do: fill, draw, fill again with other data, draw, in one scene.
+  VertexBufferPtr vb;
+  ASSERT_EQ(
+      device_->CreateVertexBuffer(6 * sizeof(ScreenVertex), usage::kDynamic | usage::kWriteOnly,
+                                  fvf::kScreenColorTextured, kPoolDefault, &vb),
+      status::kOk);
+  device_->SetRenderState(kRsLighting, 0);
+  device_->SetVertexShader(fvf::kScreenColorTextured);
+  device_->SetStreamSource(0, vb.get(), sizeof(ScreenVertex));
+  for (int i = 0; i < 2; ++i) {
+    const float l = i * 32.0f, r = l + 32;
+    const uint32_t c = i ? 0xFF00FF00 : 0xFFFF0000;
+    const ScreenVertex tris[6] = {{l, 0, 0.5f, 1, c, 0, 0},  {r, 0, 0.5f, 1, c, 0, 0},
+                                  {r, 48, 0.5f, 1, c, 0, 0}, {l, 0, 0.5f, 1, c, 0, 0},
+                                  {r, 48, 0.5f, 1, c, 0, 0}, {l, 48, 0.5f, 1, c, 0, 0}};
+    uint8_t* p = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &p, lock::kDiscard), status::kOk);
+    std::memcpy(p, tris, sizeof tris);
+    vb->Unlock();
+    ASSERT_EQ(device_->DrawPrimitive(kPtTriangleList, 0, 2), status::kOk);
+  }
+  Read();
+  EXPECT_EQ(At(10, 20), 0xFF0000u);
+  EXPECT_EQ(At(50, 20), 0x00FF00u);
+}
+
+TEST_P(GlRender, ResetResizesTheBackBuffer) {
+  device_->EndScene();
+  PresentParameters pp;
+  pp.backBufferWidth = 40;
+  pp.backBufferHeight = 30;
+  pp.backBufferFormat = kFormatX8R8G8B8;
+  pp.windowed = 1;
+  pp.enableAutoDepthStencil = 1;
+  pp.autoDepthStencilFormat = kFormatD16;
+  ASSERT_EQ(device_->Reset(&pp), status::kOk);
+  device_->BeginScene();
+  device_->Clear(clear::kTarget | clear::kZBuffer, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(kRsLighting, 0);
+  ASSERT_EQ(Rect(0, 0, 40, 30, 0xFF00FF00), status::kOk);
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  ASSERT_EQ(device_->ReadBackBuffer(&pixels, &w, &h), status::kOk);
+  ASSERT_EQ(w, 40u);
+  ASSERT_EQ(h, 30u);
+  EXPECT_EQ(pixels[0], 0xFF00FF00u);
+  EXPECT_EQ(pixels.back(), 0xFF00FF00u);
+}
+
+TEST_P(GlRender, ScreenshotRoundTrip) {
+  device_->SetRenderState(kRsLighting, 0);
+  ASSERT_EQ(Rect(8, 4, 16, 12, 0xFF336699), status::kOk);
+  const std::string path = ::testing::TempDir() + "wingloft_shot.png";
+  ASSERT_EQ(WriteBackBufferPng(device_.get(), path.c_str()), status::kOk);
+  TexturePtr shot;
+  ASSERT_EQ(D3DXCreateTextureFromFileA(device_.get(), path.c_str(), &shot), status::kOk);
+  EXPECT_EQ(shot->level(0).width, kW);
+  EXPECT_EQ(shot->PixelArgb(8, 4), 0xFF336699u);
+  EXPECT_EQ(shot->PixelArgb(7, 4), 0xFF000000u);
+  std::remove(path.c_str());
+}
+
+TEST_P(GlRender, ClearAndPresentWithoutAWindow) {
   device_->Clear(clear::kTarget, 0xFF336699, 1.0f, 0);
   device_->EndScene();
   EXPECT_EQ(device_->Present(), status::kOk);
   Read();
   EXPECT_EQ(At(0, 0), 0x336699u);
   EXPECT_EQ(At(kW - 1, kH - 1), 0x336699u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, GlRender,
+                         ::testing::Values(kDeviceHardware, kDeviceReference),
+                         [](const auto& info) {
+                           return info.param == kDeviceHardware ? "Hardware" : "Reference";
+                         });
+
+// A window's drawable as the window system hands it over, here backed by a surfaceless
+// context so the test needs no display.
+class FakeWindowSurface final : public platform::NativeSurface {
+ public:
+  explicit FakeWindowSurface(std::shared_ptr<gl::Context> context) : context_(std::move(context)) {}
+  bool MakeCurrent() override { return context_->MakeCurrent(); }
+  void DoneCurrent() override {}
+  void SwapBuffers() override { ++swaps; }
+  void* GetProcAddress(const char*) override { return nullptr; }
+  int PixelWidth() const override { return 120; }
+  int PixelHeight() const override { return 90; }
+  int swaps = 0;
+
+ private:
+  std::shared_ptr<gl::Context> context_;
+};
+
+TEST(GlWindow, DeviceForAWindowUsesItsSurface) {
+  auto display = gl::OpenSurfacelessDisplay();
+  FakeWindowSurface surface(gl::CreateSurfacelessContext(display));
+  const auto window = static_cast<platform::WindowHandle>(7);
+  gl::Options options;
+  options.surfaceFor = [&](platform::WindowHandle w) { return w == window ? &surface : nullptr; };
+  auto system = gl::CreateGraphicsSystem(options);
+  ASSERT_TRUE(system);
+  PresentParameters pp;  // windowed with size 0 x 0: the window's drawable size
+  pp.windowed = 1;
+  pp.deviceWindow = window;
+  DevicePtr device;
+  ASSERT_EQ(system->CreateDevice(0, kDeviceHardware, window, behaviour::kSoftwareVertexProcessing,
+                                 &pp, &device),
+            status::kOk);
+  EXPECT_EQ(pp.backBufferWidth, 120u);
+  EXPECT_EQ(pp.backBufferHeight, 90u);
+  device->Clear(clear::kTarget, 0xFF204060, 1.0f, 0);
+  EXPECT_EQ(device->Present(), status::kOk);
+  EXPECT_EQ(surface.swaps, 1);
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  ASSERT_EQ(device->ReadBackBuffer(&pixels, &w, &h), status::kOk);
+  EXPECT_EQ(pixels[w * h / 2], 0xFF204060u);
+
+  // The reference device renders in a context of its own and copies frames into the window.
+  device.reset();
+  ASSERT_EQ(system->CreateDevice(0, kDeviceReference, window, behaviour::kSoftwareVertexProcessing,
+                                 &pp, &device),
+            status::kOk);
+  EXPECT_EQ(gl::RendererName(*device), "softpipe");
+  device->Clear(clear::kTarget, 0xFF102030, 1.0f, 0);
+  EXPECT_EQ(device->Present(), status::kOk);
+  EXPECT_EQ(surface.swaps, 2);
+  ASSERT_EQ(device->ReadBackBuffer(&pixels, &w, &h), status::kOk);
+  EXPECT_EQ(pixels[0], 0xFF102030u);
 }
 
 }  // namespace

@@ -47,8 +47,7 @@ class Cpu : public ::testing::Test {
 
   TexturePtr Filled(uint32_t w, uint32_t h, uint32_t seed) {
     TexturePtr t;
-    EXPECT_EQ(device_->CreateTexture(w, h, 1, 0, kFormatA8R8G8B8, kPoolManaged, &t),
-              status::kOk);
+    EXPECT_EQ(device_->CreateTexture(w, h, 1, 0, kFormatA8R8G8B8, kPoolManaged, &t), status::kOk);
     LockedRect r;
     EXPECT_EQ(t->LockRect(0, &r, nullptr, 0), status::kOk);
     for (uint32_t y = 0; y < h; ++y)
@@ -78,8 +77,7 @@ TEST_F(Cpu, WindowedBackBufferTakesTheWindowSize) {
 
 TEST_F(Cpu, LockRectGivesPitchAndTopLeftAndMarksTheLevelChanged) {
   TexturePtr t;
-  ASSERT_EQ(device_->CreateTexture(256, 128, 1, 0, kFormatA8R8G8B8, kPoolManaged, &t),
-            status::kOk);
+  ASSERT_EQ(device_->CreateTexture(256, 128, 1, 0, kFormatA8R8G8B8, kPoolManaged, &t), status::kOk);
   const uint64_t before = t->level(0).version;
   LockedRect r;
   ASSERT_EQ(t->LockRect(0, &r, nullptr, 0), status::kOk);
@@ -93,8 +91,7 @@ TEST_F(Cpu, LockRectGivesPitchAndTopLeftAndMarksTheLevelChanged) {
 
   // Level 0 of a full chain; the chain ends at 1 x 1.
   TexturePtr chain;
-  ASSERT_EQ(device_->CreateTexture(8, 2, 0, 0, kFormatA8R8G8B8, kPoolManaged, &chain),
-            status::kOk);
+  ASSERT_EQ(device_->CreateTexture(8, 2, 0, 0, kFormatA8R8G8B8, kPoolManaged, &chain), status::kOk);
   EXPECT_EQ(chain->GetLevelCount(), 4u);
   SurfaceDesc d;
   chain->GetLevelDesc(3, &d);
@@ -142,9 +139,9 @@ TEST_F(Cpu, BitmapsLoadWithColourKey) {
     for (uint32_t key : {0u, 0xFFFF00FFu}) {
       SCOPED_TRACE(testing::Message() << id << " key " << std::hex << key);
       TexturePtr t;
-      ASSERT_EQ(D3DXCreateTextureFromResourceExA(device_.get(), &module, id, kDefault, kDefault,
-                                                 1, 0, kFormatUnknown, kPoolManaged,
-                                                 filter::kNone, filter::kNone, key, &t),
+      ASSERT_EQ(D3DXCreateTextureFromResourceExA(device_.get(), &module, id, kDefault, kDefault, 1,
+                                                 0, kFormatUnknown, kPoolManaged, filter::kNone,
+                                                 filter::kNone, key, &t),
                 status::kOk);
       EXPECT_EQ(t->format(), kFormatA8R8G8B8);
       ASSERT_EQ(t->level(0).width, 5u);
@@ -158,12 +155,11 @@ TEST_F(Cpu, BitmapsLoadWithColourKey) {
     }
   }
   TexturePtr missing;
-  EXPECT_EQ(D3DXCreateTextureFromResourceExA(device_.get(), &module, 999, kDefault, kDefault, 1,
-                                             0, kFormatUnknown, kPoolManaged, filter::kNone,
+  EXPECT_EQ(D3DXCreateTextureFromResourceExA(device_.get(), &module, 999, kDefault, kDefault, 1, 0,
+                                             kFormatUnknown, kPoolManaged, filter::kNone,
                                              filter::kNone, 0xFFFF00FF, &missing),
             kInvalidData);
-  EXPECT_EQ(D3DXCreateTextureFromFileA(device_.get(), "/no/such/file.bmp", &missing),
-            kInvalidData);
+  EXPECT_EQ(D3DXCreateTextureFromFileA(device_.get(), "/no/such/file.bmp", &missing), kInvalidData);
   EXPECT_FALSE(missing);
 }
 
@@ -230,7 +226,7 @@ TEST_F(Cpu, CloneAddsNormalsAndComputeNormalsSmoothsThem) {
   const float a = 1 / std::sqrt(5.0f);
   // Left square faces -z, the folded one -x. Vertex 2 is on two left faces and one right
   // face, vertex 3 on one left and two right: each face counts once.
-  const Vec3 want[] = {{0, 0, -1},         {0, 0, -1}, {-a, 0, -2 * a},
+  const Vec3 want[] = {{0, 0, -1},      {0, 0, -1}, {-a, 0, -2 * a},
                        {-2 * a, 0, -a}, {-1, 0, 0}, {-1, 0, 0}};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
@@ -320,6 +316,34 @@ TEST_F(Cpu, DrawsRecordStateAndVerticesAndNeedAScene) {
   EXPECT_EQ(draw.state.world, world);
   EXPECT_EQ(draw.state.renderStates[kRsSrcBlend], uint32_t(kBlendSrcColor));
   EXPECT_EQ(log_->Count("SetRenderState"), 1);
+}
+
+TEST_F(Cpu, IndexedDrawsStayInsideTheirBuffers) {
+  VertexBufferPtr vb;
+  IndexBufferPtr ib;
+  ASSERT_EQ(device_->CreateVertexBuffer(4 * 24, 0, fvf::kScreenTextured, kPoolManaged, &vb),
+            status::kOk);
+  ASSERT_EQ(device_->CreateIndexBuffer(12, 0, kFormatIndex16, kPoolManaged, &ib), status::kOk);
+  uint8_t* p = nullptr;
+  vb->Lock(0, 0, &p, 0);
+  for (int i = 0; i < 4; ++i) reinterpret_cast<float*>(p + i * 24)[0] = float(10 * i);
+  vb->Unlock();
+  ib->Lock(0, 0, &p, 0);
+  const uint16_t indices[6] = {0, 1, 2, 0, 2, 4};  // 4: one past the last vertex
+  std::memcpy(p, indices, sizeof indices);
+  ib->Unlock();
+  device_->BeginScene();
+  device_->SetVertexShader(fvf::kScreenTextured);
+  device_->SetStreamSource(0, vb.get(), 24);
+  device_->SetIndices(ib.get(), 0);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 0, 1), status::kOk);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 0, 2), status::kInvalidCall);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 3, 2), status::kInvalidCall);
+  device_->SetIndices(ib.get(), 1);  // base vertex moves every index up
+  EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 3, 0, 1), status::kOk);
+  EXPECT_EQ(log_->draws.size(), 2u);
+  EXPECT_EQ(log_->draws[0].Position(1).x, 10.0f);
+  EXPECT_EQ(log_->draws[1].Position(0).x, 10.0f);
 }
 
 TEST_F(Cpu, SpriteDrawsOnePixelAlignedQuadAndRestoresStates) {

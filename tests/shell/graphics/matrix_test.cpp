@@ -1,10 +1,10 @@
 // Matrix and vector functions against hand-worked values of their published definitions.
+#include "shell/graphics/matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-
-#include "shell/graphics/matrix.h"
 
 namespace {
 
@@ -37,27 +37,31 @@ TEST(Matrix, TransformsPointsAsPublished) {
       {"zero axis, angle 0", D3DXMatrixRotationAxis({0, 0, 0}, 0), {1, 2, 3}, {1, 2, 3}},
       // Rz(roll) * Rx(pitch) * Ry(yaw): roll first, yaw last. The reversed order would send
       // (1, 0, 0) to (0, 1, 0) here.
-      {"yaw pitch roll", D3DXMatrixRotationYawPitchRoll(kPi / 2, kPi / 2, 0), {1, 0, 0},
+      {"yaw pitch roll",
+       D3DXMatrixRotationYawPitchRoll(kPi / 2, kPi / 2, 0),
+       {1, 0, 0},
        {0, 0, -1}},
-      {"roll before yaw", D3DXMatrixRotationYawPitchRoll(kPi / 2, 0, kPi / 2), {1, 0, 0},
+      {"roll before yaw",
+       D3DXMatrixRotationYawPitchRoll(kPi / 2, 0, kPi / 2),
+       {1, 0, 0},
        {0, 1, 0}},
       {"multiply applies the left first",
        D3DXMatrixMultiply(D3DXMatrixTranslation(1, 0, 0), D3DXMatrixRotationZ(kPi / 2)),
        {0, 0, 0},
        {0, 1, 0}},
       // Camera at (5, 0, 0) looking at the origin: the origin is 5 ahead, +z is to the right.
-      {"look at: target", D3DXMatrixLookAtLH({5, 0, 0}, {0, 0, 0}, {0, 1, 0}), {0, 0, 0},
+      {"look at: target",
+       D3DXMatrixLookAtLH({5, 0, 0}, {0, 0, 0}, {0, 1, 0}),
+       {0, 0, 0},
        {0, 0, 5}},
-      {"look at: right", D3DXMatrixLookAtLH({5, 0, 0}, {0, 0, 0}, {0, 1, 0}), {0, 0, 1},
-       {1, 0, 5}},
-      {"look at: up", D3DXMatrixLookAtLH({5, 0, 0}, {0, 0, 0}, {0, 1, 0}), {0, 1, 0},
-       {0, 1, 5}},
+      {"look at: right", D3DXMatrixLookAtLH({5, 0, 0}, {0, 0, 0}, {0, 1, 0}), {0, 0, 1}, {1, 0, 5}},
+      {"look at: up", D3DXMatrixLookAtLH({5, 0, 0}, {0, 0, 0}, {0, 1, 0}), {0, 1, 0}, {0, 1, 5}},
       // 90 degrees, aspect 2, planes 1 and 101: near maps to depth 0, far to 1.
-      {"perspective: near", D3DXMatrixPerspectiveFovLH(kPi / 2, 2, 1, 101), {0, 0, 1},
-       {0, 0, 0}},
-      {"perspective: far", D3DXMatrixPerspectiveFovLH(kPi / 2, 2, 1, 101), {0, 0, 101},
-       {0, 0, 1}},
-      {"perspective: x and y", D3DXMatrixPerspectiveFovLH(kPi / 2, 2, 1, 101), {2, 1, 2},
+      {"perspective: near", D3DXMatrixPerspectiveFovLH(kPi / 2, 2, 1, 101), {0, 0, 1}, {0, 0, 0}},
+      {"perspective: far", D3DXMatrixPerspectiveFovLH(kPi / 2, 2, 1, 101), {0, 0, 101}, {0, 0, 1}},
+      {"perspective: x and y",
+       D3DXMatrixPerspectiveFovLH(kPi / 2, 2, 1, 101),
+       {2, 1, 2},
        {0.5f, 0.5f, 101.0f / 100.0f * (1 - 1.0f / 2)}},
   };
   for (const PointCase& c : cases) {
