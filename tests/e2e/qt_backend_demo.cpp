@@ -48,31 +48,56 @@ Demo demo;
 
 const char* Name(uint32_t m) {
   switch (m) {
-    case msg::kCreate: return "create";
-    case msg::kDestroy: return "destroy";
-    case msg::kSize: return "size";
-    case msg::kActivate: return "activate";
-    case msg::kSetFocus: return "setfocus";
-    case msg::kKillFocus: return "killfocus";
-    case msg::kPaint: return "paint";
-    case msg::kClose: return "close";
-    case msg::kSetCursor: return "setcursor";
-    case msg::kGetMinMaxInfo: return "getminmaxinfo";
-    case msg::kKeyDown: return "keydown";
-    case msg::kKeyUp: return "keyup";
-    case msg::kChar: return "char";
-    case msg::kCommand: return "command";
-    case msg::kTimer: return "timer";
-    case msg::kMouseMove: return "mousemove";
-    case msg::kLButtonDown: return "lbuttondown";
-    case msg::kLButtonUp: return "lbuttonup";
-    case msg::kRButtonDown: return "rbuttondown";
-    case msg::kRButtonUp: return "rbuttonup";
-    case msg::kMouseWheel: return "mousewheel";
-    case msg::kEnterMenuLoop: return "entermenuloop";
-    case msg::kExitMenuLoop: return "exitmenuloop";
-    case msg::kEnterSizeMove: return "entersizemove";
-    case msg::kExitSizeMove: return "exitsizemove";
+    case msg::kCreate:
+      return "create";
+    case msg::kDestroy:
+      return "destroy";
+    case msg::kSize:
+      return "size";
+    case msg::kActivate:
+      return "activate";
+    case msg::kSetFocus:
+      return "setfocus";
+    case msg::kKillFocus:
+      return "killfocus";
+    case msg::kPaint:
+      return "paint";
+    case msg::kClose:
+      return "close";
+    case msg::kSetCursor:
+      return "setcursor";
+    case msg::kGetMinMaxInfo:
+      return "getminmaxinfo";
+    case msg::kKeyDown:
+      return "keydown";
+    case msg::kKeyUp:
+      return "keyup";
+    case msg::kChar:
+      return "char";
+    case msg::kCommand:
+      return "command";
+    case msg::kTimer:
+      return "timer";
+    case msg::kMouseMove:
+      return "mousemove";
+    case msg::kLButtonDown:
+      return "lbuttondown";
+    case msg::kLButtonUp:
+      return "lbuttonup";
+    case msg::kRButtonDown:
+      return "rbuttondown";
+    case msg::kRButtonUp:
+      return "rbuttonup";
+    case msg::kMouseWheel:
+      return "mousewheel";
+    case msg::kEnterMenuLoop:
+      return "entermenuloop";
+    case msg::kExitMenuLoop:
+      return "exitmenuloop";
+    case msg::kEnterSizeMove:
+      return "entersizemove";
+    case msg::kExitSizeMove:
+      return "exitsizemove";
   }
   return nullptr;
 }
@@ -142,8 +167,8 @@ void Command(WindowHandle window, int id) {
       break;
     }
     case 40029: {  // a box with OK and Cancel, no caption given
-      const int result =
-          ws.MessageBox(window, "Proceed with the test?", nullptr, mb::kOkCancel | mb::kIconQuestion);
+      const int result = ws.MessageBox(window, "Proceed with the test?", nullptr,
+                                       mb::kOkCancel | mb::kIconQuestion);
       std::printf("messagebox returned %d\n", result);
       break;
     }
@@ -243,8 +268,9 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
       return 0;
     }
   }
-  if (name) std::printf("proc %s %lu %ld\n", name, static_cast<unsigned long>(wParam),
-                        static_cast<long>(lParam));
+  if (name)
+    std::printf("proc %s %lu %ld\n", name, static_cast<unsigned long>(wParam),
+                static_cast<long>(lParam));
   if (message == msg::kPaint && demo.idle) return 0;
   if (message == msg::kPaint) Draw();
   return ws.DefWindowProc(window, message, wParam, lParam);

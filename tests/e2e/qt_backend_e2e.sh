@@ -61,6 +61,7 @@ case "$case_name" in
     major=$(sed -E 's/^gl version "([0-9]+)\.([0-9]+).*/\1/' <<<"$gl")
     minor=$(sed -E 's/^gl version "([0-9]+)\.([0-9]+).*/\2/' <<<"$gl")
     [ $((major * 10 + minor)) -ge 33 ] || e2e_fail "GL $major.$minor is older than 3.3"
+    grep -q "^cursor 188 missing error 1814" "$E2E_LOG" || e2e_fail "missing cursor 188 not reported with its error"
     grep -q '^window .* client 1150x712 desktop 1280x1024' "$E2E_LOG" ||
       e2e_fail "client area is not 1150x712 on a 1280x1024 desktop"
     # Timer 0 at 33 ms: 30 ticks take about a second.

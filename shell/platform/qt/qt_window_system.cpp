@@ -273,6 +273,9 @@ struct QtWindowSystem::Impl final : WindowEvents {
     wake = std::make_unique<QTimer>();
     wake->setSingleShot(true);
     wake->setTimerType(Qt::PreciseTimer);
+    releaseHold = std::make_unique<QTimer>();
+    releaseHold->setSingleShot(true);
+    QObject::connect(releaseHold.get(), &QTimer::timeout, [this] { FlushRelease(); });
     QMenuBar probe;
     probe.addMenu(QStringLiteral("&File"));
     menuRowHeight = probe.sizeHint().height();
@@ -283,6 +286,7 @@ struct QtWindowSystem::Impl final : WindowEvents {
     for (auto& [handle, w] : windows) w->destroying = true;
     graveyard.clear();
     windows.clear();
+    releaseHold.reset();
     wake.reset();
     app.reset();
   }
@@ -343,15 +347,41 @@ struct QtWindowSystem::Impl final : WindowEvents {
     if (!down && e->isAutoRepeat()) return;
     const int key = qt::VirtualKeyFromQtKey(e->key(), e->modifiers() & Qt::KeypadModifier);
     if (key == 0) return;
+    bool repeat = down && e->isAutoRepeat();
+    // Qt marks a pair only when both halves are already read; a release held back briefly
+    // catches the pairs it misses under load (both halves carry the same server time).
+    if (pendingRelease.valid) {
+      if (down && pendingRelease.qtKey == e->key() && pendingRelease.timestamp == e->timestamp()) {
+        pendingRelease.valid = false;
+        releaseHold->stop();
+        repeat = true;
+      } else {
+        FlushRelease();
+      }
+    }
     intptr_t lParam = 1 | static_cast<intptr_t>((e->nativeScanCode() & 0xFF) << 16);
-    if (down && e->isAutoRepeat()) lParam |= intptr_t{1} << 30;
+    if (repeat) lParam |= intptr_t{1} << 30;
     if (!down) lParam |= (intptr_t{1} << 30) | (intptr_t{1} << 31);
-    owner.PostInput(Message{w.handle, down ? msg::kKeyDown : msg::kKeyUp,
-                            static_cast<uintptr_t>(key), lParam, ModifiersOf(e->modifiers())});
+    const Message m{w.handle, down ? msg::kKeyDown : msg::kKeyUp, static_cast<uintptr_t>(key),
+                    lParam, ModifiersOf(e->modifiers())};
+    if (!down) {
+      pendingRelease = PendingRelease{true, e->key(), e->timestamp(), m};
+      releaseHold->start(kReleaseHoldMs);
+      return;
+    }
+    owner.PostInput(m);
+  }
+
+  void FlushRelease() {
+    if (!pendingRelease.valid) return;
+    pendingRelease.valid = false;
+    releaseHold->stop();
+    if (owner.IsWindow(pendingRelease.message.window)) owner.PostInput(pendingRelease.message);
   }
 
   void Mouse(NativeWindow& w, QMouseEvent* e, uint32_t message) override {
     if (w.destroying) return;
+    FlushRelease();
     const QPoint p = e->position().toPoint();
     // Captured, the window system asks nobody for a cursor.
     if (message == msg::kMouseMove && owner.captureWindow() == WindowHandle::None)
@@ -363,6 +393,7 @@ struct QtWindowSystem::Impl final : WindowEvents {
 
   void Wheel(NativeWindow& w, QWheelEvent* e) override {
     if (w.destroying) return;
+    FlushRelease();
     const int delta = e->angleDelta().y();
     if (delta == 0) return;
     const QPoint g = e->globalPosition().toPoint();
@@ -507,7 +538,7 @@ struct QtWindowSystem::Impl final : WindowEvents {
               .arg(f.majorVersion())
               .arg(f.minorVersion())
               .arg(f.profile() == QSurfaceFormat::CoreProfile ? QStringLiteral("core")
-                                                               : QStringLiteral("compatibility")));
+                                                              : QStringLiteral("compatibility")));
     w.context = std::move(context);
     w.gl = std::make_unique<GlSurface>(*w.context, *w.surface, w.presented);
     return true;
@@ -669,6 +700,15 @@ struct QtWindowSystem::Impl final : WindowEvents {
   std::vector<char*> argPointers;
   std::unique_ptr<QApplication> app;
   std::unique_ptr<QTimer> wake;  // wakes the wait in GetMessage when a window timer is due
+  struct PendingRelease {
+    bool valid = false;
+    int qtKey = 0;
+    quint64 timestamp = 0;
+    Message message;
+  };
+  static constexpr int kReleaseHoldMs = 30;
+  PendingRelease pendingRelease;
+  std::unique_ptr<QTimer> releaseHold;
   std::map<WindowHandle, std::unique_ptr<NativeWindow>> windows;
   // Destroyed windows wait here until no Qt handler of theirs is on the stack.
   std::vector<std::unique_ptr<NativeWindow>> graveyard;
@@ -839,7 +879,9 @@ void QtWindowSystem::OnWindowTextChanged(WindowHandle handle, const std::string&
     w->widget->setWindowTitle(QString::fromStdString(text));
 }
 
-void QtWindowSystem::OnCursorChanged() { impl_->ApplyCursor(); }
+void QtWindowSystem::OnCursorChanged() {
+  impl_->ApplyCursor();
+}
 
 Rect QtWindowSystem::GetDesktopRect() const {
   QScreen* screen = QGuiApplication::primaryScreen();
