@@ -3,17 +3,34 @@
 
 #include "app/design_app.h"
 #include "app/program_resources.h"
+#include "shell/graphics/gl/gl_backend.h"
+#include "shell/platform/qt/qt_window_system.h"
 
-int main() {
+int main(int argc, char** argv) {
   CDesignApp app;
   ProgramResources resources;
-  ModuleInstance instance;
-  instance.resources = &resources;
-  // FIXME: the window-system and graphics backends are wired in with the real window.
-  if (!instance.windowSystem) {
-    std::puts("Wingloft: the window is not built yet; the program has nothing to show.");
+
+  if (!platform::QtWindowSystem::DisplayAvailable()) {
+    std::fprintf(stderr, "Wingloft needs a display: no X or Wayland display could be opened.\n");
     return 0;
   }
+  platform::QtWindowSystem windowSystem(argc, argv);
+
+  ModuleInstance instance;
+  instance.windowSystem = &windowSystem;
+  instance.resources = &resources;
+  instance.createGraphics = [&windowSystem] {
+    gfx::gl::Options options;
+    options.surfaceFor = [&windowSystem](platform::WindowHandle w) {
+      return windowSystem.GetNativeSurface(w);
+    };
+    const platform::Rect desktop = windowSystem.GetDesktopRect();
+    options.desktopWidth = static_cast<uint32_t>(desktop.Width());
+    options.desktopHeight = static_cast<uint32_t>(desktop.Height());
+    return gfx::gl::CreateGraphicsSystem(options);
+  };
+
+  // A failure has been reported to the user already.
   if (Failed(app.Create(instance))) return 0;
   return app.Run();
 }

@@ -1,7 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts the program.
+# Installs what is needed, builds, and starts the program. Without a display the program is
+# started on a virtual one: a screenshot of its window is saved after start-up, then it is
+# closed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-exec ./build/app/wingloft "$@"
+program=./build/app/wingloft
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec "$program" "$@"
+fi
+
+shot=${WINGLOFT_SCREENSHOT:-$PWD/build/wingloft-screenshot.png}
+display=:$(( 90 + RANDOM % 100 ))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+echo "No display: running on the virtual display $display."
+"$program" "$@" &
+app=$!
+if win=$(timeout 20 xdotool search --sync --name '^Wingloft' 2>/dev/null | head -1) && [ -n "$win" ]; then
+  sleep 3
+  import -window root "$shot"
+  echo "Screenshot of the window after start-up: $shot"
+  xdotool windowactivate --sync "$win" key --clearmodifiers q 2>/dev/null || true
+else
+  echo "The program showed no window within 20 seconds."
+fi
+for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+kill $app 2>/dev/null || true
+wait $app

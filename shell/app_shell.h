@@ -42,8 +42,10 @@ class CAppShell {
   // Shows the message of a status; kind 1 is fatal, kind 2 the reference-device warning.
   Status ReportError(Status status, int kind);
 
-  // Device choice.
+  // Device choice (shell/device_choice.cpp).
   Status EnumerateDevices();
+  bool FindDepthFormat(uint32_t adapter, gfx::DeviceType type, gfx::Format format,
+                       gfx::Format* depthStencilFormat);
   Status OpenDevice();
 
   // The loop's frame: check the device, advance, draw, present.

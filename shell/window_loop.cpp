@@ -194,12 +194,17 @@ void CAppShell::UpdateFrameRate() {
 Status CAppShell::RenderFramesFor(double seconds) {
   const double start = appTime;
   // Wall-clock bound: frames that never advance appTime (stopped clock, lost device) must not
-  // keep the caller waiting.
+  // keep the caller waiting, nor may a clock that does not move at all.
   const double giveUpAt = FrameClock(ClockQuery::Absolute) + seconds + 1.0;
+  int framesWithoutTime = 0;
   while (appTime - start < seconds) {
     if (!device || FrameClockStopped()) return status::kOk;
+    const float before = appTime;
     if (Status hr = RenderOneFrame(); Failed(hr)) return hr;
-    if (FrameClock(ClockQuery::Absolute) > giveUpAt) return status::kOk;
+    const double now = FrameClock(ClockQuery::Absolute);
+    if (now > giveUpAt) return status::kOk;
+    framesWithoutTime = appTime == before ? framesWithoutTime + 1 : 0;
+    if (framesWithoutTime > 100000) return status::kOk;
   }
   return status::kOk;
 }
@@ -207,7 +212,7 @@ Status CAppShell::RenderFramesFor(double seconds) {
 Status CAppShell::ResetDevice() {
   if (Status hr = ReleaseVolatileResources(); Failed(hr)) return hr;
   if (Status hr = device->Reset(&presentParams); Failed(hr)) return hr;
-  device->GetBackBufferDesc(&backBufferDesc);
+  device->GetBackBufferDesc(0, &backBufferDesc);
   if (Status hr = RestoreViewObjects(); Failed(hr)) return hr;
   return status::kOk;
 }

@@ -1,0 +1,89 @@
+#include "shell/graphics/gl/gl_context.h"
+
+#include <epoxy/egl.h>
+
+namespace gfx::gl {
+
+class EglDisplay {
+ public:
+  explicit EglDisplay(EGLDisplay d) : display(d) {}
+  ~EglDisplay() { eglTerminate(display); }
+  EGLDisplay display;
+};
+
+namespace {
+
+class SurfacelessContext final : public Context {
+ public:
+  SurfacelessContext(std::shared_ptr<EglDisplay> display, EGLContext context)
+      : display_(std::move(display)), context_(context) {}
+  ~SurfacelessContext() override {
+    if (eglGetCurrentContext() == context_)
+      eglMakeCurrent(display_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_->display, context_);
+  }
+  bool MakeCurrent() override {
+    if (eglGetCurrentContext() == context_) return true;
+    return eglMakeCurrent(display_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+  }
+
+ private:
+  std::shared_ptr<EglDisplay> display_;
+  EGLContext context_;
+};
+
+class SurfaceContext final : public Context {
+ public:
+  explicit SurfaceContext(platform::NativeSurface* surface) : surface_(surface) {}
+  bool MakeCurrent() override { return surface_->MakeCurrent(); }
+  platform::NativeSurface* surface() const override { return surface_; }
+
+ private:
+  platform::NativeSurface* surface_;
+};
+
+}  // namespace
+
+std::shared_ptr<EglDisplay> OpenSurfacelessDisplay() {
+  if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) return nullptr;
+  EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
+                                          nullptr);
+  if (d == EGL_NO_DISPLAY) return nullptr;
+  EGLint major = 0, minor = 0;
+  if (!eglInitialize(d, &major, &minor)) return nullptr;
+  return std::make_shared<EglDisplay>(d);
+}
+
+std::shared_ptr<Context> CreateSurfacelessContext(const std::shared_ptr<EglDisplay>& display) {
+  if (!display) return nullptr;
+  EGLDisplay d = display->display;
+  if (!epoxy_has_egl_extension(d, "EGL_KHR_surfaceless_context")) return nullptr;
+  if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
+  EGLConfig config = EGL_NO_CONFIG_KHR;
+  if (!epoxy_has_egl_extension(d, "EGL_KHR_no_config_context")) {
+    const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(d, want, &config, 1, &count) || count == 0) return nullptr;
+  }
+  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                               3,
+                               EGL_CONTEXT_MINOR_VERSION,
+                               3,
+                               EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                               EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                               EGL_NONE};
+  EGLContext context = eglCreateContext(d, config, EGL_NO_CONTEXT, attributes);
+  if (context == EGL_NO_CONTEXT) return nullptr;
+  auto wrapped = std::make_shared<SurfacelessContext>(display, context);
+  if (!wrapped->MakeCurrent()) return nullptr;
+  return wrapped;
+}
+
+std::shared_ptr<Context> WrapSurface(platform::NativeSurface* surface) {
+  if (!surface) return nullptr;
+  auto wrapped = std::make_shared<SurfaceContext>(surface);
+  if (!wrapped->MakeCurrent()) return nullptr;
+  return wrapped;
+}
+
+}  // namespace gfx::gl

@@ -1,0 +1,197 @@
+// Textures from image files (BMP and whatever else stb_image reads), and surface copies.
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "shell/graphics/graphics.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_BMP
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+namespace gfx {
+
+void PackTexel(Format format, uint32_t argb, uint8_t* p) {
+  const uint32_t a = argb >> 24, r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255;
+  uint16_t v = 0;
+  switch (format) {
+    case kFormatA8R8G8B8:
+    case kFormatX8R8G8B8:
+      std::memcpy(p, &argb, 4);
+      return;
+    case kFormatA4R4G4B4:
+      v = uint16_t((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
+      break;
+    case kFormatR5G6B5:
+      v = uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+      break;
+    default:
+      v = uint16_t((a >= 128 ? 1 : 0) << 15 | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+      break;
+  }
+  p[0] = uint8_t(v & 255);
+  p[1] = uint8_t(v >> 8);
+}
+
+namespace {
+
+uint32_t BytesPerTexel(Format f) {
+  return f == kFormatA8R8G8B8 || f == kFormatX8R8G8B8 ? 4 : 2;
+}
+
+void WriteLevel(Texture& t, uint32_t levelIndex, const std::vector<uint32_t>& argb) {
+  TextureLevel& l = t.mutableLevel(levelIndex);
+  const uint32_t bpp = BytesPerTexel(t.format());
+  for (uint32_t y = 0; y < l.height; ++y)
+    for (uint32_t x = 0; x < l.width; ++x)
+      PackTexel(t.format(), argb[size_t(y) * l.width + x], &l.bytes[size_t(y) * l.pitch + x * bpp]);
+  ++l.version;
+}
+
+// Average of 2x2 blocks (edges repeat when a side is odd or already 1).
+std::vector<uint32_t> HalveImage(const std::vector<uint32_t>& src, uint32_t w, uint32_t h,
+                                 uint32_t nw, uint32_t nh) {
+  std::vector<uint32_t> out(size_t(nw) * nh);
+  for (uint32_t y = 0; y < nh; ++y)
+    for (uint32_t x = 0; x < nw; ++x) {
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (uint32_t dy = 0; dy < 2; ++dy)
+        for (uint32_t dx = 0; dx < 2; ++dx) {
+          const uint32_t sx = std::min(w - 1, x * 2 + dx), sy = std::min(h - 1, y * 2 + dy);
+          const uint32_t p = src[size_t(sy) * w + sx];
+          for (int c = 0; c < 4; ++c) sum[c] += (p >> (c * 8)) & 255;
+        }
+      uint32_t v = 0;
+      for (int c = 0; c < 4; ++c) v |= ((sum[c] + 2) / 4) << (c * 8);
+      out[size_t(y) * nw + x] = v;
+    }
+  return out;
+}
+
+}  // namespace
+
+Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8_t> bytes,
+                                           uint32_t width, uint32_t height, uint32_t levels,
+                                           uint32_t usageBits, Format format, Pool pool,
+                                           uint32_t, uint32_t, uint32_t colorKey,
+                                           TexturePtr* out) {
+  if (!device || !out) return status::kInvalidCall;
+  if (bytes.empty()) return kInvalidData;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
+                                        &channels, 4);
+  if (!rgba) return kInvalidData;
+  std::vector<uint32_t> image(size_t(w) * h);
+  for (size_t i = 0; i < image.size(); ++i) {
+    const stbi_uc* p = rgba + i * 4;
+    image[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    if (colorKey != 0 && image[i] == colorKey) image[i] = 0;
+  }
+  stbi_image_free(rgba);
+
+  if (width == 0 || width == kDefault) width = static_cast<uint32_t>(w);
+  if (height == 0 || height == kDefault) height = static_cast<uint32_t>(h);
+  if (format == kFormatUnknown) format = kFormatA8R8G8B8;
+  if (width != uint32_t(w) || height != uint32_t(h)) {
+    // Nearest texel: the program asks for the image's own size, so this never blurs art.
+    std::vector<uint32_t> scaled(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+      for (uint32_t x = 0; x < width; ++x)
+        scaled[size_t(y) * width + x] = image[size_t(y * h / height) * w + x * w / width];
+    image = std::move(scaled);
+  }
+  TexturePtr texture;
+  if (Status s = device->CreateTexture(width, height, levels == kDefault ? 0 : levels, usageBits,
+                                       format, pool, &texture);
+      Failed(s))
+    return s;
+  WriteLevel(*texture, 0, image);
+  uint32_t lw = width, lh = height;
+  for (uint32_t i = 1; i < texture->GetLevelCount(); ++i) {
+    const uint32_t nw = texture->level(i).width, nh = texture->level(i).height;
+    image = HalveImage(image, lw, lh, nw, nh);
+    WriteLevel(*texture, i, image);
+    lw = nw, lh = nh;
+  }
+  *out = std::move(texture);
+  return status::kOk;
+}
+
+Status D3DXCreateTextureFromResourceExA(Device* device, const platform::ResourceModule* module,
+                                        int id, uint32_t width, uint32_t height,
+                                        uint32_t levels, uint32_t usageBits, Format format,
+                                        Pool pool, uint32_t imageFilter, uint32_t mipFilter,
+                                        uint32_t colorKey, TexturePtr* out) {
+  if (!module) return status::kInvalidCall;
+  const std::span<const uint8_t> bytes = module->FindBitmap(id);
+  if (bytes.empty()) return kInvalidData;
+  return D3DXCreateTextureFromFileInMemoryEx(device, bytes, width, height, levels, usageBits,
+                                             format, pool, imageFilter, mipFilter, colorKey, out);
+}
+
+Status D3DXCreateTextureFromFileExA(Device* device, const char* path, uint32_t width,
+                                    uint32_t height, uint32_t levels, uint32_t usageBits,
+                                    Format format, Pool pool, uint32_t imageFilter,
+                                    uint32_t mipFilter, uint32_t colorKey, TexturePtr* out) {
+  if (!path) return status::kInvalidCall;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return kInvalidData;
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+  return D3DXCreateTextureFromFileInMemoryEx(device, bytes, width, height, levels, usageBits,
+                                             format, pool, imageFilter, mipFilter, colorKey, out);
+}
+
+Status D3DXCreateTextureFromFileA(Device* device, const char* path, TexturePtr* out) {
+  return D3DXCreateTextureFromFileExA(device, path, kDefault, kDefault, kDefault, 0,
+                                      kFormatUnknown, kPoolManaged, filter::kDefault,
+                                      filter::kDefault, 0, out);
+}
+
+Status D3DXLoadSurfaceFromSurface(Surface* destination, const void* destinationPalette,
+                                  const platform::Rect* destinationRect, Surface* source,
+                                  const void* sourcePalette, const platform::Rect* sourceRect,
+                                  uint32_t, uint32_t colorKey) {
+  if (!destination || !source || destinationPalette || sourcePalette || destinationRect ||
+      sourceRect)
+    return status::kInvalidCall;
+  Texture& dt = *destination->texture();
+  const Texture& st = *source->texture();
+  TextureLevel& d = dt.mutableLevel(destination->levelIndex());
+  const TextureLevel& s = st.level(source->levelIndex());
+  if (dt.format() == st.format() && d.width == s.width && d.height == s.height &&
+      colorKey == 0) {
+    if (&d != &s) d.bytes = s.bytes;
+    ++d.version;
+    return status::kOk;
+  }
+  // Other sizes or formats: texel by texel through 0xAARRGGBB, cropped or padded with 0.
+  const uint32_t dbpp = BytesPerTexel(dt.format()), sbpp = BytesPerTexel(st.format());
+  std::vector<uint8_t> result(d.bytes.size(), 0);
+  for (uint32_t y = 0; y < d.height; ++y)
+    for (uint32_t x = 0; x < d.width; ++x) {
+      uint32_t argb = 0;
+      if (x < s.width && y < s.height) {
+        const uint8_t* p = &s.bytes[size_t(y) * s.pitch + x * sbpp];
+        if (sbpp == 4) {
+          std::memcpy(&argb, p, 4);
+          if (st.format() == kFormatX8R8G8B8) argb |= 0xFF000000u;
+        } else {
+          // Reuse the texture's own decoding for 16-bit texels.
+          Texture probe(1, 1, 1, 0, st.format(), kPoolSystemMem);
+          probe.mutableLevel(0).bytes.assign(p, p + 2);
+          argb = probe.PixelArgb(0, 0);
+        }
+        if (colorKey != 0 && argb == colorKey) argb = 0;
+      }
+      PackTexel(dt.format(), argb, &result[size_t(y) * d.pitch + x * dbpp]);
+    }
+  d.bytes = std::move(result);
+  ++d.version;
+  return status::kOk;
+}
+
+}  // namespace gfx

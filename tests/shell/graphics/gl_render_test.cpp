@@ -1,0 +1,329 @@
+// Rendering through the OpenGL backend on an EGL surfaceless context, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "shell/graphics/gl/gl_backend.h"
+#include "shell/graphics/matrix.h"
+#include "tests/shell/graphics/bmp_fixture.h"
+
+namespace {
+
+using namespace gfx;
+
+constexpr uint32_t kW = 64, kH = 48;
+
+struct ScreenVertex {
+  float x, y, z, rhw;
+  uint32_t color;
+  float u, v;
+};
+
+class GlRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    system_ = gl::CreateGraphicsSystem();
+    ASSERT_TRUE(system_) << "no EGL surfaceless OpenGL 3.3 context";
+    PresentParameters pp;
+    pp.backBufferWidth = kW;
+    pp.backBufferHeight = kH;
+    pp.backBufferFormat = kFormatX8R8G8B8;
+    pp.windowed = 1;
+    pp.swapEffect = kSwapDiscard;
+    pp.enableAutoDepthStencil = 1;
+    pp.autoDepthStencilFormat = kFormatD16;
+    ASSERT_EQ(system_->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
+                                    behaviour::kSoftwareVertexProcessing, &pp, &device_),
+              status::kOk);
+    ASSERT_EQ(device_->BeginScene(), status::kOk);
+    device_->Clear(clear::kTarget | clear::kZBuffer, 0xFF000000, 1.0f, 0);
+  }
+
+  // Reads the frame; pixels are 0x00RRGGBB (alpha dropped).
+  void Read() {
+    uint32_t w = 0, h = 0;
+    ASSERT_EQ(device_->ReadBackBuffer(&pixels_, &w, &h), status::kOk);
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+  }
+  uint32_t At(uint32_t x, uint32_t y) const { return pixels_[y * kW + x] & 0xFFFFFF; }
+
+  // A pre-transformed rectangle as a fan (clockwise on screen).
+  Status Rect(float l, float t, float r, float b, uint32_t color, float z = 0.5f) {
+    const ScreenVertex q[4] = {{l, t, z, 1, color, 0, 0},
+                               {r, t, z, 1, color, 1, 0},
+                               {r, b, z, 1, color, 1, 1},
+                               {l, b, z, 1, color, 0, 1}};
+    device_->SetVertexShader(fvf::kScreenColorTextured);
+    return device_->DrawPrimitiveUP(kPtTriangleFan, 2, q, sizeof q[0]);
+  }
+
+  void SetCamera() {
+    device_->SetTransform(kTsView, D3DXMatrixLookAtLH({0, 0, -12.5f}, {0, 0, 1}, {0, 1, 0}));
+    device_->SetTransform(kTsProjection, D3DXMatrixPerspectiveFovLH(0.5235988f, float(kW) / kH,
+                                                                    1.0f, 1000.0f));
+  }
+
+  GraphicsSystemPtr system_;
+  DevicePtr device_;
+  std::vector<uint32_t> pixels_;
+};
+
+TEST_F(GlRender, RendererIsNamed) {
+  const std::string renderer = gl::RendererName(*system_);
+  EXPECT_FALSE(renderer.empty());
+  std::printf("GL renderer: %s\n", renderer.c_str());
+}
+
+TEST_F(GlRender, PretransformedQuadCoversExactlyItsPixels) {
+  device_->SetRenderState(kRsLighting, 0);
+  ASSERT_EQ(Rect(0, 0, float(kW), float(kH), 0xFFFF0000), status::kOk);
+  ASSERT_EQ(Rect(10, 5, 30, 20, 0xFF00FF00), status::kOk);
+  Read();
+  for (uint32_t y = 0; y < kH; ++y)
+    for (uint32_t x = 0; x < kW; ++x) {
+      const bool inner = x >= 10 && x < 30 && y >= 5 && y < 20;
+      ASSERT_EQ(At(x, y), inner ? 0x00FF00u : 0xFF0000u) << x << "," << y;
+    }
+}
+
+TEST_F(GlRender, SpriteDrawsColourKeyedImageUnscaledAtItsPosition) {
+  // 8-bit palette and 24-bit files of the same picture, magenta key pixels on a diagonal.
+  constexpr int w = 9, h = 7;
+  std::vector<uint32_t> image(w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image[y * w + x] = x == y ? 0xFF00FF : uint32_t(0x102000 + x * 0x10 + y * 0x100000);
+  for (int bits : {8, 24}) {
+    SCOPED_TRACE(bits);
+    const auto bmp = test_bmp::Make(w, h, image, bits);
+    TexturePtr texture;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.get(), bmp, 0, 0, 1, 0,
+                                                  kFormatUnknown, kPoolManaged, filter::kNone,
+                                                  filter::kNone, 0xFFFF00FF, &texture),
+              status::kOk);
+    SpritePtr sprite;
+    ASSERT_EQ(D3DXCreateSprite(device_.get(), &sprite), status::kOk);
+    device_->Clear(clear::kTarget, 0xFF0000FF, 1.0f, 0);
+    const Vec2 at{5, 7};
+    ASSERT_EQ(sprite->Draw(texture.get(), nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF),
+              status::kOk);
+    Read();
+    for (int y = 0; y < int(kH); ++y)
+      for (int x = 0; x < int(kW); ++x) {
+        const int ix = x - 5, iy = y - 7;
+        const bool inside = ix >= 0 && ix < w && iy >= 0 && iy < h;
+        const uint32_t want = inside && ix != iy ? image[iy * w + ix] : 0x0000FFu;
+        ASSERT_EQ(At(x, y), want) << x << "," << y;
+      }
+  }
+}
+
+// The fixed-function lighting equation for one directional light, on the CPU.
+Vec3 LitColour(const Vec3& normal, const Vec3& position, const Vec3& eye, const Vec3& lightDir,
+               float ambient, float lightColour, float power) {
+  const Vec3 l = D3DXVec3Normalize(lightDir * -1.0f);
+  const float ndl = D3DXVec3Dot(normal, l);
+  float diffuse = 0, specular = 0;
+  if (ndl > 0) {
+    diffuse = lightColour * ndl;
+    const Vec3 h = D3DXVec3Normalize(D3DXVec3Normalize(eye - position) + l);
+    const float ndh = D3DXVec3Dot(normal, h);
+    if (ndh > 0) specular = lightColour * std::pow(ndh, power);
+  }
+  const float c = std::min(1.0f, std::min(1.0f, ambient + diffuse) + specular);
+  return {c, c, c};
+}
+
+TEST_F(GlRender, LitMeshMatchesTheLightingEquation) {
+  SetCamera();
+  // A square facing the camera, clockwise; normals from the faces.
+  MeshData data;
+  data.positions = {{-4, -3, 0}, {-4, 3, 0}, {4, 3, 0}, {4, -3, 0}};
+  data.uvs = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  data.indices = {0, 1, 2, 0, 2, 3};
+  MeshPtr source, mesh;
+  ASSERT_EQ(Mesh::Create(device_.get(), data, mesh_options::kSystemMem, &source), status::kOk);
+  ASSERT_EQ(source->CloneToFormat(mesh_options::kManaged, fvf::kMesh, device_.get(), &mesh),
+            status::kOk);
+  ASSERT_EQ(D3DXComputeNormals(mesh.get(), nullptr), status::kOk);
+
+  Material white;
+  white.diffuse = white.ambient = {1, 1, 1, 1};
+  white.specular = {1, 1, 1, 1};
+  white.power = 20;
+  Light light;
+  light.type = kLightDirectional;
+  light.diffuse = light.specular = {0.2f, 0.2f, 0.2f, 0};
+  light.direction = D3DXVec3Normalize({1, -1, 1});
+  light.range = 1000;
+  device_->SetMaterial(white);
+  device_->SetLight(0, light);
+  device_->LightEnable(0, true);
+  device_->SetRenderState(kRsLighting, 1);
+  device_->SetRenderState(kRsAmbient, 0x00CCCCCC);
+  device_->SetRenderState(kRsSpecularEnable, 1);
+  device_->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  ASSERT_EQ(mesh->DrawSubset(0), status::kOk);
+  Read();
+
+  // The fixed pipeline lights the vertices and interpolates (Gouraud). The square is parallel
+  // to the screen, so the interpolation is linear in the plane: find each pixel centre on the
+  // plane z = 0 and weight the lit corners of its triangle.
+  const auto corner = [&](int i) {
+    return LitColour({0, 0, -1}, data.positions[i], {0, 0, -12.5f}, light.direction, 0.8f,
+                     0.2f, 20)
+        .x;
+  };
+  const float yScale = 1.0f / std::tan(0.5235988f / 2), xScale = yScale / (float(kW) / kH);
+  for (auto [px, py] : {std::pair{32, 24}, {8, 6}, {56, 40}, {50, 10}}) {
+    const float ndcX = 2.0f * px / kW - 1, ndcY = 1 - 2.0f * py / kH;
+    const float x = ndcX * 12.5f / xScale, y = ndcY * 12.5f / yScale;
+    // Triangles (0, 1, 2) above the diagonal y = 0.75 x and (0, 2, 3) below it.
+    const float s = (x + 4) / 8, t = (y + 3) / 6;  // 0..1 across and up
+    float want;
+    if (t >= s)  // corners 0 (0,0), 1 (0,1), 2 (1,1)
+      want = (1 - t) * corner(0) + (t - s) * corner(1) + s * corner(2);
+    else  // corners 0 (0,0), 2 (1,1), 3 (1,0)
+      want = (1 - s) * corner(0) + t * corner(2) + (s - t) * corner(3);
+    const uint32_t got = At(px, py);
+    for (int c = 0; c < 3; ++c) {
+      const float value = float((got >> (8 * (2 - c))) & 255);
+      EXPECT_NEAR(value, want * 255.0f, 1.5f) << px << "," << py << " channel " << c;
+    }
+  }
+  // The highlight is where the half vector meets the normal: brighter up left than down right.
+  EXPECT_GT(At(8, 6) & 255, At(56, 40) & 255);
+}
+
+TEST_F(GlRender, TextureModulatesVertexColour) {
+  TexturePtr texture;
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture),
+            status::kOk);
+  LockedRect locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), status::kOk);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch)[x] =
+          0xFF40C0FF;
+  texture->UnlockRect(0);
+  device_->SetRenderState(kRsLighting, 0);
+  device_->SetTexture(0, texture.get());
+  device_->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  ASSERT_EQ(Rect(0, 0, kW, kH, 0xFF808080), status::kOk);
+  Read();
+  const uint32_t p = At(20, 20);
+  EXPECT_NEAR(double(p >> 16), 0x40 * 0x80 / 255.0, 1.0);
+  EXPECT_NEAR(double((p >> 8) & 255), 0xC0 * 0x80 / 255.0, 1.0);
+  EXPECT_NEAR(double(p & 255), 0xFF * 0x80 / 255.0, 1.0);
+
+  // A changed level is uploaded again before the next draw.
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), status::kOk);
+  static_cast<uint32_t*>(locked.bits)[0] = 0xFFFFFFFF;
+  for (int i = 1; i < 16; ++i)
+    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + (i / 4) * locked.pitch)[i % 4] = 0xFFFFFFFF;
+  texture->UnlockRect(0);
+  ASSERT_EQ(Rect(0, 0, kW, kH, 0xFF808080), status::kOk);
+  Read();
+  EXPECT_NEAR(double(At(20, 20) >> 16), 128.0, 1.0);
+}
+
+TEST_F(GlRender, SourceColourBlend) {
+  device_->SetRenderState(kRsLighting, 0);
+  device_->Clear(clear::kTarget, 0xFF0000FF, 1.0f, 0);
+  device_->SetRenderState(kRsAlphaBlendEnable, 1);
+  device_->SetRenderState(kRsSrcBlend, kBlendSrcColor);
+  device_->SetRenderState(kRsDestBlend, kBlendInvSrcColor);
+  ASSERT_EQ(Rect(0, 0, kW, kH, 0xFF808000), status::kOk);
+  Read();
+  // src * src + dst * (1 - src): 0.502^2 in red and green, blue kept.
+  const uint32_t p = At(31, 17);
+  EXPECT_NEAR(double(p >> 16), 64.3, 1.5);
+  EXPECT_NEAR(double((p >> 8) & 255), 64.3, 1.5);
+  EXPECT_EQ(p & 255, 255u);
+}
+
+TEST_F(GlRender, DepthTestKeepsTheNearerSurface) {
+  SetCamera();
+  device_->SetRenderState(kRsLighting, 0);
+  // Two squares of the mesh format drawn far first and then near, and the other way round.
+  struct V {
+    float x, y, z, nx, ny, nz, u, v;
+  };
+  const auto square = [&](float z) {
+    std::vector<V> q = {{-9, -9, z, 0, 0, -1, 0, 0},
+                        {-9, 9, z, 0, 0, -1, 0, 0},
+                        {9, 9, z, 0, 0, -1, 0, 0},
+                        {9, -9, z, 0, 0, -1, 0, 0}};
+    return q;
+  };
+  TexturePtr red, green;
+  for (auto [texture, colour] : {std::pair{&red, 0xFFFF0000u}, {&green, 0xFF00FF00u}}) {
+    ASSERT_EQ(device_->CreateTexture(1, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, texture),
+              status::kOk);
+    LockedRect locked;
+    (*texture)->LockRect(0, &locked, nullptr, 0);
+    *static_cast<uint32_t*>(locked.bits) = colour;
+    (*texture)->UnlockRect(0);
+  }
+  device_->SetVertexShader(fvf::kMesh);
+  for (bool nearFirst : {false, true}) {
+    SCOPED_TRACE(nearFirst);
+    device_->Clear(clear::kTarget | clear::kZBuffer, 0xFF000000, 1.0f, 0);
+    for (int i = 0; i < 2; ++i) {
+      const bool near = (i == 0) == nearFirst;
+      device_->SetTexture(0, near ? red.get() : green.get());
+      const auto q = square(near ? 0.0f : 5.0f);
+      ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleFan, 2, q.data(), sizeof(V)), status::kOk);
+      device_->SetVertexShader(fvf::kMesh);
+    }
+    Read();
+    EXPECT_EQ(At(32, 24), 0xFF0000u);
+  }
+  // With the depth test off the last one drawn wins.
+  device_->SetRenderState(kRsZEnable, 0);
+  device_->SetTexture(0, green.get());
+  const auto far = square(5.0f);
+  ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleFan, 2, far.data(), sizeof(V)), status::kOk);
+  Read();
+  EXPECT_EQ(At(32, 24), 0x00FF00u);
+}
+
+TEST_F(GlRender, CounterClockwiseFacesAreCulled) {
+  device_->SetRenderState(kRsLighting, 0);
+  const ScreenVertex clockwise[3] = {{0, 0, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                     {float(kW), 0, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                     {0, float(kH), 0.5f, 1, 0xFFFF0000, 0, 0}};
+  const ScreenVertex counter[3] = {{float(kW), 0, 0.5f, 1, 0xFF00FF00, 0, 0},
+                                   {0, float(kH), 0.5f, 1, 0xFF00FF00, 0, 0},
+                                   {float(kW), float(kH), 0.5f, 1, 0xFF00FF00, 0, 0}};
+  // counter is (top right, bottom left, bottom right): counter-clockwise on screen.
+  device_->SetVertexShader(fvf::kScreenColorTextured);
+  ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleList, 1, clockwise, sizeof(ScreenVertex)),
+            status::kOk);
+  device_->SetVertexShader(fvf::kScreenColorTextured);
+  ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleList, 1, counter, sizeof(ScreenVertex)),
+            status::kOk);
+  Read();
+  EXPECT_EQ(At(5, 5), 0xFF0000u);
+  EXPECT_EQ(At(kW - 5, kH - 5), 0x000000u);
+
+  device_->SetRenderState(kRsCullMode, kCullNone);
+  device_->SetVertexShader(fvf::kScreenColorTextured);
+  ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleList, 1, counter, sizeof(ScreenVertex)),
+            status::kOk);
+  Read();
+  EXPECT_EQ(At(kW - 5, kH - 5), 0x00FF00u);
+}
+
+TEST_F(GlRender, ClearAndPresentWithoutAWindow) {
+  device_->Clear(clear::kTarget, 0xFF336699, 1.0f, 0);
+  device_->EndScene();
+  EXPECT_EQ(device_->Present(), status::kOk);
+  Read();
+  EXPECT_EQ(At(0, 0), 0x336699u);
+  EXPECT_EQ(At(kW - 1, kH - 1), 0x336699u);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The shell created on the headless window system and the recording device: the start-up
+// sequence, the frame sequence, resizing, closing and the frame-rate label.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "shell/app_shell.h"
+#include "shell/graphics/recording/recording_backend.h"
+#include "shell/platform/headless/headless_window_system.h"
+
+namespace {
+
+using platform::HeadlessWindowSystem;
+namespace msg = platform::msg;
+
+// Counts the hooks the shell calls.
+class CountingShell : public CAppShell {
+ public:
+  int advances = 0, draws = 0, restores = 0, volatileReleases = 0, intros = 0;
+  Status AdvanceFrame() override {
+    ++advances;
+    return status::kOk;
+  }
+  Status DrawFrame() override {
+    ++draws;
+    return status::kOk;
+  }
+  Status RestoreViewObjects() override {
+    ++restores;
+    return status::kOk;
+  }
+  Status ReleaseVolatileResources() override {
+    ++volatileReleases;
+    return status::kOk;
+  }
+  void PlayIntro() override { ++intros; }
+};
+
+// A module with a one-item menu 141 and an About dialog 145.
+class TestResources : public platform::ResourceModule {
+ public:
+  const platform::MenuTemplate* FindMenu(int id) const override {
+    return id == 141 ? &menu_ : nullptr;
+  }
+  const platform::AcceleratorTable* FindAccelerators(int) const override { return nullptr; }
+  const platform::DialogTemplate* FindDialog(int id) const override {
+    return id == 145 ? &about_ : nullptr;
+  }
+  const platform::CursorImage* FindCursor(int) const override { return nullptr; }
+  const platform::IconImage* FindIcon(int) const override { return nullptr; }
+  std::span<const uint8_t> FindBitmap(int) const override { return {}; }
+  std::span<const uint8_t> FindData(std::string_view, std::string_view) const override {
+    return {};
+  }
+
+ private:
+  platform::MenuTemplate menu_{141, {{"&File", 0, {{"E&xit", 40006, {}}}}}};
+  platform::DialogTemplate about_{145, "Wingloft", "MS Sans Serif", 8, 250, 121, {}};
+};
+
+struct CreatedShell : ::testing::Test {
+  HeadlessWindowSystem ws;
+  TestResources resources;
+  CountingShell shell;
+  std::shared_ptr<gfx::recording::Log> log;
+
+  void SetUp() override {
+    ModuleInstance mi;
+    mi.windowSystem = &ws;
+    mi.resources = &resources;
+    mi.createGraphics = [this] {
+      return gfx::recording::CreateGraphicsSystem(gfx::recording::Options{}, &log);
+    };
+    ASSERT_EQ(shell.Create(mi), status::kOk);
+  }
+};
+
+TEST_F(CreatedShell, CreateOpensTheWindowAndTheDevice) {
+  EXPECT_TRUE(ws.IsWindow(shell.window));
+  EXPECT_EQ(ws.GetWindowText(shell.window), "Wingloft");
+  EXPECT_EQ(shell.focusWindow, shell.window);
+  EXPECT_EQ(shell.appActive, 1);
+  EXPECT_EQ(shell.frameReady, 1);
+  EXPECT_EQ(shell.windowed, 1);
+  ASSERT_NE(shell.device, nullptr);
+  // The 1152 x 864 desktop gives the 1150 x 738 client area less the 26-pixel trim.
+  EXPECT_EQ(shell.clientRect.Width(), 1150);
+  EXPECT_EQ(shell.clientRect.Height(), 738 - 26);
+  EXPECT_EQ(shell.backBufferDesc.width, 1150u);
+  EXPECT_EQ(shell.restores, 1);
+  // No joystick here: start-up goes on without one and without the timer.
+  EXPECT_EQ(shell.joystickEnabled, 0);
+  EXPECT_TRUE(ws.boxes().empty());
+}
+
+TEST_F(CreatedShell, AFrameWithNoElapsedTimeIsSkipped) {
+  ws.AdvanceClock(0.02);
+  EXPECT_EQ(shell.RenderOneFrame(), status::kOk);
+  EXPECT_EQ(shell.draws, 1);
+  EXPECT_EQ(log->presents, 1);
+  EXPECT_NEAR(shell.frameDelta, 0.02, 1e-6);
+  EXPECT_EQ(shell.intros, 1);  // introPending stays set until the app clears it
+
+  EXPECT_EQ(shell.RenderOneFrame(), status::kOk);  // the clock has not moved
+  EXPECT_EQ(shell.advances, 1);
+  EXPECT_EQ(shell.draws, 1);
+  EXPECT_EQ(log->presents, 1);
+}
+
+TEST_F(CreatedShell, FrameRateLabel) {
+  for (int i = 0; i < 30; ++i) {
+    ws.AdvanceClock(0.05);
+    shell.RenderOneFrame();
+  }
+  const std::string label = shell.frameRateLabel.data();
+  EXPECT_TRUE(std::regex_match(label, std::regex(R"(\d+\.\d\d fps \(1150x712x32\) \(D\w+\))")))
+      << label;
+  EXPECT_NEAR(shell.framesPerSecond, 20.0, 0.5);
+}
+
+TEST_F(CreatedShell, WaitingForAppTimeNeverHangs) {
+  ws.AdvanceClock(0.1);
+  EXPECT_EQ(shell.RenderFramesFor(1.5), status::kOk);  // the virtual clock never moves
+  shell.Pause(true);
+  EXPECT_EQ(shell.RenderFramesFor(1.5), status::kOk);  // the frame clock is stopped
+  EXPECT_EQ(shell.draws, 1);
+}
+
+TEST_F(CreatedShell, ResizingToTheSameClientSizeDoesNotReset) {
+  const int resetsBefore = log->resets;
+  shell.HandleMessage(shell.window, msg::kEnterSizeMove, 0, 0);
+  shell.HandleMessage(shell.window, msg::kExitSizeMove, 0, 0);
+  EXPECT_EQ(log->resets, resetsBefore);
+  EXPECT_EQ(shell.volatileReleases, 0);
+
+  platform::Rect r = ws.GetWindowRect(shell.window);
+  r.right -= 100;
+  r.bottom -= 50;
+  ws.SetWindowPos(shell.window, r);
+  shell.HandleMessage(shell.window, msg::kEnterSizeMove, 0, 0);
+  shell.HandleMessage(shell.window, msg::kExitSizeMove, 0, 0);
+  EXPECT_EQ(log->resets, resetsBefore + 1);
+  EXPECT_EQ(shell.volatileReleases, 1);
+  EXPECT_EQ(shell.restores, 2);
+  EXPECT_EQ(shell.backBufferDesc.width, 1050u);
+  EXPECT_EQ(shell.backBufferDesc.height, 662u);
+  EXPECT_EQ(shell.frameReady, 1);
+}
+
+TEST_F(CreatedShell, ExitCommandClosesAndRunReturnsZero) {
+  ws.PostMessage(shell.window, msg::kCommand, 40006, 0);
+  EXPECT_EQ(shell.Run(), 0);
+  EXPECT_FALSE(ws.IsWindow(shell.window));
+  EXPECT_EQ(shell.device, nullptr);
+  EXPECT_EQ(shell.graphics, nullptr);
+  EXPECT_EQ(shell.appActive, 0);
+  EXPECT_FALSE(ws.starved());
+}
+
+TEST_F(CreatedShell, AboutBoxPausesTheClock) {
+  ws.AdvanceClock(1.0);
+  shell.HandleMessage(shell.window, msg::kCommand, 40009, 0);
+  ASSERT_EQ(ws.dialogs().size(), 1u);
+  EXPECT_EQ(ws.dialogs()[0].templateId, 145);
+  EXPECT_EQ(shell.frameReady, 1);
+  EXPECT_FALSE(shell.FrameClockStopped());
+}
+
+}  // namespace
