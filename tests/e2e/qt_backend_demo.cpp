@@ -2,7 +2,13 @@
 // accelerators and dialogs, a GL surface cleared each timer tick, and every message its
 // window procedure receives logged on stdout. The end-to-end tests drive it with xdotool.
 //
-//   qt_backend_demo [--idle]    --idle: no timer and no drawing (the loop only waits)
+//   qt_backend_demo [--idle] [--egl-first]
+//     --idle       no timer and no drawing (the loop only waits)
+//     --egl-first  make a surfaceless EGL context current before every use of the window's
+//                  surface, as the graphics layer does with its own contexts
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +39,9 @@ struct Demo {
   ProgramResources resources;
   WindowHandle window = WindowHandle::None;
   bool idle = false;
+  bool eglFirst = false;
+  EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+  EGLContext eglContext = EGL_NO_CONTEXT;
   int ticks = 0;
   int frames = 0;
   bool modelChecked = false;
@@ -102,8 +111,34 @@ const char* Name(uint32_t m) {
   return nullptr;
 }
 
+// A context of the other kind the graphics layer keeps: surfaceless, made current on this
+// thread before the window's surface is used.
+bool MakeSurfacelessCurrent() {
+  if (demo.eglContext == EGL_NO_CONTEXT) {
+    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getDisplay) return false;
+    demo.eglDisplay = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (demo.eglDisplay == EGL_NO_DISPLAY || !eglInitialize(demo.eglDisplay, nullptr, nullptr))
+      return false;
+    eglBindAPI(EGL_OPENGL_API);
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    demo.eglContext =
+        eglCreateContext(demo.eglDisplay, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (demo.eglContext == EGL_NO_CONTEXT) return false;
+  }
+  return eglMakeCurrent(demo.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, demo.eglContext);
+}
+
 void Draw() {
   if (!demo.surface || !demo.clear) return;
+  if (demo.eglFirst && !MakeSurfacelessCurrent()) return;
   if (!demo.surface->MakeCurrent()) return;
   demo.viewport(0, 0, demo.surface->PixelWidth(), demo.surface->PixelHeight());
   // A steady dark blue, so screenshots can tell the client area from menus and dialogs.
@@ -114,6 +149,7 @@ void Draw() {
 }
 
 void SetUpSurface() {
+  if (demo.eglFirst) std::printf("surfaceless egl current %d\n", MakeSurfacelessCurrent() ? 1 : 0);
   demo.surface = demo.ws->GetNativeSurface(demo.window);
   if (!demo.surface || !demo.surface->MakeCurrent()) {
     std::printf("gl unavailable\n");
@@ -281,7 +317,10 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--idle") == 0) demo.idle = true;
+    if (std::strcmp(argv[i], "--idle") == 0)
+      demo.idle = true;
+    else if (std::strcmp(argv[i], "--egl-first") == 0)
+      demo.eglFirst = true;
   if (!QtWindowSystem::DisplayAvailable()) {
     std::printf("no display\n");
     return 2;

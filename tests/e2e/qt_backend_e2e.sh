@@ -73,6 +73,18 @@ case "$case_name" in
     [ "$px" = "$client_colour" ] || e2e_fail "client area shows $px, not the presented frame"
     ;;
 
+  surface_after_egl)
+    # Another GL context current on the thread must not keep the window's from working.
+    start_demo --egl-first
+    e2e_wait_log '^surfaceless egl current 1' 5 >/dev/null || e2e_fail "no surfaceless EGL context"
+    e2e_wait_log '^gl version "[0-9.]+ \(Core Profile\)' 10 >/dev/null ||
+      e2e_fail "the window's context could not be made current after the EGL one"
+    e2e_wait_log '^timer ticks=30 frames=[1-9]' 10 >/dev/null || e2e_fail "no frames drawn"
+    e2e_shot window
+    px=$(e2e_pixel "$E2E_OUT/window.png" $((client_x + 300)) $((client_y + 300)))
+    [ "$px" = "$client_colour" ] || e2e_fail "client area shows $px, not the presented frame"
+    ;;
+
   menus)
     start_demo
     titles=$(grep -E '^qt-trace: menubar ' "$E2E_LOG" | sed -E 's/^qt-trace: menubar ("[^"]*").*/\1/' | tr '\n' ' ')

@@ -266,6 +266,11 @@ struct QtWindowSystem::Impl final : WindowEvents {
     argCount = static_cast<int>(args.size());
     for (std::string& a : args) argPointers.push_back(a.data());
     argPointers.push_back(nullptr);
+    // The graphics layer also makes EGL contexts current on this thread (surfaceless ones for
+    // probing and off-screen work); one thread can hold a context of one GL API at a time, so
+    // the window's context must be EGL too, not GLX.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+      qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     // Embedding the GL window must not turn its siblings into native windows.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     app = std::make_unique<QApplication>(argCount, argPointers.data());
@@ -528,7 +533,8 @@ struct QtWindowSystem::Impl final : WindowEvents {
     if (w.context) return true;
     if (!w.surface->handle()) w.surface->create();
     auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(w.surface->format());
+    // The requested format: a created surface reports only what its config has, no profile.
+    context->setFormat(GlFormat());
     if (!context->create()) {
       Trace(QStringLiteral("gl context creation failed"));
       return false;
