@@ -386,6 +386,39 @@ case "$case_name" in
     grep -q '^proc destroy' "$E2E_LOG" || e2e_fail "window not destroyed by the program"
     ;;
 
+  window_manager)
+    # Under a real window manager: frame, close box, minimise and restore.
+    for tool in openbox wmctrl; do
+      command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+    e2e_start_display
+    openbox >"$E2E_OUT/openbox.log" 2>&1 &
+    wm_pid=$!
+    trap 'kill $wm_pid 2>/dev/null; e2e_cleanup' EXIT
+    for i in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+    wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
+    WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$demo"
+    main_window=$(e2e_wait_window "$title" 20) || e2e_fail "the demo window did not appear"
+    shown=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 10) || e2e_fail "no window report"
+    # The frame appears after creation; the client keeps the size the program asked for.
+    grep -q ' size 1150 712 frame ' <<<"$shown" || e2e_fail "client size changed: $shown"
+    grep -q ' frame 0 0 0 0$' <<<"$shown" && e2e_fail "no window-manager frame seen: $shown"
+    e2e_wait_log '^proc setfocus' 10 >/dev/null || e2e_fail "no focus"
+    sleep 0.3
+    e2e_shot framed
+    from=$(e2e_mark)
+    xdotool windowminimize "$main_window"
+    e2e_wait_log '^proc size kind=1 w=0 h=0' 5 "$from" >/dev/null || e2e_fail "minimise not reported"
+    from=$(e2e_mark)
+    wmctrl -i -a "$main_window"
+    e2e_wait_log '^proc size kind=0 w=1150 h=712' 5 "$from" >/dev/null || e2e_fail "restore not reported"
+    from=$(e2e_mark)
+    wmctrl -i -c "$main_window"
+    e2e_wait_log '^proc close' 5 "$from" >/dev/null || e2e_fail "close box did not ask the program"
+    e2e_wait_exit 10 || e2e_fail "the demo did not end"
+    [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
+    ;;
+
   idle)
     start_demo --idle
     sleep 0.5

@@ -254,7 +254,6 @@ struct NativeWindow {
   QSize expectedSize;  // a size asked for by the program: its resize is not the user's
   QPoint expectedPos;
   bool expectingMove = false;
-  Rect requestedOuter;
 };
 
 }  // namespace
@@ -487,18 +486,10 @@ struct QtWindowSystem::Impl final : WindowEvents {
 
   void FirstExposure(NativeWindow& w) {
     w.everExposed = true;
-    // Now the window manager's frame is known; refit the window to the outer rectangle the
-    // program asked for if the frame differs from the one assumed at creation.
+    // Now the window manager's frame is known. The window keeps the client size the program
+    // asked for (its back buffer matches it); later rectangles use the real frame.
     const QMargins real = FrameOf(w);
-    if (real != frame) {
-      frame = real;
-      const QSize size(std::max(1, w.requestedOuter.Width() - real.left() - real.right()),
-                       std::max(1, w.requestedOuter.Height() - real.top() - real.bottom()));
-      if (size != w.widget->size()) {
-        w.expectedSize = size;
-        w.widget->resize(size);
-      }
-    }
+    frame = real;
     SyncRects(w);
     if (qt::TraceEnabled()) {
       const QPoint origin = w.container->mapToGlobal(QPoint(0, 0));
@@ -829,7 +820,6 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
 
   // Geometry: the program gives the outer rectangle, Qt sizes the inside of the frame.
   const QMargins m = impl.frame;
-  w.requestedOuter = data.windowRect;
   const QSize size(std::max(1, data.windowRect.Width() - m.left() - m.right()),
                    std::max(1, data.windowRect.Height() - m.top() - m.bottom()));
   widget.move(data.windowRect.left, data.windowRect.top);
@@ -925,7 +915,6 @@ bool QtWindowSystem::SetWindowPos(WindowHandle window, const Rect& outer) {
   const QMargins m = w->everExposed ? Impl::FrameOf(*w) : impl_->frame;
   const QSize size(std::max(1, outer.Width() - m.left() - m.right()),
                    std::max(1, outer.Height() - m.top() - m.bottom()));
-  w->requestedOuter = outer;
   w->expectedSize = size == w->widget->size() ? QSize() : size;
   w->expectedPos = QPoint(outer.left, outer.top);
   w->expectingMove = w->widget->pos() != w->expectedPos;
