@@ -4,6 +4,8 @@
 //
 //   qt_backend_demo [--idle] [--egl-first]
 //     --idle       no timer and no drawing (the loop only waits)
+//     --cursor-art a cursor 188 picture (32x32, hot spot 7,11) for the image-cursor path;
+//                  keys A, W, I pick the arrow, wait or image cursor, H hides/shows it
 //     --egl-first  make a surfaceless EGL context current before every use of the window's
 //                  surface, as the graphics layer does with its own contexts
 #include <EGL/egl.h>
@@ -34,9 +36,46 @@ using ClearFn = void (*)(unsigned);
 using ViewportFn = void (*)(int, int, int, int);
 using GetStringFn = const unsigned char* (*)(unsigned);
 
+// The program's resources, with a stand-in picture for cursor 188 when asked for.
+class DemoResources final : public ResourceModule {
+ public:
+  const MenuTemplate* FindMenu(int id) const override { return program.FindMenu(id); }
+  const AcceleratorTable* FindAccelerators(int id) const override {
+    return program.FindAccelerators(id);
+  }
+  const DialogTemplate* FindDialog(int id) const override { return program.FindDialog(id); }
+  const CursorImage* FindCursor(int id) const override {
+    return id == resource_id::kPaintCursor && !cursor.image.pixels.empty() ? &cursor
+                                                                           : program.FindCursor(id);
+  }
+  const IconImage* FindIcon(int id) const override { return program.FindIcon(id); }
+  std::span<const uint8_t> FindBitmap(int id) const override { return program.FindBitmap(id); }
+  std::span<const uint8_t> FindData(std::string_view type, std::string_view name) const override {
+    return program.FindData(type, name);
+  }
+  void MakeCursorArt() {
+    // A black cross on a white ring, 32x32, its point at (7, 11).
+    cursor.image.width = cursor.image.height = 32;
+    cursor.image.pixels.assign(32 * 32, 0);
+    for (int i = 0; i < 32; ++i) {
+      cursor.image.pixels[11 * 32 + i] = 0xFF000000;
+      cursor.image.pixels[i * 32 + 7] = 0xFF000000;
+    }
+    cursor.hotX = 7;
+    cursor.hotY = 11;
+  }
+  ProgramResources program;
+  CursorImage cursor;
+};
+
+enum class CursorMode { Arrow, Wait, Image };
+
 struct Demo {
   QtWindowSystem* ws = nullptr;
-  ProgramResources resources;
+  DemoResources resources;
+  CursorMode cursorMode = CursorMode::Arrow;
+  CursorHandle imageCursor = CursorHandle::None;
+  bool cursorHidden = false;
   WindowHandle window = WindowHandle::None;
   bool idle = false;
   bool eglFirst = false;
@@ -265,6 +304,15 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
     case msg::kKeyUp:
       std::printf("proc %s key=%lu repeat=%d\n", name, static_cast<unsigned long>(wParam),
                   (lParam >> 30) & 1 ? 1 : 0);
+      if (message == msg::kKeyDown) {
+        if (wParam == 'A') demo.cursorMode = CursorMode::Arrow;
+        if (wParam == 'W') demo.cursorMode = CursorMode::Wait;
+        if (wParam == 'I') demo.cursorMode = CursorMode::Image;
+        if (wParam == 'H') {
+          demo.cursorHidden = !demo.cursorHidden;
+          std::printf("showcursor %d\n", ws.ShowCursor(!demo.cursorHidden));
+        }
+      }
       return 0;
     case msg::kChar:
       std::printf("proc %s char=%lu\n", name, static_cast<unsigned long>(wParam));
@@ -275,7 +323,9 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
       return 0;
     case msg::kSetCursor:
       std::printf("proc %s\n", name);
-      ws.SetCursor(ws.LoadCursor(SystemCursor::Arrow));
+      ws.SetCursor(demo.cursorMode == CursorMode::Wait    ? ws.LoadCursor(SystemCursor::Wait)
+                   : demo.cursorMode == CursorMode::Image ? demo.imageCursor
+                                                          : ws.LoadCursor(SystemCursor::Arrow));
       return 1;
     case msg::kGetMinMaxInfo: {
       auto* info = reinterpret_cast<MinMaxInfo*>(lParam);
@@ -316,11 +366,11 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--idle") == 0)
-      demo.idle = true;
-    else if (std::strcmp(argv[i], "--egl-first") == 0)
-      demo.eglFirst = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--idle") == 0) demo.idle = true;
+    if (std::strcmp(argv[i], "--egl-first") == 0) demo.eglFirst = true;
+    if (std::strcmp(argv[i], "--cursor-art") == 0) demo.resources.MakeCursorArt();
+  }
   if (!QtWindowSystem::DisplayAvailable()) {
     std::printf("no display\n");
     return 2;
@@ -337,7 +387,8 @@ int main(int argc, char** argv) {
   cls.cursor = ws.LoadCursor(SystemCursor::Arrow);
   ws.RegisterWindowClass(cls, &demo.resources);
 
-  if (ws.LoadCursor(demo.resources, resource_id::kPaintCursor) == CursorHandle::None)
+  demo.imageCursor = ws.LoadCursor(demo.resources, resource_id::kPaintCursor);
+  if (demo.imageCursor == CursorHandle::None)
     std::printf("cursor %d missing error %u\n", resource_id::kPaintCursor, ws.GetLastError());
 
   const Rect desktop = ws.GetDesktopRect();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end cases of the Qt window-system backend, driving qt_backend_demo under Xvfb.
-#   qt_backend_e2e.sh CASE DEMO_BINARY CLOSE_HELPER_OR_EMPTY OUTPUT_DIR
+#   qt_backend_e2e.sh CASE DEMO_BINARY CLOSE_HELPER CURSOR_HELPER OUTPUT_DIR
+# (a helper path may be empty when it could not be built; its cases then skip)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
@@ -8,7 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 case_name=$1
 demo=$2
 close_helper=$3
-out=$4
+cursor_helper=$4
+out=$5
 e2e_init "qt_$case_name" "$out"
 
 title='^Wingloft Backend Demo$'
@@ -373,6 +375,39 @@ case "$case_name" in
     e2e_wait_log '^setwindowpos client 800x' 5 "$from" >/dev/null || e2e_fail "SetWindowPos"
     sleep 0.6
     e2e_no_log '^proc entersizemove' "$from"
+    ;;
+
+  cursors)
+    [ -n "$cursor_helper" ] || { echo "SKIP: x_cursor_info was not built (no XFIXES)"; exit 77; }
+    start_demo --cursor-art --idle
+    grep -q '^cursor 188 missing' "$E2E_LOG" && e2e_fail "the cursor picture was not loaded"
+    # The cursor the X server shows after a move, for each choice of the program.
+    show() {
+      local from
+      from=$(e2e_mark)
+      xdotool key "$1"
+      xdotool mousemove $((client_x + 200 + $2)) $((client_y + 200))
+      e2e_wait_log '^proc mousemove' 5 "$from" >/dev/null || e2e_fail "no move after key $1"
+      sleep 0.2
+      "$cursor_helper"
+    }
+    arrow=$(show a 0)
+    wait_cursor=$(show w 1)
+    image=$(show i 2)
+    echo "arrow: $arrow / wait: $wait_cursor / image: $image"
+    [ "$arrow" != "$wait_cursor" ] || e2e_fail "wait cursor looks like the arrow: $wait_cursor"
+    grep -q '^cursor 32x32 hot 7 11 opaque 63 ' <<<"$image" || e2e_fail "image cursor: $image"
+    from=$(e2e_mark)
+    xdotool key h
+    e2e_wait_log '^showcursor -1' 5 "$from" >/dev/null || e2e_fail "ShowCursor(false) not handled"
+    sleep 0.2
+    hidden=$("$cursor_helper")
+    grep -q ' opaque 0 ' <<<"$hidden" || e2e_fail "hidden cursor still visible: $hidden"
+    from=$(e2e_mark)
+    xdotool key h
+    e2e_wait_log '^showcursor 0' 5 "$from" >/dev/null || e2e_fail "ShowCursor(true) not handled"
+    sleep 0.2
+    [ "$("$cursor_helper")" = "$image" ] || e2e_fail "cursor not shown again"
     ;;
 
   close)
