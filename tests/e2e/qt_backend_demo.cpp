@@ -296,6 +296,9 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
     case msg::kRButtonUp:
       std::printf("proc %s x=%d y=%d buttons=%lu\n", name, static_cast<int16_t>(LowWord(lParam)),
                   static_cast<int16_t>(HighWord(lParam)), static_cast<unsigned long>(wParam));
+      // A left drag holds the mouse, as the program's rotation drag does.
+      if (message == msg::kLButtonDown) ws.SetCapture(window);
+      if (message == msg::kLButtonUp) ws.ReleaseCapture();
       return 0;
     case msg::kMouseWheel:
       std::printf("proc %s delta=%d\n", name, static_cast<int16_t>(HighWord(wParam)));

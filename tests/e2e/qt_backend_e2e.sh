@@ -337,6 +337,17 @@ case "$case_name" in
     seq=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^proc (l|r)button' | tr '\n' '|')
     [ "$seq" = 'proc lbuttondown x=100 y=50 buttons=1|proc lbuttonup x=100 y=50 buttons=0|proc rbuttondown x=100 y=50 buttons=2|proc rbuttonup x=100 y=50 buttons=0|' ] ||
       e2e_fail "buttons: $seq"
+    # Captured during a left drag: moves, even outside the client, come without set-cursor.
+    from=$(e2e_mark)
+    xdotool mousedown 1
+    xdotool mousemove $((client_x + 100)) $((client_y - 40))
+    e2e_wait_log '^proc mousemove x=100 y=-40 buttons=1' 5 "$from" >/dev/null ||
+      e2e_fail "captured move outside the client not reported"
+    xdotool mouseup 1
+    e2e_wait_log '^proc lbuttonup' 5 "$from" >/dev/null || e2e_fail "no button up"
+    e2e_no_log '^proc setcursor' "$from"
+    xdotool mousemove $((client_x + 100)) $((client_y + 50))
+    e2e_wait_log '^proc setcursor' 5 "$from" >/dev/null || e2e_fail "no set-cursor after release"
     from=$(e2e_mark)
     xdotool key x shift+x
     e2e_wait_log '^proc char char=88' 5 "$from" >/dev/null || e2e_fail "shift+x"

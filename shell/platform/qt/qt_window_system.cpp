@@ -250,6 +250,7 @@ struct NativeWindow {
   bool presented = false;  // the program has swapped buffers at least once
   bool inSizeMove = false;
   bool active = false;
+  bool grabbed = false;  // the mouse is grabbed for SetCapture
   Qt::WindowStates state = Qt::WindowNoState;
   QSize expectedSize;  // a size asked for by the program: its resize is not the user's
   QPoint expectedPos;
@@ -427,6 +428,13 @@ struct QtWindowSystem::Impl final : WindowEvents {
   void Moved(NativeWindow& w, bool spontaneous) override {
     if (w.destroying) return;
     SyncRects(w);
+    if (qt::TraceEnabled() && w.everExposed) {
+      const QPoint origin = w.container->mapToGlobal(QPoint(0, 0));
+      Trace(QStringLiteral("window %1 moved client origin %2 %3")
+                .arg(static_cast<qulonglong>(w.handle))
+                .arg(origin.x())
+                .arg(origin.y()));
+    }
     const bool asked = w.expectingMove && w.widget->pos() == w.expectedPos;
     if (asked) w.expectingMove = false;
     if (spontaneous && !asked && w.everExposed && !(w.state & Qt::WindowMinimized))
@@ -863,7 +871,7 @@ void QtWindowSystem::OnWindowDestroyed(WindowHandle handle) {
   w->destroying = true;
   w->sizeMoveQuiet.stop();
   if (w->context && QOpenGLContext::currentContext() == w->context.get()) w->context->doneCurrent();
-  if (w->surface) w->surface->setMouseGrabEnabled(false);
+  if (w->grabbed) w->surface->setMouseGrabEnabled(false);
   w->widget->hide();
   if (impl.exitMenuWindow == handle) impl.exitMenuPending = false;
   // Its close box or a menu handler may be on the stack right now.
@@ -972,14 +980,20 @@ std::optional<bool> QtWindowSystem::CheckMenuItem(MenuHandle menu, int command, 
 
 WindowHandle QtWindowSystem::SetCapture(WindowHandle window) {
   const WindowHandle previous = WindowSystemCore::SetCapture(window);
-  if (NativeWindow* old = impl_->Find(previous); old && previous != window)
+  if (NativeWindow* old = impl_->Find(previous); old && old->grabbed && previous != window) {
     old->surface->setMouseGrabEnabled(false);
-  if (NativeWindow* w = impl_->Find(window)) w->surface->setMouseGrabEnabled(true);
+    old->grabbed = false;
+  }
+  if (NativeWindow* w = impl_->Find(window); w && !w->grabbed)
+    w->grabbed = w->surface->setMouseGrabEnabled(true);
   return previous;
 }
 
 bool QtWindowSystem::ReleaseCapture() {
-  if (NativeWindow* w = impl_->Find(captureWindow())) w->surface->setMouseGrabEnabled(false);
+  if (NativeWindow* w = impl_->Find(captureWindow()); w && w->grabbed) {
+    w->surface->setMouseGrabEnabled(false);
+    w->grabbed = false;
+  }
   return WindowSystemCore::ReleaseCapture();
 }
 
