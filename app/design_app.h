@@ -45,6 +45,11 @@ class CDesignApp : public CAppShell {
   Status ReleaseVolatileResources() override;
   Status ReleaseDeviceResources() override;
   Status Shutdown() override;
+  intptr_t HandleMessage(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                         intptr_t lParam) override;
+
+  // One of the two help pages, modal, with the loop paused around it.
+  void ShowHelpBox(int dialogId);
 
   // The mesh of a kind on plane 1 or 2.
   CPartMesh* PartMesh(int plane, PartKind kind) const {

@@ -6,7 +6,9 @@ namespace assets {
 
 namespace {
 
-std::span<const uint8_t> Bytes(const ArtEntry& e) { return {ArtBlob() + e.offset, e.size}; }
+std::span<const uint8_t> Bytes(const ArtEntry& e) {
+  return {ArtBlob() + e.offset, e.size};
+}
 
 }  // namespace
 
@@ -23,7 +25,11 @@ std::span<const uint8_t> FindData(std::string_view type, std::string_view name) 
 }
 
 // FIXME: the paint cursor and the program icon come with the interface art.
-const platform::CursorImage* FindCursor(int) { return nullptr; }
-const platform::IconImage* FindIcon(int) { return nullptr; }
+const platform::CursorImage* FindCursor(int) {
+  return nullptr;
+}
+const platform::IconImage* FindIcon(int) {
+  return nullptr;
+}
 
 }  // namespace assets

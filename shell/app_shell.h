@@ -111,5 +111,6 @@ class CAppShell {
   class FrameClock frameClock_;
   int pauseCount_ = 0;
   int framesSinceMeasurement_ = 0;
+  int framesPresented_ = 0;
   double lastMeasurement_ = 0;
 };

@@ -1,5 +1,6 @@
 // The main window, the message loop and the once-per-frame sequence.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -44,6 +45,23 @@ const char* DepthFormatName(gfx::Format f) {
 
 bool CanOpenForReading(const std::string& path) {
   return std::ifstream(path).is_open();
+}
+
+// Diagnostics for end-to-end tests: WINGLOFT_TRACE=1 reports start-up, resets and frames.
+bool Tracing() {
+  static const bool on = [] {
+    const char* v = std::getenv("WINGLOFT_TRACE");
+    return v && *v && std::strcmp(v, "0") != 0;
+  }();
+  return on;
+}
+
+template <class... Args>
+void Trace(const char* format, Args... args) {
+  if (!Tracing()) return;
+  std::fprintf(stderr, "shell: ");
+  std::fprintf(stderr, format, args...);
+  std::fputc('\n', stderr);
 }
 
 }  // namespace
@@ -107,6 +125,8 @@ Status CAppShell::Create(const ModuleInstance& moduleInstance) {
     joystickEnabled = 0;
   else if (joystickEnabled)
     ws->SetTimer(window, kJoystickTimer, kJoystickPeriodMs);
+  Trace("created, device \"%s\" back buffer %ux%u", deviceLabel.data(), backBufferDesc.width,
+        backBufferDesc.height);
   return status::kOk;
 }
 
@@ -165,6 +185,7 @@ Status CAppShell::RenderOneFrame() {
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
   device->Present();
+  if (Tracing() && ++framesPresented_ % 30 == 0) Trace("frames %d", framesPresented_);
   if (introPending) PlayIntro();
   return status::kOk;
 }
@@ -213,6 +234,7 @@ Status CAppShell::ResetDevice() {
   if (Status hr = ReleaseVolatileResources(); Failed(hr)) return hr;
   if (Status hr = device->Reset(&presentParams); Failed(hr)) return hr;
   device->GetBackBufferDesc(0, &backBufferDesc);
+  Trace("device reset to %ux%u", backBufferDesc.width, backBufferDesc.height);
   if (Status hr = RestoreViewObjects(); Failed(hr)) return hr;
   return status::kOk;
 }

@@ -65,18 +65,24 @@ double HalfThickness(double c, double t) {
 double FoilUpper(Foil f, double c, double t) {
   const double h = HalfThickness(c, t);
   switch (f) {
-    case Foil::Symmetric: return h;
-    case Foil::SemiSymmetric: return 1.25 * h;
-    case Foil::FlatBottom: return 1.75 * h;
+    case Foil::Symmetric:
+      return h;
+    case Foil::SemiSymmetric:
+      return 1.25 * h;
+    case Foil::FlatBottom:
+      return 1.75 * h;
   }
   return h;
 }
 double FoilLower(Foil f, double c, double t) {
   const double h = HalfThickness(c, t);
   switch (f) {
-    case Foil::Symmetric: return -h;
-    case Foil::SemiSymmetric: return -0.75 * h;
-    case Foil::FlatBottom: return -0.25 * h * std::pow(1.0 - c, 3.0);
+    case Foil::Symmetric:
+      return -h;
+    case Foil::SemiSymmetric:
+      return -0.75 * h;
+    case Foil::FlatBottom:
+      return -0.25 * h * std::pow(1.0 - c, 3.0);
   }
   return -h;
 }
@@ -146,9 +152,9 @@ void AddSkin(Mesh& mesh, const Panel& p, const PlanformRect& rect, int imageSize
   for (double s : ss) {
     const Station st = PanelStation(p, s);
     for (double c : cs) {
-      const double yOff = (upper ? FoilUpper(p.foil, c, p.thickness)
-                                 : FoilLower(p.foil, c, p.thickness)) *
-                          st.chord * st.thick;
+      const double yOff =
+          (upper ? FoilUpper(p.foil, c, p.thickness) : FoilLower(p.foil, c, p.thickness)) *
+          st.chord * st.thick;
       const double z = st.le + c * st.chord;
       g.points.push_back({side * st.x, st.y + yOff, z});
       const PointF px = PlanPixel(p, rect, st.x, z);
@@ -159,9 +165,9 @@ void AddSkin(Mesh& mesh, const Panel& p, const PlanformRect& rect, int imageSize
     const double s = std::clamp((std::fabs(q.x) - p.rootX) / (p.tipX - p.rootX), 0.0, 1.0);
     const Station st = PanelStation(p, s);
     const double c = std::clamp((q.z - st.le) / st.chord, 0.0, 1.0);
-    const double mid =
-        0.5 * (FoilUpper(p.foil, c, p.thickness) + FoilLower(p.foil, c, p.thickness)) * st.chord *
-        st.thick;
+    const double mid = 0.5 *
+                       (FoilUpper(p.foil, c, p.thickness) + FoilLower(p.foil, c, p.thickness)) *
+                       st.chord * st.thick;
     (void)side;
     return Vec3{q.x, st.y + mid, q.z};
   };
@@ -228,7 +234,9 @@ std::vector<uint8_t> PolygonMask(int w, int h, const std::vector<std::vector<Poi
   return mask;
 }
 
-uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
+uint32_t Opaque(uint32_t rgb) {
+  return 0xFF000000u | rgb;
+}
 
 // ---------------------------------------------------------------------------------------
 // Fuselage side view
@@ -358,8 +366,8 @@ Image PaintFuselage(const Aircraft& a, const SideMap& m, const Font& font) {
 
 class PanelPainter : public PlanPainter {
  public:
-  PanelPainter(const std::vector<Panel>& panels, const std::vector<PlanformRect>& rects,
-               Image& img, const std::vector<std::vector<uint8_t>>& clips)
+  PanelPainter(const std::vector<Panel>& panels, const std::vector<PlanformRect>& rects, Image& img,
+               const std::vector<std::vector<uint8_t>>& clips)
       : panels_(panels), rects_(rects), img_(img), clips_(clips) {}
   void Poly(int panel, std::vector<std::array<double, 2>> sc, uint32_t colour) override {
     if (panel < 0 || panel >= static_cast<int>(panels_.size())) return;
@@ -464,10 +472,12 @@ Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   }
   const double ycN = 0.5 * (a.top(a.zNose) + a.bottom(a.zNose));
   const double ycT = 0.5 * (a.top(a.zTail) + a.bottom(a.zTail));
-  AddFan(mesh, front, {0, ycN, a.zNose}, uvOf(a.zNose, ycN), 0,
-         [&](Vec3) { return Vec3{0, ycN, a.zNose + 0.3}; });
-  AddFan(mesh, back, {0, ycT, a.zTail}, uvOf(a.zTail, ycT), 0,
-         [&](Vec3) { return Vec3{0, ycT, a.zTail - 0.3}; });
+  AddFan(mesh, front, {0, ycN, a.zNose}, uvOf(a.zNose, ycN), 0, [&](Vec3) {
+    return Vec3{0, ycN, a.zNose + 0.3};
+  });
+  AddFan(mesh, back, {0, ycT, a.zTail}, uvOf(a.zTail, ycT), 0, [&](Vec3) {
+    return Vec3{0, ycT, a.zTail - 0.3};
+  });
 
   // Fin: symmetric sections stacked from inside the body to the tip.
   const int finRows = 6, half = 7;
@@ -499,11 +509,19 @@ Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   };
   const int finBase = static_cast<int>(mesh.positions.size());
   AddGrid(mesh, f, 0, finInside, true);
+  // The root may stick out behind a short tail, so close it too.
+  std::vector<int> root;
+  for (int k = 0; k < 2 * half; ++k) root.push_back(finBase + k);
+  const double rootMid = 0.5 * (a.finRootLE + a.finRootTE);
+  AddFan(mesh, root, {0, a.finRootY, rootMid}, uvOf(rootMid, a.finRootY + 0.01), 0, [&](Vec3) {
+    return Vec3{0, a.finRootY + 0.2, rootMid};
+  });
   std::vector<int> tip;
   for (int k = 0; k < 2 * half; ++k) tip.push_back(finBase + finRows * 2 * half + k);
   const double tipMid = 0.5 * (a.finTipLE + a.finTipTE);
-  AddFan(mesh, tip, {0, a.finTipY, tipMid}, uvOf(tipMid, a.finTipY - 0.01), 0,
-         [&](Vec3) { return Vec3{0, a.finTipY - 0.2, tipMid}; });
+  AddFan(mesh, tip, {0, a.finTipY, tipMid}, uvOf(tipMid, a.finTipY - 0.01), 0, [&](Vec3) {
+    return Vec3{0, a.finTipY - 0.2, tipMid};
+  });
   return mesh;
 }
 
@@ -551,7 +569,8 @@ Mesh BuildPilot(const Aircraft& a) {
   mesh.materials.push_back(ColourMaterial(a.pilotHelmet));
   const double s = a.pilotScale;
   const Vec3 seat = a.pilotSeat;
-  mesh.Append(Ellipsoid(seat + Vec3{0, 0.11 * s, 0.02 * s}, {0.12 * s, 0.15 * s, 0.085 * s}, 6, 10, 0));
+  mesh.Append(
+      Ellipsoid(seat + Vec3{0, 0.11 * s, 0.02 * s}, {0.12 * s, 0.15 * s, 0.085 * s}, 6, 10, 0));
   Mesh head = Ellipsoid(seat + Vec3{0, 0.30 * s, 0}, {0.066 * s, 0.078 * s, 0.072 * s}, 6, 10, 1);
   mesh.Append(head);
   Mesh helmet =
@@ -568,9 +587,8 @@ Mesh BuildPilot(const Aircraft& a) {
 Mesh Wheel(Vec3 c, double r, double w, int segments) {
   const double h = w / 2;
   std::vector<std::array<double, 2>> prof = {
-      {-h * 0.7, 0},  {-h * 0.7, 0.42 * r}, {-h, 0.68 * r},      {-h * 0.8, 0.92 * r},
-      {-h * 0.35, r}, {h * 0.35, r},        {h * 0.8, 0.92 * r}, {h, 0.68 * r},
-      {h * 0.7, 0.42 * r}, {h * 0.7, 0}};
+      {-h * 0.7, 0}, {-h * 0.7, 0.42 * r}, {-h, 0.68 * r}, {-h * 0.8, 0.92 * r}, {-h * 0.35, r},
+      {h * 0.35, r}, {h * 0.8, 0.92 * r},  {h, 0.68 * r},  {h * 0.7, 0.42 * r},  {h * 0.7, 0}};
   Mesh m = Lathe(prof, segments, c + Vec3{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0);
   for (size_t f = 0; f < m.faces.size(); ++f) {
     Vec3 centre{0, 0, 0};
@@ -581,7 +599,9 @@ Mesh Wheel(Vec3 c, double r, double w, int segments) {
   return m;
 }
 
-Vec3 Mirror(Vec3 p) { return {-p.x, p.y, p.z}; }
+Vec3 Mirror(Vec3 p) {
+  return {-p.x, p.y, p.z};
+}
 
 Mesh BuildWheels(const Aircraft& a) {
   Mesh mesh;
@@ -632,7 +652,8 @@ Mesh BuildLeg(const Aircraft& a, double side) {
     }
     case Gear::Wire:
       mesh.Append(Tube(top, hubInner, 0.022, 8, 0));
-      mesh.Append(Tube(top + Vec3{side * -0.0, 0, 0}, top + Vec3{-side * 0.0, 0, 0.12}, 0.022, 8, 0));
+      mesh.Append(
+          Tube(top + Vec3{side * -0.0, 0, 0}, top + Vec3{-side * 0.0, 0, 0.12}, 0.022, 8, 0));
       break;
   }
   // Axle stub through the wheel.
@@ -641,7 +662,8 @@ Mesh BuildLeg(const Aircraft& a, double side) {
     const Vec3 fork = a.noseAxle + Vec3{0, 0.02, 0};
     if (a.gear == Gear::Wire) {
       mesh.Append(Tube(a.noseLegTop, a.noseLegTop + Vec3{0, -0.12, -0.04}, 0.022, 8, 0));
-      mesh.Append(Tube(a.noseLegTop + Vec3{0, -0.12, -0.04}, fork + Vec3{0, 0.06, 0.1}, 0.022, 8, 0));
+      mesh.Append(
+          Tube(a.noseLegTop + Vec3{0, -0.12, -0.04}, fork + Vec3{0, 0.06, 0.1}, 0.022, 8, 0));
       mesh.Append(Tube(fork + Vec3{0, 0.06, 0.1}, fork, 0.022, 8, 0));
     } else {
       mesh.Append(Tube(a.noseLegTop, Lerp(a.noseLegTop, fork, 0.5), 0.036, 10, 0));
@@ -700,8 +722,9 @@ Mesh BuildPant(const Aircraft& a, double side) {
     case Pants::Door: {
       const double o = side * (a.wheelWidth * 0.5 + 0.03);
       const Vec3 top = side < 0 ? a.legTop : Mirror(a.legTop);
-      Mesh door = Bar(Vec3{axle.x + o, top.y - 0.02, axle.z}, Vec3{axle.x + o, axle.y - 0.0, axle.z},
-                      1.5 * r, 0.018, {0, 0, 1}, 0);
+      // A plate along the strut, wide fore and aft.
+      Mesh door = Bar(Vec3{axle.x + o, top.y - 0.03, axle.z},
+                      Vec3{axle.x + o, axle.y + 0.25 * r, axle.z}, 1.2 * r, 0.016, {1, 0, 0}, 0);
       mesh.Append(door);
       mesh.Append(Lathe({{0, 0}, {0, 0.55 * r}, {0.03, 0.5 * r}, {0.045, 0}}, 14,
                         axle + Vec3{o * 0.75, 0, 0}, {side, 0, 0}, {0, 1, 0}, 0));
@@ -741,7 +764,8 @@ Mesh BuildSpinner(const Aircraft& a) {
   const int n = 9;
   for (int i = 1; i <= n; ++i) {
     const double t = static_cast<double>(i) / n;
-    const double rad = r * std::pow(std::max(0.0, 1.0 - std::pow(t, 2.0 / a.spinnerSharpness)), 0.5);
+    const double rad =
+        r * std::pow(std::max(0.0, 1.0 - std::pow(t, 2.0 / a.spinnerSharpness)), 0.5);
     prof.push_back({t * len, i == n ? 0.0 : rad});
   }
   const Vec3 base{0, yc, a.zNose - 0.01};
@@ -815,7 +839,9 @@ void CheckTexturedUvs(const Mesh& mesh, const Image& img, uint32_t background, c
       if (uv.u < 0 || uv.u > 1 || uv.v < 0 || uv.v > 1 || img.At(x, y) == Opaque(background)) ++bad;
     }
   }
-  if (bad) problems.push_back(std::string(what) + ": " + std::to_string(bad) + " UV samples on background");
+  if (bad)
+    problems.push_back(std::string(what) + ": " + std::to_string(bad) +
+                       " UV samples on background");
 }
 
 void CheckHitArea(const Image& img, const HitArea& h, const char* what,
@@ -859,13 +885,15 @@ BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont) {
   out.surfaces[FSE] = PaintFuselage(a, side, labelFont);
   for (int s = RWT; s <= LWB; ++s) {
     const bool right = s == RWT || s == RWB, bottom = s == RWB || s == LWB;
-    out.surfaces[s] = PaintPlanform(a, a.wing, PlanRects(a.wing.size(), 256, right, bottom), 256,
-                                    bottom ? a.wingBottomColour : a.wingColour, a.paintWing, bottom);
+    out.surfaces[s] =
+        PaintPlanform(a, a.wing, PlanRects(a.wing.size(), 256, right, bottom), 256,
+                      bottom ? a.wingBottomColour : a.wingColour, a.paintWing, bottom);
   }
   for (int s = RST; s <= LSB; ++s) {
     const bool right = s == RST || s == RSB, bottom = s == RSB || s == LSB;
-    out.surfaces[s] = PaintPlanform(a, stab, PlanRects(1, 128, right, bottom), 128,
-                                    bottom ? a.stabBottomColour : a.stabColour, a.paintStab, bottom);
+    out.surfaces[s] =
+        PaintPlanform(a, stab, PlanRects(1, 128, right, bottom), 128,
+                      bottom ? a.stabBottomColour : a.stabColour, a.paintStab, bottom);
   }
 
   for (int s = 0; s < kSurfaceCount; ++s) {
@@ -873,8 +901,18 @@ BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont) {
     CheckTexturedUvs(out.parts[s], out.surfaces[s], a.background, what.c_str(), out.problems);
   }
   CheckHitArea(out.surfaces[FSE], kCanopyArea, (a.name + " canopy").c_str(), out.problems);
-  for (const auto& b : kBoxes) CheckHitArea(out.surfaces[FSE], b, (a.name + " " + b.label).c_str(), out.problems);
+  for (const auto& b : kBoxes)
+    CheckHitArea(out.surfaces[FSE], b, (a.name + " " + b.label).c_str(), out.problems);
   return out;
+}
+
+void DrawPlane(Rasterizer& r, const BuiltPlane& p, const Camera& cam) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (int k = 0; k < kPartKindCount; ++k) {
+      std::vector<const Image*> textures(p.parts[k].materials.size(), nullptr);
+      if (k < kSurfaceCount) textures[0] = &p.surfaces[k];
+      r.Draw(p.parts[k], textures, cam, pass == 1);
+    }
 }
 
 }  // namespace artgen

@@ -10,6 +10,7 @@
 
 #include "assets/generator/image.h"
 #include "assets/generator/mesh.h"
+#include "assets/generator/raster.h"
 
 namespace artgen {
 
@@ -86,7 +87,7 @@ struct Aircraft {
   // Canopy: sits on the body top between z0 and z1, reaching canopyTop.
   double canopyZ0 = -0.6, canopyZ1 = 0.4;
   Curve canopyTop;
-  double canopyWidth = 0.85;  // of the body half-width at the top
+  double canopyWidth = 0.85;   // of the body half-width at the top
   double canopySwatchZ = 0.0;  // the station drawn at the canopy swatch
   float canopyAlpha = 0.6f;
   uint32_t canopyColour = 0x20304A;
@@ -95,7 +96,7 @@ struct Aircraft {
   double pilotScale = 1.0;
   uint32_t pilotShirt = 0x3050A0, pilotHelmet = 0xE0E0E0;
 
-  std::vector<Panel> wing;      // one panel, two for the biplane
+  std::vector<Panel> wing;                      // one panel, two for the biplane
   std::vector<std::array<Vec3, 2>> wingStruts;  // "01" side; mirrored for "02"
   double strutRadius = 0.025;
   uint32_t wingStrutColour = 0xC8C8D0;
@@ -132,11 +133,14 @@ struct Aircraft {
 std::vector<Aircraft> AllAircraft();
 
 struct BuiltPlane {
-  std::array<Mesh, 17> parts;      // part order
-  std::array<Image, 9> surfaces;   // surface order
+  std::array<Mesh, 17> parts;         // part order
+  std::array<Image, 9> surfaces;      // surface order
   std::vector<std::string> problems;  // broken invariants; empty when all is well
 };
 
 BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont);
+
+// Renders all 17 parts, the painted ones wearing their images; translucent parts last.
+void DrawPlane(Rasterizer& r, const BuiltPlane& p, const Camera& cam);
 
 }  // namespace artgen

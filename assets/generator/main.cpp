@@ -28,7 +28,9 @@ struct Resource {
   std::vector<uint8_t> bytes;
 };
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 XWriteOptions OptionsFor(int model, PartKind kind) {
   XWriteOptions o;
@@ -41,12 +43,10 @@ XWriteOptions OptionsFor(int model, PartKind kind) {
 }
 
 Image PlainTexture(int size) {
-  // Stand-in texture files: every painted part gets its paint image copied over this.
-  Image img(size, size, Rgb(250, 250, 250));
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      if (((x / 16) + (y / 16)) % 2) img.At(x, y) = Rgb(236, 236, 236);
-  return img;
+  // Stand-in texture files: every painted part gets its paint image copied over this, and
+  // the parts textured only by it (model 4's pilot and wheel pants) keep their material
+  // colour under a plain white.
+  return Image(size, size, Rgb(255, 255, 255));
 }
 
 uint32_t Mix(uint32_t a, uint32_t b, double t) {
@@ -57,9 +57,10 @@ uint32_t Mix(uint32_t a, uint32_t b, double t) {
   return 0xFF000000u | ch(16) | ch(8) | ch(0);
 }
 
-// Sky over a mown field with a runway, seen from just above the ground.
+// Sky over a mown field with a runway, seen from just above the ground. Twice as wide as
+// high, like the window it is stretched over.
 Image Background() {
-  const int w = 512, h = 512;
+  const int w = 1024, h = 512;
   Image img(w, h);
   const int horizon = 300;
   for (int y = 0; y < horizon; ++y) {
@@ -68,8 +69,9 @@ Image Background() {
     for (int x = 0; x < w; ++x) img.At(x, y) = c;
   }
   // Soft clouds.
-  const double clouds[][4] = {{90, 80, 70, 18},   {150, 70, 50, 14},  {330, 120, 90, 20},
-                              {400, 110, 60, 15}, {250, 190, 80, 12}, {470, 60, 40, 10}};
+  const double clouds[][4] = {{180, 80, 120, 18},  {290, 70, 80, 14},   {640, 120, 150, 20},
+                              {780, 110, 100, 15}, {480, 190, 140, 12}, {930, 60, 70, 10},
+                              {60, 170, 90, 10}};
   for (const auto& c : clouds)
     for (int y = 0; y < horizon; ++y)
       for (int x = 0; x < w; ++x) {
@@ -82,40 +84,46 @@ Image Background() {
       }
   // Distant tree line.
   for (int x = 0; x < w; ++x) {
-    const double hill = 10 + 6 * std::sin(x * 0.031) + 4 * std::sin(x * 0.117 + 1.3) +
-                        2 * std::sin(x * 0.41);
+    const double hill =
+        10 + 6 * std::sin(x * 0.016) + 4 * std::sin(x * 0.06 + 1.3) + 2 * std::sin(x * 0.21);
     for (int y = horizon - static_cast<int>(hill); y < horizon; ++y)
       img.At(x, y) = Mix(Rgb(70, 104, 80), Rgb(96, 128, 104), (horizon - y) / 20.0);
   }
-  // Field: mown stripes converging on the horizon, lighter in the distance.
-  for (int y = horizon; y < h; ++y) {
-    const double depth = static_cast<double>(y - horizon + 1) / (h - horizon);
+  // Field: mown stripes converging on the horizon, averaged over 4x4 samples so they do not
+  // shimmer where they get thin.
+  auto field = [&](double x, double y) {
+    const double depth = (y - horizon) / (h - horizon);
+    const double u = (x - w / 2.0) / (depth * h * 1.4);
+    const int stripe = static_cast<int>(std::floor(u * 6.0));
+    const uint32_t base = (stripe & 1) ? Rgb(88, 150, 64) : Rgb(104, 166, 74);
+    uint32_t c = Mix(Rgb(150, 180, 130), base, std::min(1.0, depth * 2.5));
+    if (std::fabs(u) < 0.16)
+      c = Mix(Rgb(170, 172, 168), Rgb(128, 130, 128), std::min(1.0, depth * 2));
+    if (std::fabs(u) < 0.004 && (static_cast<int>(std::floor(std::log(depth) * 8)) & 1))
+      c = Rgb(236, 236, 230);
+    return c;
+  };
+  for (int y = horizon; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const double u = (x - w / 2.0) / (depth * w);
-      const int stripe = static_cast<int>(std::floor(u * 6.0));
-      const uint32_t base = (stripe & 1) ? Rgb(88, 150, 64) : Rgb(104, 166, 74);
-      uint32_t c = Mix(Rgb(150, 180, 130), base, std::min(1.0, depth * 2.5));
-      if (std::fabs(u) < 0.22) c = Mix(Rgb(170, 172, 168), Rgb(128, 130, 128), std::min(1.0, depth * 2));
-      if (std::fabs(u) < 0.004 && (static_cast<int>(std::floor(std::log(depth) * 8)) & 1))
-        c = Rgb(236, 236, 230);
-      img.At(x, y) = c;
+      double r = 0, g = 0, b = 0;
+      for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+          const uint32_t c = field(x + (i + 0.5) / 4, y + (j + 0.5) / 4);
+          r += (c >> 16) & 255;
+          g += (c >> 8) & 255;
+          b += c & 255;
+        }
+      img.At(x, y) = Rgb(static_cast<uint32_t>(r / 16), static_cast<uint32_t>(g / 16),
+                         static_cast<uint32_t>(b / 16));
     }
-  }
   return img;
 }
 
-void DrawPlane(Rasterizer& r, const BuiltPlane& p, const Camera& cam) {
-  for (int pass = 0; pass < 2; ++pass)
-    for (int k = 0; k < kPartKindCount; ++k) {
-      std::vector<const Image*> textures(p.parts[k].materials.size(), nullptr);
-      if (k < kSurfaceCount) textures[0] = &p.surfaces[k];
-      r.Draw(p.parts[k], textures, cam, pass == 1);
-    }
-}
-
+// One row per plane: three views (front three-quarter, side, top as the program starts),
+// or with `extraViews` three more (rear three-quarter from below, front, bottom).
 Image ContactSheet(const std::vector<Aircraft>& defs, const std::vector<BuiltPlane>& planes,
-                   const Font& font, int cellW, int cellH) {
-  const int cols = 3;
+                   const Font& font, int cellW, int cellH, bool extraViews = false) {
+  const int cols = extraViews ? 6 : 3;
   const int labelH = 18;
   const int rows = static_cast<int>(planes.size());
   Image sheet(cols * cellW, rows * (cellH + labelH), Rgb(40, 44, 52));
@@ -123,16 +131,15 @@ Image ContactSheet(const std::vector<Aircraft>& defs, const std::vector<BuiltPla
   for (int y = 0; y < cellH; ++y)
     for (int x = 0; x < cellW; ++x)
       cellBg.At(x, y) = Mix(Rgb(150, 178, 210), Rgb(226, 234, 242), static_cast<double>(y) / cellH);
-  const double scale = cellW / 320.0;
+  // A long lens keeps the side and top views close to true shape.
+  const Camera cams[6] = {
+      MakeCamera(38, -24, 8.2, cellW, cellH),       MakeCamera(0, -6, 14.0, cellW, cellH, 14.0),
+      MakeTopCamera(22.5, cellW, cellH, 14.0),      MakeCamera(150, 25, 8.2, cellW, cellH),
+      MakeCamera(90, -8, 14.0, cellW, cellH, 14.0), MakeCamera(0, 90, 22.5, cellW, cellH, 14.0)};
   for (int i = 0; i < rows; ++i) {
     const int y0 = i * (cellH + labelH);
     font.Draw(sheet, 6, y0 + 14, std::to_string(defs[i].model) + "  " + defs[i].name,
               Rgb(235, 235, 235), TextEdge::Smooth);
-    // A long lens keeps the side and top views close to true shape.
-    (void)scale;
-    const Camera cams[3] = {MakeCamera(38, -24, 8.2, cellW, cellH),
-                            MakeCamera(0, 0, 14.0, cellW, cellH, 14.0),
-                            MakeTopCamera(24.0, cellW, cellH, 14.0)};
     for (int c = 0; c < cols; ++c) {
       Rasterizer r(cellW, cellH);
       r.Clear(cellBg);
@@ -165,7 +172,8 @@ std::string IndexSource(const std::vector<Resource>& resources, const std::vecto
   s += "#include \"assets/art_index.h\"\n\n";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
-  s += "// Blob content hash " + std::string(buf) + " (recompiles this file when the art changes).\n";
+  s += "// Blob content hash " + std::string(buf) +
+       " (recompiles this file when the art changes).\n";
   s += "__asm__(\n";
   s += "    \".pushsection .rodata\\n\"\n";
   s += "    \".balign 16\\n\"\n";
@@ -268,12 +276,13 @@ int main(int argc, char** argv) {
   Font sheetFont;
   sheetFont.Open("Liberation Sans", "Bold");
   sheetFont.SetPixelSize(13);
-  ok &= Write(out / "contact_sheet.png", EncodePng(ContactSheet(defs, planes, sheetFont, 320, 220)));
+  ok &=
+      Write(out / "contact_sheet.png", EncodePng(ContactSheet(defs, planes, sheetFont, 320, 220)));
   // Large single-model sheets for close inspection, on request.
   if (std::getenv("WINGLOFT_ARTGEN_PREVIEW")) {
     for (size_t i = 0; i < defs.size(); ++i)
       ok &= Write(out / ("preview_" + std::to_string(defs[i].model) + ".png"),
-                  EncodePng(ContactSheet({defs[i]}, {planes[i]}, sheetFont, 640, 440)));
+                  EncodePng(ContactSheet({defs[i]}, {planes[i]}, sheetFont, 480, 330, true)));
   }
 
   // One blob, each resource 16-byte aligned and followed by a NUL so texts read as C strings.
@@ -296,7 +305,9 @@ int main(int argc, char** argv) {
     std::fprintf(f, "%zu resources\n", resources.size());
     std::fclose(f);
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("wingloft_artgen: %zu resources, %zu bytes, %.0f ms\n", resources.size(), blob.size(), ms);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("wingloft_artgen: %zu resources, %zu bytes, %.0f ms\n", resources.size(), blob.size(),
+              ms);
   return 0;
 }

@@ -7,12 +7,16 @@
 
 namespace artgen {
 
-double Length(Vec3 a) { return std::sqrt(Dot(a, a)); }
+double Length(Vec3 a) {
+  return std::sqrt(Dot(a, a));
+}
 Vec3 Normalised(Vec3 a) {
   const double l = Length(a);
   return l > 0 ? a * (1.0 / l) : Vec3{0, 1, 0};
 }
-Vec3 Lerp(Vec3 a, Vec3 b, double t) { return a + (b - a) * t; }
+Vec3 Lerp(Vec3 a, Vec3 b, double t) {
+  return a + (b - a) * t;
+}
 
 Material ColourMaterial(uint32_t rgb, float alpha, std::string texture) {
   Material m;
@@ -90,8 +94,7 @@ std::vector<Vec3> VertexNormals(const Mesh& mesh) {
   return n;
 }
 
-void AddGrid(Mesh& mesh, const Grid& grid, int material, const InsideFn& inside,
-             bool wrapCols) {
+void AddGrid(Mesh& mesh, const Grid& grid, int material, const InsideFn& inside, bool wrapCols) {
   const int base = static_cast<int>(mesh.positions.size());
   for (size_t i = 0; i < grid.points.size(); ++i) mesh.AddVertex(grid.points[i], grid.uvs[i]);
   auto idx = [&](int r, int c) { return base + r * grid.cols + (c % grid.cols); };
@@ -117,8 +120,8 @@ void AddFan(Mesh& mesh, const std::vector<int>& ring, Vec3 centre, Vec2 centreUv
   }
 }
 
-Mesh Lathe(const std::vector<std::array<double, 2>>& profile, int segments, Vec3 origin,
-           Vec3 axis, Vec3 reference, int material, double rotationOffset) {
+Mesh Lathe(const std::vector<std::array<double, 2>>& profile, int segments, Vec3 origin, Vec3 axis,
+           Vec3 reference, int material, double rotationOffset) {
   Mesh m;
   axis = Normalised(axis);
   reference = Normalised(reference - axis * Dot(reference, axis));
@@ -153,7 +156,8 @@ Mesh Lathe(const std::vector<std::array<double, 2>>& profile, int segments, Vec3
       const Vec3 radial = reference * std::cos(am) + third * std::sin(am);
       // Outwards is to the +r side of the profile when it runs towards +t.
       const Vec3 outward = axis * (-dr) + radial * dt;
-      const Vec3 centre = (m.positions[a] + m.positions[b] + m.positions[c] + m.positions[d]) * 0.25;
+      const Vec3 centre =
+          (m.positions[a] + m.positions[b] + m.positions[c] + m.positions[d]) * 0.25;
       const Vec3 in = centre - outward * 10.0;
       m.AddFaceAway(a, b, d, material, in);
       m.AddFaceAway(a, d, c, material, in);
@@ -176,7 +180,8 @@ Mesh Ellipsoid(Vec3 c, Vec3 r, int rings, int segments, int material) {
     }
   }
   Mesh m;
-  AddGrid(m, g, material, [c](Vec3) { return c; }, true);
+  AddGrid(
+      m, g, material, [c](Vec3) { return c; }, true);
   return m;
 }
 
@@ -198,7 +203,8 @@ Mesh Bar(Vec3 a, Vec3 b, double width, double thickness, Vec3 up, int material) 
     for (int k = 0; k < 4; ++k) {
       const double sx = (k == 0 || k == 3) ? -hw : hw;
       const double sy = (k < 2) ? -ht : ht;
-      m.AddVertex(p + side * sx + normal * sy, {static_cast<double>(k) / 3, static_cast<double>(end)});
+      m.AddVertex(p + side * sx + normal * sy,
+                  {static_cast<double>(k) / 3, static_cast<double>(end)});
     }
   }
   const Vec3 centre = (a + b) * 0.5;

@@ -14,10 +14,18 @@ namespace artgen {
 struct Vec3 {
   double x = 0, y = 0, z = 0;
 };
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-inline double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(Vec3 a, double s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+inline double Dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vec3 Cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -80,8 +88,8 @@ void AddFan(Mesh& mesh, const std::vector<int>& ring, Vec3 centre, Vec2 centreUv
 
 // Surface of revolution about an axis: profile points (distance along axis, radius).
 // Frame: origin, axis direction, and a reference direction perpendicular to it.
-Mesh Lathe(const std::vector<std::array<double, 2>>& profile, int segments, Vec3 origin,
-           Vec3 axis, Vec3 reference, int material, double rotationOffset = 0.0);
+Mesh Lathe(const std::vector<std::array<double, 2>>& profile, int segments, Vec3 origin, Vec3 axis,
+           Vec3 reference, int material, double rotationOffset = 0.0);
 // Ellipsoid (or a part of it) centred at c with radii r.
 Mesh Ellipsoid(Vec3 c, Vec3 r, int rings, int segments, int material);
 // Round tube between two points, capped.
@@ -96,8 +104,8 @@ void PlanarUvs(Mesh& mesh);
 
 struct XWriteOptions {
   bool crlf = false;
-  bool normals = true;       // write MeshNormals
-  bool faceNormals = false;  // one normal per face (flat parts) instead of one per vertex
+  bool normals = true;             // write MeshNormals
+  bool faceNormals = false;        // one normal per face (flat parts) instead of one per vertex
   bool shortMaterialList = false;  // stop the face list after the last change of material
 };
 std::string WriteXText(const Mesh& mesh, const XWriteOptions& options);

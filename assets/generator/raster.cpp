@@ -10,7 +10,9 @@ Vec3 Camera::RotateOnly(Vec3 p) const {
           rotation[1][0] * p.x + rotation[1][1] * p.y + rotation[1][2] * p.z,
           rotation[2][0] * p.x + rotation[2][1] * p.y + rotation[2][2] * p.z};
 }
-Vec3 Camera::ToCamera(Vec3 p) const { return RotateOnly(p) + translation; }
+Vec3 Camera::ToCamera(Vec3 p) const {
+  return RotateOnly(p) + translation;
+}
 
 namespace {
 
@@ -40,10 +42,10 @@ Camera MakeCamera(double yawDegrees, double pitchDegrees, double distance, int w
   const double side[3][3] = {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}};
   const double yaw = yawDegrees * M_PI / 180.0, pitch = pitchDegrees * M_PI / 180.0;
   // Yaw turns the model about camera y; pitch tips it about camera x (positive shows the top).
-  const double ry[3][3] = {{std::cos(yaw), 0, std::sin(yaw)}, {0, 1, 0},
-                           {-std::sin(yaw), 0, std::cos(yaw)}};
-  const double rx[3][3] = {{1, 0, 0}, {0, std::cos(pitch), -std::sin(pitch)},
-                           {0, std::sin(pitch), std::cos(pitch)}};
+  const double ry[3][3] = {
+      {std::cos(yaw), 0, std::sin(yaw)}, {0, 1, 0}, {-std::sin(yaw), 0, std::cos(yaw)}};
+  const double rx[3][3] = {
+      {1, 0, 0}, {0, std::cos(pitch), -std::sin(pitch)}, {0, std::sin(pitch), std::cos(pitch)}};
   double t[3][3], u[3][3];
   Multiply(ry, side, t);
   Multiply(rx, t, u);
@@ -62,8 +64,7 @@ Camera MakeTopCamera(double distance, int width, int height, double fov) {
 }
 
 Rasterizer::Rasterizer(int width, int height)
-    : target_(width, height, Rgb(0, 0, 0)),
-      depth_(static_cast<size_t>(width) * height, 1e30f) {}
+    : target_(width, height, Rgb(0, 0, 0)), depth_(static_cast<size_t>(width) * height, 1e30f) {}
 
 void Rasterizer::Clear(const Image& background) {
   target_ = background;
@@ -120,8 +121,8 @@ void Rasterizer::Draw(const Mesh& mesh, const std::vector<const Image*>& texture
         if (z >= depth) continue;
         // Perspective-correct weights.
         const double q0 = w0 * p0.invZ / invZ, q1 = w1 * p1.invZ / invZ, q2 = w2 * p2.invZ / invZ;
-        Vec3 nn = Normalised(camNormal[face[0]] * q0 + camNormal[face[1]] * q1 +
-                             camNormal[face[2]] * q2);
+        Vec3 nn =
+            Normalised(camNormal[face[0]] * q0 + camNormal[face[1]] * q1 + camNormal[face[2]] * q2);
         double r = mat.r, g = mat.g, bl = mat.b;
         if (tex) {
           const Vec2 t0 = mesh.uvs[face[0]], t1 = mesh.uvs[face[1]], t2 = mesh.uvs[face[2]];
@@ -135,13 +136,13 @@ void Rasterizer::Draw(const Mesh& mesh, const std::vector<const Image*>& texture
           bl *= (texel & 255) / 255.0;
         }
         const double diffuse = std::max(0.0, Dot(nn, light));
-        const Vec3 view = Normalised(camPos[face[0]] * q0 + camPos[face[1]] * q1 +
-                                     camPos[face[2]] * q2) * -1.0;
+        const Vec3 view =
+            Normalised(camPos[face[0]] * q0 + camPos[face[1]] * q1 + camPos[face[2]] * q2) * -1.0;
         const Vec3 half = Normalised(light + view);
-        const double spec = std::pow(std::max(0.0, Dot(nn, half)), 24.0) * 0.25;
+        const double highlight = std::pow(std::max(0.0, Dot(nn, half)), 24.0) * 0.25;
         const double shade = 0.52 + 0.55 * diffuse;
         auto channel = [&](double v) {
-          return static_cast<uint32_t>(std::clamp((v * shade + spec) * 255.0, 0.0, 255.0));
+          return static_cast<uint32_t>(std::clamp((v * shade + highlight) * 255.0, 0.0, 255.0));
         };
         const uint32_t colour = Rgb(channel(r), channel(g), channel(bl));
         if (translucent) {

@@ -15,6 +15,10 @@
 #include "aircraft/catalogue.h"
 #include "assets/resources.h"
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
 namespace {
 
 // ---------------------------------------------------------------------------------------
@@ -109,9 +113,7 @@ struct XMesh {
   std::vector<int> faceIndexes;  // as listed
   std::vector<XMaterial> materials;
   bool crlf = false;
-  int MaterialOfFace(size_t f) const {
-    return faceIndexes[std::min(f, faceIndexes.size() - 1)];
-  }
+  int MaterialOfFace(size_t f) const { return faceIndexes[std::min(f, faceIndexes.size() - 1)]; }
 };
 
 class XReader {
@@ -288,7 +290,9 @@ class XReader {
 
 // ---------------------------------------------------------------------------------------
 
-std::string MeshName(int model, PartKind kind) { return MeshResourceName(model, kind).value; }
+std::string MeshName(int model, PartKind kind) {
+  return MeshResourceName(model, kind).value;
+}
 
 std::string_view MeshText(int model, PartKind kind) {
   const auto bytes = assets::FindData("XOF", MeshName(model, kind));
@@ -313,12 +317,15 @@ Bitmap DefaultImage(int model, int surface) {
   return bmp.value_or(Bitmap{});
 }
 
-PartKind Kind(int k) { return static_cast<PartKind>(k); }
+PartKind Kind(int k) {
+  return static_cast<PartKind>(k);
+}
 
 std::optional<Bitmap> ReadDataFile(const std::string& name) {
   std::ifstream in(std::string(WINGLOFT_DATA_DIR) + "/" + name, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   return DecodeBmp(bytes);
 }
 
@@ -354,6 +361,29 @@ TEST(ArtBitmaps, SizesAndBitDepthsFollowTheCatalogue) {
       EXPECT_EQ(bmp.width, size) << model << " " << s;
       EXPECT_EQ(bmp.height, size) << model << " " << s;
       EXPECT_EQ(bmp.bits, (model <= 2 && s <= LWB) ? 8 : 24) << model << " " << s;
+    }
+}
+
+// The program decodes bitmaps with stb_image; it must see the same pixels.
+TEST(ArtBitmaps, StbImageDecodesEveryDefaultBitmapTheSame) {
+  for (int model = 1; model <= kModelCount; ++model)
+    for (int s = 0; s < kSurfaceCount; ++s) {
+      const auto bytes = assets::FindBitmap(DefaultBitmapId(model, s).value);
+      const Bitmap ours = DefaultImage(model, s);
+      int w = 0, h = 0, n = 0;
+      stbi_uc* pixels =
+          stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 3);
+      ASSERT_NE(pixels, nullptr) << model << " " << s;
+      EXPECT_EQ(w, ours.width);
+      EXPECT_EQ(h, ours.height);
+      size_t differ = 0;
+      for (int i = 0; i < w * h && w == ours.width && h == ours.height; ++i) {
+        const uint32_t c = (uint32_t{pixels[3 * i]} << 16) | (uint32_t{pixels[3 * i + 1]} << 8) |
+                           pixels[3 * i + 2];
+        differ += c != ours.pixels[static_cast<size_t>(i)];
+      }
+      EXPECT_EQ(differ, 0u) << model << " " << s;
+      stbi_image_free(pixels);
     }
 }
 
@@ -408,9 +438,10 @@ TEST(ArtMeshes, MaterialsNameTheTextureFilesAndTheCanopyIsTranslucent) {
         expected = "required1.bmp";
       if (model == 4 && kind == PartKind::PILOT) expected = "required.bmp";
       EXPECT_EQ(m.materials[0].texture, expected) << name;
-      for (size_t i = 1; i < m.materials.size(); ++i)
-        EXPECT_EQ(m.materials[i].texture, "") << name;
-      const double alpha = kind != PartKind::CANOPY ? 1.0 : (model == 1 || model == 8) ? 0.298039 : 0.6;
+      for (size_t i = 1; i < m.materials.size(); ++i) EXPECT_EQ(m.materials[i].texture, "") << name;
+      const double alpha = kind != PartKind::CANOPY     ? 1.0
+                           : (model == 1 || model == 8) ? 0.298039
+                                                        : 0.6;
       for (const auto& mat : m.materials) EXPECT_NEAR(mat.diffuse[3], alpha, 1e-6) << name;
     }
 }
@@ -573,8 +604,9 @@ TEST(ArtPaint, EveryPanelIsClosedAndFlat) {
       bool borderIsBackground = true;
       for (int i = 0; i < img.width; ++i)
         for (int j : {0, img.height - 1})
-          borderIsBackground &= background[static_cast<size_t>(j) * img.width + i] &&
-                                background[static_cast<size_t>(i) * img.width + (j == 0 ? 0 : img.width - 1)];
+          borderIsBackground &=
+              background[static_cast<size_t>(j) * img.width + i] &&
+              background[static_cast<size_t>(i) * img.width + (j == 0 ? 0 : img.width - 1)];
       EXPECT_TRUE(borderIsBackground) << model << " " << s;
       // Count the panels; flat colours keep them few and large.
       std::vector<uint8_t> seen(img.pixels.size(), 0);
@@ -615,7 +647,8 @@ TEST(ArtPaint, SwatchAreasAreOnePanelHoldingTheSamplePixel) {
       EXPECT_FALSE(TouchesBorder(img, region)) << model;
       bool whole = true;
       for (int y = sw.y0; y < sw.y1; ++y)
-        for (int x = sw.x0; x < sw.x1; ++x) whole &= region[static_cast<size_t>(y) * img.width + x] != 0;
+        for (int x = sw.x0; x < sw.x1; ++x)
+          whole &= region[static_cast<size_t>(y) * img.width + x] != 0;
       EXPECT_TRUE(whole) << model << " swatch at " << sw.sx << "," << sw.sy;
       // The part starts in the colour its swatch shows.
       const uint32_t c = img.At(sw.sx, sw.sy);

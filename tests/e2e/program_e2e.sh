@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# End-to-end cases of the real program under Xvfb.
+#   program_e2e.sh CASE PROGRAM OUTPUT_DIR
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e_lib.sh"
+
+case_name=$1
+program=$2
+out=$3
+e2e_init "program_$case_name" "$out"
+
+start_program() {
+  e2e_start_display
+  WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$program"
+  main_window=$(e2e_wait_window '^Wingloft' 30) || e2e_fail "the window did not appear"
+  # Until the art has cursor 188 its absence is reported in a box; OK dismisses it.
+  if e2e_wait_log '^qt-trace: messagebox shown title "Load Cursor FAILED"' 3 >/dev/null; then
+    grep -q -F 'qt-trace: messagebox text "Error Code: 1814"' "$E2E_LOG" || e2e_fail "cursor box text"
+    sleep 0.3
+    xdotool key Return
+    e2e_wait_log '^qt-trace: messagebox result 1' 5 >/dev/null || e2e_fail "cursor box did not close"
+  fi
+  e2e_wait_log '^shell: created' 30 >/dev/null || e2e_fail "start-up did not finish"
+  e2e_wait_log '^shell: frames 30$' 30 >/dev/null || e2e_fail "no frames are presented"
+  e2e_wait_log '^qt-trace: menubar "&Help" at' 5 >/dev/null || e2e_fail "no menu bar"
+}
+
+menu_centre() {
+  local line
+  line=$(grep -F "qt-trace: menubar \"$1\" at" "$E2E_LOG" | head -n 1)
+  [ -n "$line" ] || e2e_fail "menu bar has no item $1"
+  read -r x y w h <<<"$(sed -E 's/.* at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)$/\1 \2 \3 \4/' <<<"$line")"
+  echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+open_help() {
+  local from cx cy
+  from=$(e2e_mark)
+  read -r cx cy <<<"$(menu_centre '&Help')"
+  xdotool mousemove "$cx" "$cy" click 1
+  e2e_wait_log '^qt-trace: popup "&Help"' 5 "$from" >/dev/null || e2e_fail "Help did not open"
+}
+
+case "$case_name" in
+  start)
+    start_program
+    title=$(xdotool getwindowname "$main_window")
+    [ "$title" = "Wingloft" ] || [[ "$title" == "Wingloft - Plane #1"* ]] || e2e_fail "title: $title"
+    grep -q -E '^shell: created, device "HAL \(sw vp\): .*llvmpipe|^shell: created, device "(HAL|REF)' \
+      "$E2E_LOG" || e2e_fail "device label missing"
+    e2e_shot started
+    ;;
+
+  about)
+    start_program
+    open_help
+    from=$(e2e_mark)
+    xdotool key a
+    e2e_wait_log '^qt-trace: dialog 145 button "OK" default 1' 10 "$from" >/dev/null ||
+      e2e_fail "About box not shown"
+    grep -q '^qt-trace: dialog 145 shown title "Wingloft"' "$E2E_LOG" || e2e_fail "About title"
+    texts=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep '^qt-trace: dialog 145 text ')
+    [ "$texts" = 'qt-trace: dialog 145 text "Wingloft  Demo \nVersion 1.3"' ] ||
+      e2e_fail "About texts: $texts"
+    sleep 0.3
+    e2e_shot about
+    ok=$(grep -m 1 '^qt-trace: dialog 145 button "OK"' "$E2E_LOG" | sed -E 's/.* at ([0-9]+) ([0-9]+)$/\1 \2/')
+    read -r bx by <<<"$ok"
+    xdotool mousemove "$bx" "$by" click 1
+    e2e_wait_log '^qt-trace: dialog 145 result 1' 5 "$from" >/dev/null || e2e_fail "OK did not close"
+    # The pause around the box has ended: frames go on.
+    n=$(grep -c '^shell: frames' "$E2E_LOG")
+    e2e_wait_log "^shell: frames $(((n + 2) * 30))\$" 30 >/dev/null || e2e_fail "frames stopped"
+    ;;
+
+  help)
+    start_program
+    for pair in "d 148 16" "e 147 15"; do
+      read -r key id count <<<"$pair"
+      open_help
+      from=$(e2e_mark)
+      xdotool key "$key"
+      e2e_wait_log "^qt-trace: dialog $id button \"OK\" default 1" 10 "$from" >/dev/null ||
+        e2e_fail "dialog $id not shown"
+      n=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c "^qt-trace: dialog $id text ")
+      [ "$n" = "$count" ] || e2e_fail "dialog $id shows $n texts, not $count"
+      sleep 0.3
+      e2e_shot "dialog_$id"
+      xdotool key Escape
+      e2e_wait_log "^qt-trace: dialog $id result 2" 5 "$from" >/dev/null ||
+        e2e_fail "Escape did not close dialog $id"
+    done
+    ;;
+
+  quit)
+    start_program
+    xdotool key q
+    e2e_wait_exit 15 || e2e_fail "the program did not end after Q"
+    [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
+    ;;
+
+  resize)
+    start_program
+    from=$(e2e_mark)
+    xdotool windowsize "$main_window" 900 640
+    e2e_wait_log '^shell: device reset to [0-9]+x[0-9]+' 15 "$from" >/dev/null ||
+      e2e_fail "resizing did not reset the device"
+    size=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -m 1 '^shell: device reset to' | sed -E 's/.* to //')
+    [ "$size" != "1150x712" ] || e2e_fail "reset kept the old size"
+    n=$(grep -c '^shell: frames' "$E2E_LOG")
+    e2e_wait_log "^shell: frames $(((n + 2) * 30))\$" 30 >/dev/null || e2e_fail "frames stopped after the reset"
+    e2e_shot resized
+    xdotool key q
+    e2e_wait_exit 15 || e2e_fail "the program did not end after Q"
+    [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
+    ;;
+
+  *)
+    e2e_fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: program_$case_name"
