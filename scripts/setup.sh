@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev
   libstb-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick libx11-dev openbox wmctrl
 )
 
 missing=()

@@ -2,7 +2,15 @@
 // accelerators and dialogs, a GL surface cleared each timer tick, and every message its
 // window procedure receives logged on stdout. The end-to-end tests drive it with xdotool.
 //
-//   qt_backend_demo [--idle]    --idle: no timer and no drawing (the loop only waits)
+//   qt_backend_demo [--idle] [--egl-first]
+//     --idle       no timer and no drawing (the loop only waits)
+//     --cursor-art a cursor 188 picture (32x32, hot spot 7,11) for the image-cursor path;
+//                  keys A, W, I pick the arrow, wait or image cursor, H hides/shows it
+//     --egl-first  make a surfaceless EGL context current before every use of the window's
+//                  surface, as the graphics layer does with its own contexts
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,11 +36,51 @@ using ClearFn = void (*)(unsigned);
 using ViewportFn = void (*)(int, int, int, int);
 using GetStringFn = const unsigned char* (*)(unsigned);
 
+// The program's resources, with a stand-in picture for cursor 188 when asked for.
+class DemoResources final : public ResourceModule {
+ public:
+  const MenuTemplate* FindMenu(int id) const override { return program.FindMenu(id); }
+  const AcceleratorTable* FindAccelerators(int id) const override {
+    return program.FindAccelerators(id);
+  }
+  const DialogTemplate* FindDialog(int id) const override { return program.FindDialog(id); }
+  const CursorImage* FindCursor(int id) const override {
+    return id == resource_id::kPaintCursor && !cursor.image.pixels.empty() ? &cursor
+                                                                           : program.FindCursor(id);
+  }
+  const IconImage* FindIcon(int id) const override { return program.FindIcon(id); }
+  std::span<const uint8_t> FindBitmap(int id) const override { return program.FindBitmap(id); }
+  std::span<const uint8_t> FindData(std::string_view type, std::string_view name) const override {
+    return program.FindData(type, name);
+  }
+  void MakeCursorArt() {
+    // A black cross on a white ring, 32x32, its point at (7, 11).
+    cursor.image.width = cursor.image.height = 32;
+    cursor.image.pixels.assign(32 * 32, 0);
+    for (int i = 0; i < 32; ++i) {
+      cursor.image.pixels[11 * 32 + i] = 0xFF000000;
+      cursor.image.pixels[i * 32 + 7] = 0xFF000000;
+    }
+    cursor.hotX = 7;
+    cursor.hotY = 11;
+  }
+  ProgramResources program;
+  CursorImage cursor;
+};
+
+enum class CursorMode { Arrow, Wait, Image };
+
 struct Demo {
   QtWindowSystem* ws = nullptr;
-  ProgramResources resources;
+  DemoResources resources;
+  CursorMode cursorMode = CursorMode::Arrow;
+  CursorHandle imageCursor = CursorHandle::None;
+  bool cursorHidden = false;
   WindowHandle window = WindowHandle::None;
   bool idle = false;
+  bool eglFirst = false;
+  EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+  EGLContext eglContext = EGL_NO_CONTEXT;
   int ticks = 0;
   int frames = 0;
   bool modelChecked = false;
@@ -48,37 +96,88 @@ Demo demo;
 
 const char* Name(uint32_t m) {
   switch (m) {
-    case msg::kCreate: return "create";
-    case msg::kDestroy: return "destroy";
-    case msg::kSize: return "size";
-    case msg::kActivate: return "activate";
-    case msg::kSetFocus: return "setfocus";
-    case msg::kKillFocus: return "killfocus";
-    case msg::kPaint: return "paint";
-    case msg::kClose: return "close";
-    case msg::kSetCursor: return "setcursor";
-    case msg::kGetMinMaxInfo: return "getminmaxinfo";
-    case msg::kKeyDown: return "keydown";
-    case msg::kKeyUp: return "keyup";
-    case msg::kChar: return "char";
-    case msg::kCommand: return "command";
-    case msg::kTimer: return "timer";
-    case msg::kMouseMove: return "mousemove";
-    case msg::kLButtonDown: return "lbuttondown";
-    case msg::kLButtonUp: return "lbuttonup";
-    case msg::kRButtonDown: return "rbuttondown";
-    case msg::kRButtonUp: return "rbuttonup";
-    case msg::kMouseWheel: return "mousewheel";
-    case msg::kEnterMenuLoop: return "entermenuloop";
-    case msg::kExitMenuLoop: return "exitmenuloop";
-    case msg::kEnterSizeMove: return "entersizemove";
-    case msg::kExitSizeMove: return "exitsizemove";
+    case msg::kCreate:
+      return "create";
+    case msg::kDestroy:
+      return "destroy";
+    case msg::kSize:
+      return "size";
+    case msg::kActivate:
+      return "activate";
+    case msg::kSetFocus:
+      return "setfocus";
+    case msg::kKillFocus:
+      return "killfocus";
+    case msg::kPaint:
+      return "paint";
+    case msg::kClose:
+      return "close";
+    case msg::kSetCursor:
+      return "setcursor";
+    case msg::kGetMinMaxInfo:
+      return "getminmaxinfo";
+    case msg::kKeyDown:
+      return "keydown";
+    case msg::kKeyUp:
+      return "keyup";
+    case msg::kChar:
+      return "char";
+    case msg::kCommand:
+      return "command";
+    case msg::kTimer:
+      return "timer";
+    case msg::kMouseMove:
+      return "mousemove";
+    case msg::kLButtonDown:
+      return "lbuttondown";
+    case msg::kLButtonUp:
+      return "lbuttonup";
+    case msg::kRButtonDown:
+      return "rbuttondown";
+    case msg::kRButtonUp:
+      return "rbuttonup";
+    case msg::kMouseWheel:
+      return "mousewheel";
+    case msg::kEnterMenuLoop:
+      return "entermenuloop";
+    case msg::kExitMenuLoop:
+      return "exitmenuloop";
+    case msg::kEnterSizeMove:
+      return "entersizemove";
+    case msg::kExitSizeMove:
+      return "exitsizemove";
   }
   return nullptr;
 }
 
+// A context of the other kind the graphics layer keeps: surfaceless, made current on this
+// thread before the window's surface is used.
+bool MakeSurfacelessCurrent() {
+  if (demo.eglContext == EGL_NO_CONTEXT) {
+    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getDisplay) return false;
+    demo.eglDisplay = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (demo.eglDisplay == EGL_NO_DISPLAY || !eglInitialize(demo.eglDisplay, nullptr, nullptr))
+      return false;
+    eglBindAPI(EGL_OPENGL_API);
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    demo.eglContext =
+        eglCreateContext(demo.eglDisplay, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (demo.eglContext == EGL_NO_CONTEXT) return false;
+  }
+  return eglMakeCurrent(demo.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, demo.eglContext);
+}
+
 void Draw() {
   if (!demo.surface || !demo.clear) return;
+  if (demo.eglFirst && !MakeSurfacelessCurrent()) return;
   if (!demo.surface->MakeCurrent()) return;
   demo.viewport(0, 0, demo.surface->PixelWidth(), demo.surface->PixelHeight());
   // A steady dark blue, so screenshots can tell the client area from menus and dialogs.
@@ -89,6 +188,7 @@ void Draw() {
 }
 
 void SetUpSurface() {
+  if (demo.eglFirst) std::printf("surfaceless egl current %d\n", MakeSurfacelessCurrent() ? 1 : 0);
   demo.surface = demo.ws->GetNativeSurface(demo.window);
   if (!demo.surface || !demo.surface->MakeCurrent()) {
     std::printf("gl unavailable\n");
@@ -142,8 +242,8 @@ void Command(WindowHandle window, int id) {
       break;
     }
     case 40029: {  // a box with OK and Cancel, no caption given
-      const int result =
-          ws.MessageBox(window, "Proceed with the test?", nullptr, mb::kOkCancel | mb::kIconQuestion);
+      const int result = ws.MessageBox(window, "Proceed with the test?", nullptr,
+                                       mb::kOkCancel | mb::kIconQuestion);
       std::printf("messagebox returned %d\n", result);
       break;
     }
@@ -196,6 +296,9 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
     case msg::kRButtonUp:
       std::printf("proc %s x=%d y=%d buttons=%lu\n", name, static_cast<int16_t>(LowWord(lParam)),
                   static_cast<int16_t>(HighWord(lParam)), static_cast<unsigned long>(wParam));
+      // A left drag holds the mouse, as the program's rotation drag does.
+      if (message == msg::kLButtonDown) ws.SetCapture(window);
+      if (message == msg::kLButtonUp) ws.ReleaseCapture();
       return 0;
     case msg::kMouseWheel:
       std::printf("proc %s delta=%d\n", name, static_cast<int16_t>(HighWord(wParam)));
@@ -204,6 +307,15 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
     case msg::kKeyUp:
       std::printf("proc %s key=%lu repeat=%d\n", name, static_cast<unsigned long>(wParam),
                   (lParam >> 30) & 1 ? 1 : 0);
+      if (message == msg::kKeyDown) {
+        if (wParam == 'A') demo.cursorMode = CursorMode::Arrow;
+        if (wParam == 'W') demo.cursorMode = CursorMode::Wait;
+        if (wParam == 'I') demo.cursorMode = CursorMode::Image;
+        if (wParam == 'H') {
+          demo.cursorHidden = !demo.cursorHidden;
+          std::printf("showcursor %d\n", ws.ShowCursor(!demo.cursorHidden));
+        }
+      }
       return 0;
     case msg::kChar:
       std::printf("proc %s char=%lu\n", name, static_cast<unsigned long>(wParam));
@@ -214,7 +326,9 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
       return 0;
     case msg::kSetCursor:
       std::printf("proc %s\n", name);
-      ws.SetCursor(ws.LoadCursor(SystemCursor::Arrow));
+      ws.SetCursor(demo.cursorMode == CursorMode::Wait    ? ws.LoadCursor(SystemCursor::Wait)
+                   : demo.cursorMode == CursorMode::Image ? demo.imageCursor
+                                                          : ws.LoadCursor(SystemCursor::Arrow));
       return 1;
     case msg::kGetMinMaxInfo: {
       auto* info = reinterpret_cast<MinMaxInfo*>(lParam);
@@ -243,8 +357,9 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
       return 0;
     }
   }
-  if (name) std::printf("proc %s %lu %ld\n", name, static_cast<unsigned long>(wParam),
-                        static_cast<long>(lParam));
+  if (name)
+    std::printf("proc %s %lu %ld\n", name, static_cast<unsigned long>(wParam),
+                static_cast<long>(lParam));
   if (message == msg::kPaint && demo.idle) return 0;
   if (message == msg::kPaint) Draw();
   return ws.DefWindowProc(window, message, wParam, lParam);
@@ -254,8 +369,11 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  for (int i = 1; i < argc; ++i)
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--idle") == 0) demo.idle = true;
+    if (std::strcmp(argv[i], "--egl-first") == 0) demo.eglFirst = true;
+    if (std::strcmp(argv[i], "--cursor-art") == 0) demo.resources.MakeCursorArt();
+  }
   if (!QtWindowSystem::DisplayAvailable()) {
     std::printf("no display\n");
     return 2;
@@ -272,7 +390,8 @@ int main(int argc, char** argv) {
   cls.cursor = ws.LoadCursor(SystemCursor::Arrow);
   ws.RegisterWindowClass(cls, &demo.resources);
 
-  if (ws.LoadCursor(demo.resources, resource_id::kPaintCursor) == CursorHandle::None)
+  demo.imageCursor = ws.LoadCursor(demo.resources, resource_id::kPaintCursor);
+  if (demo.imageCursor == CursorHandle::None)
     std::printf("cursor %d missing error %u\n", resource_id::kPaintCursor, ws.GetLastError());
 
   const Rect desktop = ws.GetDesktopRect();

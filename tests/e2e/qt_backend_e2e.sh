@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end cases of the Qt window-system backend, driving qt_backend_demo under Xvfb.
-#   qt_backend_e2e.sh CASE DEMO_BINARY CLOSE_HELPER_OR_EMPTY OUTPUT_DIR
+#   qt_backend_e2e.sh CASE DEMO_BINARY CLOSE_HELPER CURSOR_HELPER OUTPUT_DIR
+# (a helper path may be empty when it could not be built; its cases then skip)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
@@ -8,7 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 case_name=$1
 demo=$2
 close_helper=$3
-out=$4
+cursor_helper=$4
+out=$5
 e2e_init "qt_$case_name" "$out"
 
 title='^Wingloft Backend Demo$'
@@ -61,12 +63,25 @@ case "$case_name" in
     major=$(sed -E 's/^gl version "([0-9]+)\.([0-9]+).*/\1/' <<<"$gl")
     minor=$(sed -E 's/^gl version "([0-9]+)\.([0-9]+).*/\2/' <<<"$gl")
     [ $((major * 10 + minor)) -ge 33 ] || e2e_fail "GL $major.$minor is older than 3.3"
+    grep -q "^cursor 188 missing error 1814" "$E2E_LOG" || e2e_fail "missing cursor 188 not reported with its error"
     grep -q '^window .* client 1150x712 desktop 1280x1024' "$E2E_LOG" ||
       e2e_fail "client area is not 1150x712 on a 1280x1024 desktop"
     # Timer 0 at 33 ms: 30 ticks take about a second.
     start=$(date +%s%N)
     e2e_wait_log '^timer ticks=60' 10 >/dev/null || e2e_fail "window timer messages do not arrive"
     e2e_wait_log '^timer ticks=90' 10 >/dev/null || e2e_fail "window timer messages stopped"
+    e2e_shot window
+    px=$(e2e_pixel "$E2E_OUT/window.png" $((client_x + 300)) $((client_y + 300)))
+    [ "$px" = "$client_colour" ] || e2e_fail "client area shows $px, not the presented frame"
+    ;;
+
+  surface_after_egl)
+    # Another GL context current on the thread must not keep the window's from working.
+    start_demo --egl-first
+    e2e_wait_log '^surfaceless egl current 1' 5 >/dev/null || e2e_fail "no surfaceless EGL context"
+    e2e_wait_log '^gl version "[0-9.]+ \(Core Profile\)' 10 >/dev/null ||
+      e2e_fail "the window's context could not be made current after the EGL one"
+    e2e_wait_log '^timer ticks=30 frames=[1-9]' 10 >/dev/null || e2e_fail "no frames drawn"
     e2e_shot window
     px=$(e2e_pixel "$E2E_OUT/window.png" $((client_x + 300)) $((client_y + 300)))
     [ "$px" = "$client_colour" ] || e2e_fail "client area shows $px, not the presented frame"
@@ -322,6 +337,17 @@ case "$case_name" in
     seq=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^proc (l|r)button' | tr '\n' '|')
     [ "$seq" = 'proc lbuttondown x=100 y=50 buttons=1|proc lbuttonup x=100 y=50 buttons=0|proc rbuttondown x=100 y=50 buttons=2|proc rbuttonup x=100 y=50 buttons=0|' ] ||
       e2e_fail "buttons: $seq"
+    # Captured during a left drag: moves, even outside the client, come without set-cursor.
+    from=$(e2e_mark)
+    xdotool mousedown 1
+    xdotool mousemove $((client_x + 100)) $((client_y - 40))
+    e2e_wait_log '^proc mousemove x=100 y=-40 buttons=1' 5 "$from" >/dev/null ||
+      e2e_fail "captured move outside the client not reported"
+    xdotool mouseup 1
+    e2e_wait_log '^proc lbuttonup' 5 "$from" >/dev/null || e2e_fail "no button up"
+    e2e_no_log '^proc setcursor' "$from"
+    xdotool mousemove $((client_x + 100)) $((client_y + 50))
+    e2e_wait_log '^proc setcursor' 5 "$from" >/dev/null || e2e_fail "no set-cursor after release"
     from=$(e2e_mark)
     xdotool key x shift+x
     e2e_wait_log '^proc char char=88' 5 "$from" >/dev/null || e2e_fail "shift+x"
@@ -362,6 +388,39 @@ case "$case_name" in
     e2e_no_log '^proc entersizemove' "$from"
     ;;
 
+  cursors)
+    [ -n "$cursor_helper" ] || { echo "SKIP: x_cursor_info was not built (no XFIXES)"; exit 77; }
+    start_demo --cursor-art --idle
+    grep -q '^cursor 188 missing' "$E2E_LOG" && e2e_fail "the cursor picture was not loaded"
+    # The cursor the X server shows after a move, for each choice of the program.
+    show() {
+      local from
+      from=$(e2e_mark)
+      xdotool key "$1"
+      xdotool mousemove $((client_x + 200 + $2)) $((client_y + 200))
+      e2e_wait_log '^proc mousemove' 5 "$from" >/dev/null || e2e_fail "no move after key $1"
+      sleep 0.2
+      "$cursor_helper"
+    }
+    arrow=$(show a 0)
+    wait_cursor=$(show w 1)
+    image=$(show i 2)
+    echo "arrow: $arrow / wait: $wait_cursor / image: $image"
+    [ "$arrow" != "$wait_cursor" ] || e2e_fail "wait cursor looks like the arrow: $wait_cursor"
+    grep -q '^cursor 32x32 hot 7 11 opaque 63 ' <<<"$image" || e2e_fail "image cursor: $image"
+    from=$(e2e_mark)
+    xdotool key h
+    e2e_wait_log '^showcursor -1' 5 "$from" >/dev/null || e2e_fail "ShowCursor(false) not handled"
+    sleep 0.2
+    hidden=$("$cursor_helper")
+    grep -q ' opaque 0 ' <<<"$hidden" || e2e_fail "hidden cursor still visible: $hidden"
+    from=$(e2e_mark)
+    xdotool key h
+    e2e_wait_log '^showcursor 0' 5 "$from" >/dev/null || e2e_fail "ShowCursor(true) not handled"
+    sleep 0.2
+    [ "$("$cursor_helper")" = "$image" ] || e2e_fail "cursor not shown again"
+    ;;
+
   close)
     [ -n "$close_helper" ] || { echo "SKIP: x_close_window was not built (no Xlib)"; exit 77; }
     start_demo
@@ -371,6 +430,39 @@ case "$case_name" in
     e2e_wait_exit 10 || e2e_fail "the demo did not end"
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
     grep -q '^proc destroy' "$E2E_LOG" || e2e_fail "window not destroyed by the program"
+    ;;
+
+  window_manager)
+    # Under a real window manager: frame, close box, minimise and restore.
+    for tool in openbox wmctrl; do
+      command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+    e2e_start_display
+    openbox >"$E2E_OUT/openbox.log" 2>&1 &
+    wm_pid=$!
+    trap 'kill $wm_pid 2>/dev/null; e2e_cleanup' EXIT
+    for i in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+    wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
+    WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$demo"
+    main_window=$(e2e_wait_window "$title" 20) || e2e_fail "the demo window did not appear"
+    shown=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 10) || e2e_fail "no window report"
+    # The frame appears after creation; the client keeps the size the program asked for.
+    grep -q ' size 1150 712 frame ' <<<"$shown" || e2e_fail "client size changed: $shown"
+    grep -q ' frame 0 0 0 0$' <<<"$shown" && e2e_fail "no window-manager frame seen: $shown"
+    e2e_wait_log '^proc setfocus' 10 >/dev/null || e2e_fail "no focus"
+    sleep 0.3
+    e2e_shot framed
+    from=$(e2e_mark)
+    xdotool windowminimize "$main_window"
+    e2e_wait_log '^proc size kind=1 w=0 h=0' 5 "$from" >/dev/null || e2e_fail "minimise not reported"
+    from=$(e2e_mark)
+    wmctrl -i -a "$main_window"
+    e2e_wait_log '^proc size kind=0 w=1150 h=712' 5 "$from" >/dev/null || e2e_fail "restore not reported"
+    from=$(e2e_mark)
+    wmctrl -i -c "$main_window"
+    e2e_wait_log '^proc close' 5 "$from" >/dev/null || e2e_fail "close box did not ask the program"
+    e2e_wait_exit 10 || e2e_fail "the demo did not end"
+    [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
     ;;
 
   idle)

@@ -30,13 +30,17 @@ constexpr int kPathBufferChars = 260;
 constexpr uint32_t kErrorBufferTooSmall = 0x3003;
 constexpr uint32_t kErrorInvalidFileName = 0x3002;
 
-QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToQColor(ColorRef c) {
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 ColorRef FromQColor(const QColor& c) {
   return static_cast<ColorRef>(c.red()) | (static_cast<ColorRef>(c.green()) << 8) |
          (static_cast<ColorRef>(c.blue()) << 16);
 }
 
-QString Hex(ColorRef c) { return QStringLiteral("0x%1").arg(c, 8, 16, QLatin1Char('0')); }
+QString Hex(ColorRef c) {
+  return QStringLiteral("0x%1").arg(c, 8, 16, QLatin1Char('0'));
+}
 
 // A centre on the screen's work area.
 void CentreOnWorkArea(QWidget& widget) {
@@ -180,8 +184,8 @@ int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixma
     switch (item.kind) {
       case DialogItemKind::Icon: {
         auto* label = new QLabel(&box);  // owned by the dialog
-        label->setPixmap(icon.scaled(kIconPixels, kIconPixels, Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation));
+        label->setPixmap(
+            icon.scaled(kIconPixels, kIconPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         label->setGeometry(r.left, r.top, kIconPixels, kIconPixels);
         break;
       }
@@ -263,8 +267,8 @@ FileDialogResult RunFileDialog(QWidget* owner, const FileDialogRequest& request,
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   }
   Trace(QStringLiteral("filedialog %1 title %2 filters %3")
-            .arg(save ? QStringLiteral("save") : QStringLiteral("open"), Quoted(dialog.windowTitle()),
-                 Quoted(filters.join(QLatin1Char('|')))));
+            .arg(save ? QStringLiteral("save") : QStringLiteral("open"),
+                 Quoted(dialog.windowTitle()), Quoted(filters.join(QLatin1Char('|')))));
   TraceWhenShown(dialog, QStringLiteral("filedialog"));
 
   FileDialogResult result;

@@ -250,11 +250,11 @@ struct NativeWindow {
   bool presented = false;  // the program has swapped buffers at least once
   bool inSizeMove = false;
   bool active = false;
+  bool grabbed = false;  // the mouse is grabbed for SetCapture
   Qt::WindowStates state = Qt::WindowNoState;
   QSize expectedSize;  // a size asked for by the program: its resize is not the user's
   QPoint expectedPos;
   bool expectingMove = false;
-  Rect requestedOuter;
 };
 
 }  // namespace
@@ -266,6 +266,11 @@ struct QtWindowSystem::Impl final : WindowEvents {
     argCount = static_cast<int>(args.size());
     for (std::string& a : args) argPointers.push_back(a.data());
     argPointers.push_back(nullptr);
+    // The graphics layer also makes EGL contexts current on this thread (surfaceless ones for
+    // probing and off-screen work); one thread can hold a context of one GL API at a time, so
+    // the window's context must be EGL too, not GLX.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+      qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     // Embedding the GL window must not turn its siblings into native windows.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     app = std::make_unique<QApplication>(argCount, argPointers.data());
@@ -273,6 +278,9 @@ struct QtWindowSystem::Impl final : WindowEvents {
     wake = std::make_unique<QTimer>();
     wake->setSingleShot(true);
     wake->setTimerType(Qt::PreciseTimer);
+    releaseHold = std::make_unique<QTimer>();
+    releaseHold->setSingleShot(true);
+    QObject::connect(releaseHold.get(), &QTimer::timeout, [this] { FlushRelease(); });
     QMenuBar probe;
     probe.addMenu(QStringLiteral("&File"));
     menuRowHeight = probe.sizeHint().height();
@@ -283,6 +291,7 @@ struct QtWindowSystem::Impl final : WindowEvents {
     for (auto& [handle, w] : windows) w->destroying = true;
     graveyard.clear();
     windows.clear();
+    releaseHold.reset();
     wake.reset();
     app.reset();
   }
@@ -343,15 +352,41 @@ struct QtWindowSystem::Impl final : WindowEvents {
     if (!down && e->isAutoRepeat()) return;
     const int key = qt::VirtualKeyFromQtKey(e->key(), e->modifiers() & Qt::KeypadModifier);
     if (key == 0) return;
+    bool repeat = down && e->isAutoRepeat();
+    // Qt marks a pair only when both halves are already read; a release held back briefly
+    // catches the pairs it misses under load (both halves carry the same server time).
+    if (pendingRelease.valid) {
+      if (down && pendingRelease.qtKey == e->key() && pendingRelease.timestamp == e->timestamp()) {
+        pendingRelease.valid = false;
+        releaseHold->stop();
+        repeat = true;
+      } else {
+        FlushRelease();
+      }
+    }
     intptr_t lParam = 1 | static_cast<intptr_t>((e->nativeScanCode() & 0xFF) << 16);
-    if (down && e->isAutoRepeat()) lParam |= intptr_t{1} << 30;
+    if (repeat) lParam |= intptr_t{1} << 30;
     if (!down) lParam |= (intptr_t{1} << 30) | (intptr_t{1} << 31);
-    owner.PostInput(Message{w.handle, down ? msg::kKeyDown : msg::kKeyUp,
-                            static_cast<uintptr_t>(key), lParam, ModifiersOf(e->modifiers())});
+    const Message m{w.handle, down ? msg::kKeyDown : msg::kKeyUp, static_cast<uintptr_t>(key),
+                    lParam, ModifiersOf(e->modifiers())};
+    if (!down) {
+      pendingRelease = PendingRelease{true, e->key(), e->timestamp(), m};
+      releaseHold->start(kReleaseHoldMs);
+      return;
+    }
+    owner.PostInput(m);
+  }
+
+  void FlushRelease() {
+    if (!pendingRelease.valid) return;
+    pendingRelease.valid = false;
+    releaseHold->stop();
+    if (owner.IsWindow(pendingRelease.message.window)) owner.PostInput(pendingRelease.message);
   }
 
   void Mouse(NativeWindow& w, QMouseEvent* e, uint32_t message) override {
     if (w.destroying) return;
+    FlushRelease();
     const QPoint p = e->position().toPoint();
     // Captured, the window system asks nobody for a cursor.
     if (message == msg::kMouseMove && owner.captureWindow() == WindowHandle::None)
@@ -363,6 +398,7 @@ struct QtWindowSystem::Impl final : WindowEvents {
 
   void Wheel(NativeWindow& w, QWheelEvent* e) override {
     if (w.destroying) return;
+    FlushRelease();
     const int delta = e->angleDelta().y();
     if (delta == 0) return;
     const QPoint g = e->globalPosition().toPoint();
@@ -392,6 +428,13 @@ struct QtWindowSystem::Impl final : WindowEvents {
   void Moved(NativeWindow& w, bool spontaneous) override {
     if (w.destroying) return;
     SyncRects(w);
+    if (qt::TraceEnabled() && w.everExposed) {
+      const QPoint origin = w.container->mapToGlobal(QPoint(0, 0));
+      Trace(QStringLiteral("window %1 moved client origin %2 %3")
+                .arg(static_cast<qulonglong>(w.handle))
+                .arg(origin.x())
+                .arg(origin.y()));
+    }
     const bool asked = w.expectingMove && w.widget->pos() == w.expectedPos;
     if (asked) w.expectingMove = false;
     if (spontaneous && !asked && w.everExposed && !(w.state & Qt::WindowMinimized))
@@ -451,18 +494,10 @@ struct QtWindowSystem::Impl final : WindowEvents {
 
   void FirstExposure(NativeWindow& w) {
     w.everExposed = true;
-    // Now the window manager's frame is known; refit the window to the outer rectangle the
-    // program asked for if the frame differs from the one assumed at creation.
+    // Now the window manager's frame is known. The window keeps the client size the program
+    // asked for (its back buffer matches it); later rectangles use the real frame.
     const QMargins real = FrameOf(w);
-    if (real != frame) {
-      frame = real;
-      const QSize size(std::max(1, w.requestedOuter.Width() - real.left() - real.right()),
-                       std::max(1, w.requestedOuter.Height() - real.top() - real.bottom()));
-      if (size != w.widget->size()) {
-        w.expectedSize = size;
-        w.widget->resize(size);
-      }
-    }
+    frame = real;
     SyncRects(w);
     if (qt::TraceEnabled()) {
       const QPoint origin = w.container->mapToGlobal(QPoint(0, 0));
@@ -497,7 +532,8 @@ struct QtWindowSystem::Impl final : WindowEvents {
     if (w.context) return true;
     if (!w.surface->handle()) w.surface->create();
     auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(w.surface->format());
+    // The requested format: a created surface reports only what its config has, no profile.
+    context->setFormat(GlFormat());
     if (!context->create()) {
       Trace(QStringLiteral("gl context creation failed"));
       return false;
@@ -507,7 +543,7 @@ struct QtWindowSystem::Impl final : WindowEvents {
               .arg(f.majorVersion())
               .arg(f.minorVersion())
               .arg(f.profile() == QSurfaceFormat::CoreProfile ? QStringLiteral("core")
-                                                               : QStringLiteral("compatibility")));
+                                                              : QStringLiteral("compatibility")));
     w.context = std::move(context);
     w.gl = std::make_unique<GlSurface>(*w.context, *w.surface, w.presented);
     return true;
@@ -669,6 +705,15 @@ struct QtWindowSystem::Impl final : WindowEvents {
   std::vector<char*> argPointers;
   std::unique_ptr<QApplication> app;
   std::unique_ptr<QTimer> wake;  // wakes the wait in GetMessage when a window timer is due
+  struct PendingRelease {
+    bool valid = false;
+    int qtKey = 0;
+    quint64 timestamp = 0;
+    Message message;
+  };
+  static constexpr int kReleaseHoldMs = 30;
+  PendingRelease pendingRelease;
+  std::unique_ptr<QTimer> releaseHold;
   std::map<WindowHandle, std::unique_ptr<NativeWindow>> windows;
   // Destroyed windows wait here until no Qt handler of theirs is on the stack.
   std::vector<std::unique_ptr<NativeWindow>> graveyard;
@@ -783,7 +828,6 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
 
   // Geometry: the program gives the outer rectangle, Qt sizes the inside of the frame.
   const QMargins m = impl.frame;
-  w.requestedOuter = data.windowRect;
   const QSize size(std::max(1, data.windowRect.Width() - m.left() - m.right()),
                    std::max(1, data.windowRect.Height() - m.top() - m.bottom()));
   widget.move(data.windowRect.left, data.windowRect.top);
@@ -827,7 +871,7 @@ void QtWindowSystem::OnWindowDestroyed(WindowHandle handle) {
   w->destroying = true;
   w->sizeMoveQuiet.stop();
   if (w->context && QOpenGLContext::currentContext() == w->context.get()) w->context->doneCurrent();
-  if (w->surface) w->surface->setMouseGrabEnabled(false);
+  if (w->grabbed) w->surface->setMouseGrabEnabled(false);
   w->widget->hide();
   if (impl.exitMenuWindow == handle) impl.exitMenuPending = false;
   // Its close box or a menu handler may be on the stack right now.
@@ -839,7 +883,9 @@ void QtWindowSystem::OnWindowTextChanged(WindowHandle handle, const std::string&
     w->widget->setWindowTitle(QString::fromStdString(text));
 }
 
-void QtWindowSystem::OnCursorChanged() { impl_->ApplyCursor(); }
+void QtWindowSystem::OnCursorChanged() {
+  impl_->ApplyCursor();
+}
 
 Rect QtWindowSystem::GetDesktopRect() const {
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -877,7 +923,6 @@ bool QtWindowSystem::SetWindowPos(WindowHandle window, const Rect& outer) {
   const QMargins m = w->everExposed ? Impl::FrameOf(*w) : impl_->frame;
   const QSize size(std::max(1, outer.Width() - m.left() - m.right()),
                    std::max(1, outer.Height() - m.top() - m.bottom()));
-  w->requestedOuter = outer;
   w->expectedSize = size == w->widget->size() ? QSize() : size;
   w->expectedPos = QPoint(outer.left, outer.top);
   w->expectingMove = w->widget->pos() != w->expectedPos;
@@ -935,14 +980,20 @@ std::optional<bool> QtWindowSystem::CheckMenuItem(MenuHandle menu, int command, 
 
 WindowHandle QtWindowSystem::SetCapture(WindowHandle window) {
   const WindowHandle previous = WindowSystemCore::SetCapture(window);
-  if (NativeWindow* old = impl_->Find(previous); old && previous != window)
+  if (NativeWindow* old = impl_->Find(previous); old && old->grabbed && previous != window) {
     old->surface->setMouseGrabEnabled(false);
-  if (NativeWindow* w = impl_->Find(window)) w->surface->setMouseGrabEnabled(true);
+    old->grabbed = false;
+  }
+  if (NativeWindow* w = impl_->Find(window); w && !w->grabbed)
+    w->grabbed = w->surface->setMouseGrabEnabled(true);
   return previous;
 }
 
 bool QtWindowSystem::ReleaseCapture() {
-  if (NativeWindow* w = impl_->Find(captureWindow())) w->surface->setMouseGrabEnabled(false);
+  if (NativeWindow* w = impl_->Find(captureWindow()); w && w->grabbed) {
+    w->surface->setMouseGrabEnabled(false);
+    w->grabbed = false;
+  }
   return WindowSystemCore::ReleaseCapture();
 }
 
