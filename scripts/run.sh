@@ -27,10 +27,16 @@ if win=$(timeout 20 xdotool search --sync --name '^Wingloft' 2>/dev/null | head 
   sleep 3
   import -window root "$shot"
   echo "Screenshot of the window after start-up: $shot"
-  xdotool windowactivate --sync "$win" key --clearmodifiers q 2>/dev/null || true
+  # A start-up message box, if one is up, takes Return; then Q is the Exit accelerator.
+  xdotool key --clearmodifiers Return 2>/dev/null || true
+  sleep 1
+  xdotool key --clearmodifiers q 2>/dev/null || true
 else
   echo "The program showed no window within 20 seconds."
 fi
 for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-kill $app 2>/dev/null || true
-wait $app
+if kill -0 $app 2>/dev/null; then
+  echo "The program did not close; stopping it."
+  kill $app 2>/dev/null || true
+fi
+wait $app || true
