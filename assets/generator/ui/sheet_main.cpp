@@ -11,6 +11,11 @@
 using namespace artgen;
 
 int main(int argc, char** argv) {
+  // "--cursor-source FILE" writes only the cursor and icon source.
+  if (argc == 3 && std::string(argv[1]) == "--cursor-source") {
+    const UiArt art = GenerateInterfaceArt(ui::RenderStandInPart);
+    return WriteCursorAndIconSource(art, argv[2]) ? 0 : 1;
+  }
   const std::string dir = argc > 1 ? argv[1] : ".";
   const UiArt art = GenerateInterfaceArt(ui::RenderStandInPart);
 

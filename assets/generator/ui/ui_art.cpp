@@ -104,9 +104,7 @@ Image SizePanel(int id, Fonts& fonts) {
   for (int r = 0; r < rows; ++r) {
     const int top = rowTop[r];
     const std::string_view label = size ? sizeLabels[r] : positionLabels[r];
-    fonts.bold.SetPixelSize(13);
-    fonts.bold.DrawCentred(img, 14, top, 14 + fonts.bold.Measure(label).width, top + 26, label,
-                           kPanelText, TextEdge::Smooth);
+    TextAt(img, fonts.bold, 13, 14, top, top + 26, label, kPanelText, TextEdge::Smooth);
     // Value box: the program prints the value from x 141 or 144, y top + 4.
     DrawField(img, {132, top, 184, top + 26});
   }
@@ -164,8 +162,7 @@ Image BaseModelPicture(int model, int view, const PartPictureRenderer& render, F
     const std::string caption = "Base Model - " + std::string(kModelNames[model - 1]);
     FillRect(img, 1, 1, 255, 30, kPanelHeader);
     FillRect(img, 1, 30, 255, 31, kListRowLine);
-    fonts.bold.SetPixelSize(15);
-    fonts.bold.DrawCentred(img, 0, 1, 256, 30, caption, kWhite, TextEdge::Smooth);
+    CentreText(img, fonts.bold, 15, {0, 1, 256, 30}, caption, kWhite, TextEdge::Smooth);
     top = 36;
   }
   const int pw = 240, ph = 248 - top;
@@ -186,9 +183,7 @@ Image ControlPanel(Fonts& fonts) {
   FillRect(img, 1, 1, 349, 32, kBoothBar);
   FillRect(img, 1, 1, 349, 2, kBoothBarLight);
   FillRect(img, 1, 32, 349, 33, kPanelLine);
-  fonts.bold.SetPixelSize(15);
-  fonts.bold.DrawCentred(img, 12, 1, 12 + fonts.bold.Measure("Control Panel").width, 32,
-                         "Control Panel", kWhite, TextEdge::Smooth);
+  TextAt(img, fonts.bold, 15, 12, 1, 32, "Control Panel", kWhite, TextEdge::Smooth);
 
   DrawGroup(img, {30, 56, 156, 290}, "Select Function", fonts);
   DrawGroup(img, {176, 180, 334, 290}, "Display", fonts);
@@ -199,19 +194,19 @@ Image ControlPanel(Fonts& fonts) {
   f.SetPixelSize(26);
   const int w = f.Measure("Wingloft").width;
   const int x = 262 - w / 2;
-  f.Draw(img, x + 1, 82, "Wingloft", kSelectLine);
-  f.Draw(img, x, 81, "Wingloft", kOrange);
+  f.Draw(img, x + 1, 76, "Wingloft", kSelectLine);
+  f.Draw(img, x, 75, "Wingloft", kOrange);
   fonts.regular.SetPixelSize(11);
   const int vw = fonts.regular.Measure("Version 1.3 Demo").width;
-  fonts.regular.Draw(img, 262 - vw / 2, 93, "Version 1.3 Demo", kPanelText, TextEdge::Smooth);
+  fonts.regular.Draw(img, 262 - vw / 2, 91, "Version 1.3 Demo", kPanelText, TextEdge::Smooth);
 
   // Labels of the check boxes, right-aligned against the boxes.
   fonts.bold.SetPixelSize(12);
   for (const Control& c : Controls()) {
     if (c.image != 182 || c.look != Look::CheckBox) continue;
     const int lw = fonts.bold.Measure(c.label).width;
-    fonts.bold.DrawCentred(img, c.art.x0 - 10 - lw, c.art.y0 - 2, c.art.x0 - 10, c.art.y1 + 1,
-                           c.label, kPanelText, TextEdge::Smooth);
+    TextAt(img, fonts.bold, 12, c.art.x0 - 10 - lw, c.art.y0, c.art.y1, c.label, kPanelText,
+           TextEdge::Smooth);
   }
   // Flying Speed: a short explanation and the spin box (the program prints the level).
   fonts.regular.SetPixelSize(13);
@@ -229,8 +224,7 @@ Image InfoPanel(Fonts& fonts) {
   DrawPanel(img, {0, 0, 256, 120}, "Wingloft", 26, fonts);
   FillEllipse(img, 34, 72, 17, 17, kBlueLine);
   FillEllipse(img, 34, 72, 15.5, 15.5, kBlueFace);
-  fonts.bold.SetPixelSize(24);
-  fonts.bold.DrawCentred(img, 19, 56, 50, 89, "i", kWhite, TextEdge::Smooth);
+  CentreText(img, fonts.bold, 24, {19, 56, 50, 89}, "i", kWhite, TextEdge::Smooth);
   fonts.bold.SetPixelSize(13);
   fonts.bold.Draw(img, 62, 66, "Welcome to Wingloft,", kPanelText, TextEdge::Smooth);
   fonts.bold.Draw(img, 62, 84, "Version 1.3 Demo.", kPanelText, TextEdge::Smooth);

@@ -1,6 +1,7 @@
 #include "assets/generator/ui/ui_widgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -24,13 +25,13 @@ void Frame(Image& img, const Rect& r, uint32_t c) {
 
 Rect Inset(const Rect& r, int d) { return {r.x0 + d, r.y0 + d, r.x1 - d, r.y1 - d}; }
 
-// The largest size up to `size` at which the text fits `width`.
-void FitText(Font& font, std::string_view text, int size, int width) {
+// The largest size up to `size` at which the text fits `width`; leaves the font at it.
+int CurrentSize(Font& font, std::string_view text, int size, int width) {
   for (; size > 7; --size) {
     font.SetPixelSize(size);
-    if (font.Measure(text).width <= width) return;
+    if (font.Measure(text).width <= width) return size;
   }
-  font.SetPixelSize(size);
+  return size;
 }
 
 int LabelSize(int height) {
@@ -89,6 +90,21 @@ void PlaneFromSide(Image& img, const Rect& r, uint32_t body, uint32_t canopy) {
 
 }  // namespace
 
+void TextAt(Image& img, Font& font, int size, int x, int y0, int y1, std::string_view text,
+            uint32_t colour, TextEdge edge) {
+  font.SetPixelSize(size);
+  const int cap = static_cast<int>(std::lround(size * 0.73));
+  const int baseline = y0 + (y1 - y0 + cap + 1) / 2;
+  font.Draw(img, x, baseline, text, colour, edge);
+}
+
+void CentreText(Image& img, Font& font, int size, const Rect& box, std::string_view text,
+                uint32_t colour, TextEdge edge) {
+  font.SetPixelSize(size);
+  const int w = font.Measure(text).width;
+  TextAt(img, font, size, box.x0 + (box.Width() - w + 1) / 2, box.y0, box.y1, text, colour, edge);
+}
+
 void DrawBevel(Image& img, const Rect& r, uint32_t face, uint32_t light, uint32_t shade,
                uint32_t line, bool roundCorners) {
   if (r.Empty()) return;
@@ -119,9 +135,8 @@ void DrawPanel(Image& img, const Rect& r, std::string_view title, int headerHeig
   const Rect head{r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y0 + headerHeight};
   FillRect(img, head.x0, head.y0, head.x1, head.y1, kPanelHeader);
   FillRect(img, head.x0, head.y1, head.x1, head.y1 + 1, kPanelLine);
-  FitText(fonts.bold, title, 14, head.Width() - 8);
-  fonts.bold.DrawCentred(img, head.x0, head.y0, head.x1, head.y1, title, kWhite,
-                         TextEdge::Smooth);
+  CentreText(img, fonts.bold, CurrentSize(fonts.bold, title, 14, head.Width() - 8), head, title,
+             kWhite, TextEdge::Smooth);
 }
 
 void DrawGroup(Image& img, const Rect& r, std::string_view title, Fonts& fonts) {
@@ -143,8 +158,8 @@ void DrawTitleBar(Image& img, int height, bool dark, std::string_view caption, F
   FillRect(img, 0, height - 2, img.width, height - 1, shade);
   FillRect(img, 0, height - 1, img.width, height, dark ? kBoothBarShade : kShopBarShade);
   if (caption.empty()) return;
-  FitText(fonts.bold, caption, 16, img.width - 16);
-  fonts.bold.DrawCentred(img, 0, 0, img.width, height - 2, caption, kWhite, TextEdge::Smooth);
+  CentreText(img, fonts.bold, CurrentSize(fonts.bold, caption, 16, img.width - 16),
+             {0, 0, img.width, height - 2}, caption, kWhite, TextEdge::Smooth);
 }
 
 void DrawField(Image& img, const Rect& r) {
@@ -157,11 +172,9 @@ void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Font
   const int size = LabelSize(r.Height());
   auto label_on = [&](uint32_t colour, int reserveRight) {
     if (label.empty()) return;
-    FitText(fonts.bold, label, size, r.Width() - 4 - reserveRight);
-    fonts.bold.DrawCentred(img, r.x0, r.y0, r.x1 - reserveRight, r.y1, label, colour);
+    CentreText(img, fonts.bold, CurrentSize(fonts.bold, label, size, r.Width() - 4 - reserveRight),
+               {r.x0, r.y0, r.x1 - reserveRight, r.y1}, label, colour);
   };
-  // Arrow glyphs sit on an inset of the plate; tiny plates keep a one-pixel margin.
-  const Rect glyph = Inset(r, std::min(r.Width(), r.Height()) >= 10 ? 2 : 1);
   switch (look) {
     case Look::BlueButton:
     case Look::BlueButtonLit: {
@@ -184,11 +197,12 @@ void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Font
       if (label == "Next Step") {
         // Lettering with an arrow pointing on to the next step.
         const int arrowW = r.Height() >= 28 ? 14 : 10;
-        FitText(fonts.bold, label, size, r.Width() - arrowW - 14);
+        CurrentSize(fonts.bold, label, size, r.Width() - arrowW - 14);
         const int textW = fonts.bold.Measure(label).width;
         const int total = textW + 6 + arrowW;
         const int x = r.x0 + (r.Width() - total) / 2;
-        fonts.bold.DrawCentred(img, x, r.y0, x + textW, r.y1, label, kGreyText);
+        TextAt(img, fonts.bold, CurrentSize(fonts.bold, label, size, r.Width() - arrowW - 14), x,
+               r.y0, r.y1, label, kGreyText);
         const int ah = arrowW;
         const int cy = (r.y0 + r.y1) / 2;
         const Rect a{x + textW + 6, cy - ah / 2, x + textW + 6 + arrowW, cy - ah / 2 + ah};
@@ -208,10 +222,8 @@ void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Font
       FillEllipse(img, cx, cy, 6, 6, kRadioRing);
       FillEllipse(img, cx, cy, 4.6, 4.6, kRadioWell);
       if (!label.empty()) {
-        FitText(fonts.bold, label, 12, r.Width() - kRadioCellWidth - 4);
-        fonts.bold.DrawCentred(img, r.x0 + kRadioCellWidth, r.y0, r.x0 + kRadioCellWidth +
-                                   fonts.bold.Measure(label).width, r.y1, label,
-                               lit ? kChoiceLitText : kPanelText);
+        TextAt(img, fonts.bold, CurrentSize(fonts.bold, label, 12, r.Width() - kRadioCellWidth - 4),
+               r.x0 + kRadioCellWidth, r.y0, r.y1, label, lit ? kChoiceLitText : kPanelText);
       }
       break;
     }
@@ -241,14 +253,33 @@ void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Font
     case Look::ArrowRight:
     case Look::ArrowUpRight:
     case Look::ArrowDownLeft: {
-      DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, false);
+      // Small plates: an outline and a flat face, so the arrowhead gets every inner pixel.
+      const bool small = std::min(r.Width(), r.Height()) < 12;
+      if (small) {
+        FillRect(img, r.x0, r.y0, r.x1, r.y1, kBlueLine);
+        FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, kBlueFace);
+      } else {
+        DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, false);
+      }
       const int dx = look == Look::ArrowLeft || look == Look::ArrowDownLeft   ? -1
                      : look == Look::ArrowRight || look == Look::ArrowUpRight ? 1
                                                                               : 0;
       const int dy = look == Look::ArrowUp || look == Look::ArrowUpRight       ? -1
                      : look == Look::ArrowDown || look == Look::ArrowDownLeft ? 1
                                                                               : 0;
-      ArrowGlyph(img, glyph, dx, dy, kWhite);
+      // Arrowheads a little wider than tall read best; keep them centred on the plate.
+      const double cx = (r.x0 + r.x1) / 2.0, cy = (r.y0 + r.y1) / 2.0;
+      const double half = (std::min(r.Width(), r.Height()) - 2) / 2.0;
+      const double along = half - (small ? 0.4 : 1.5), across = half - (small ? 0.2 : 1.0);
+      if (dx == 0 || dy == 0) {
+        // Tip at +along in the arrow's direction, base at -along*0.8.
+        const double tx = cx + dx * along, ty = cy + dy * along;
+        const double bx = cx - dx * along * 0.7, by = cy - dy * along * 0.7;
+        const double px = dy != 0 ? across : 0, py = dx != 0 ? across : 0;
+        Triangle(img, {tx, ty}, {bx + px, by + py}, {bx - px, by - py}, kWhite);
+      } else {
+        ArrowGlyph(img, Inset(r, 1), dx, dy, kWhite);
+      }
       break;
     }
     case Look::ArrowPair: {
@@ -293,15 +324,15 @@ void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Font
       break;
     case Look::AutoRotate: {
       DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, true);
-      const double cx = (r.x0 + r.x1) / 2.0, cy = (r.y0 + r.y1) / 2.0;
-      const double rad = std::min(r.Width(), r.Height()) / 2.0 - 2.5;
-      const uint32_t ring = kWhite;
-      FillEllipse(img, cx, cy, rad, rad, ring);
-      FillEllipse(img, cx, cy, rad - 2, rad - 2, kBlueFace);
-      // Open the ring at the top right and put the arrowhead there.
-      FillRect(img, static_cast<int>(cx), r.y0 + 2, r.x1 - 2, static_cast<int>(cy) - 1, kBlueFace);
-      Triangle(img, {cx - 0.5, cy - rad - 2.5}, {cx - 0.5, cy - rad + 3.5}, {cx + 3.5, cy - rad + 0.5},
-               ring);
+      // A ring open at the top right, its arrowhead pointing on clockwise.
+      const double cx = (r.x0 + r.x1) / 2.0, cy = (r.y0 + r.y1) / 2.0 + 0.5;
+      const double rad = std::min(r.Width(), r.Height()) / 2.0 - 2.0;
+      const Rect in = Inset(r, 2);
+      FillEllipse(img, cx, cy, rad, rad, kWhite);
+      FillEllipse(img, cx, cy, rad - 1.8, rad - 1.8, kBlueFace);
+      FillRect(img, static_cast<int>(cx), in.y0, in.x1, static_cast<int>(cy), kBlueFace);
+      Triangle(img, {cx - 0.5, cy - rad - 2.2}, {cx - 0.5, cy - rad + 3.2},
+               {cx + 3.0, cy - rad + 0.5}, kWhite);
       break;
     }
     case Look::SelectFrame: {

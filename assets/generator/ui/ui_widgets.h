@@ -102,6 +102,13 @@ void DrawTitleBar(Image& img, int height, bool dark, std::string_view caption, F
 // A sunken white field (value boxes).
 void DrawField(Image& img, const Rect& r);
 
+// Text centred in a box on its cap height (Liberation Sans capitals are 0.73 em).
+void CentreText(Image& img, Font& font, int size, const Rect& box, std::string_view text,
+                uint32_t colour, TextEdge edge = TextEdge::Hard);
+// Text starting at x, centred vertically in [y0, y1).
+void TextAt(Image& img, Font& font, int size, int x, int y0, int y1, std::string_view text,
+            uint32_t colour, TextEdge edge = TextEdge::Hard);
+
 // Draws one control of the given look into `r`.
 void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Fonts& fonts);
 
