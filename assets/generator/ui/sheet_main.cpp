@@ -10,6 +10,114 @@
 
 using namespace artgen;
 
+namespace {
+
+// Mock-ups of the program's screens at 1150x738, composed the way the program draws them, so
+// the art can be judged in place.
+struct Mock {
+  const UiArt& art;
+  Image screen;
+  Font font;
+  Mock(const UiArt& a, uint32_t clear) : art(a), screen(1150, 738, clear) {
+    font.Open("Liberation Sans", "Bold");
+    font.SetPixelSize(12);
+  }
+  void Draw(int id, int x, int y) {
+    if (const UiBitmap* b = FindUiBitmap(art, id)) Blit(screen, b->image, x, y, 0xFFFF00FFu);
+  }
+  void Text(int x, int y, const char* text, uint32_t colour) {
+    font.Draw(screen, x, y + 11, text, colour | 0xFF000000u);
+  }
+  void Tiles(int id) {
+    for (int i = 0; i < 1150 / 256 + 1; ++i) Draw(id, 256 * i, 0);
+  }
+};
+
+bool WriteMockups(const UiArt& art, const std::string& dir) {
+  const int W = 1150, H = 738, w = W / 2, h = H / 2, X = W - 300;
+  bool ok = true;
+  {
+    Mock m(art, Rgb(0x50, 0x50, 0x60));
+    m.Draw(180, w - 118, 15);
+    m.Text(w - 180, 65, "Welcome to Wingloft, Version 1.3 Demo.", 0xE0FFE0);
+    m.Draw(213, w - 460, 110);
+    m.Draw(214, w - 128, 110);
+    m.Draw(215, w + 204, 110);
+    m.Text(w - 50, 640, "Press To Start", 0xE0FFE0);
+    ok &= WriteFileIfChanged(dir + "/ui_screen_welcome.png", EncodePng(m.screen));
+  }
+  for (int variant = 0; variant < 3; ++variant) {
+    Mock m(art, Rgb(0x90, 0x90, 0xA0));
+    m.Tiles(193);
+    m.Draw(192, w - 128, 0);
+    int markerY = 0;
+    if (variant == 0) {
+      m.Draw(194, w - 128, 60);
+      m.Draw(195, w - 128, 324);
+    } else if (variant == 1) {
+      m.Draw(214, w - 128, 60);
+      m.Draw(216, w - 128, 70 + 123 * 2);
+      markerY = 298;
+    } else {
+      m.Draw(246, w - 128, 60);
+      m.Text(w - 60, 92, "Horizontal Stab", 0xA03000);
+      m.Text(w + 13, 130, "-50", 0x004080);
+      m.Text(w + 16, 175, " 7", 0x004080);
+      m.Text(w + 16, 220, "50", 0x004080);
+      markerY = 504;
+    }
+    m.Draw(196, w - 400, 80);
+    m.Draw(197, w - 400, 258);
+    m.Draw(198, w - 400, 436);
+    if (variant == 1) m.Draw(241, w - 400 + 60, 258 + 68);  // hover over Wing, Change size
+    if (markerY) m.Draw(217, w - 340, markerY);
+    m.Draw(199, w + 150, 80);
+    m.Draw(217, w + 210, 124 + 28 * 2);
+    m.Draw(variant == 1 ? 243 : 210, w + 250, 460);
+    m.Draw(211, w + 230, 532);
+    if (variant == 1) m.Draw(212, w + 145, 480);
+    ok &= WriteFileIfChanged(dir + "/ui_screen_workshop" + std::to_string(variant) + ".png",
+                             EncodePng(m.screen));
+  }
+  {
+    Mock m(art, Rgb(0x50, 0x70, 0xA8));
+    m.Tiles(221);
+    m.Draw(220, w - 128, 0);
+    FillRect(m.screen, X, h - 160, X + 256, h + 96, Rgb(0xE0, 0xE0, 0xE0));
+    FillRect(m.screen, X + 40, h - 120, X + 200, h + 40, Rgb(0xC0, 0x20, 0x20));
+    m.Draw(174, X + 5, h + 108);
+    m.Draw(176, X + 57, h + 108);
+    const int Y = h + h / 2 + 20;
+    m.Draw(210, X + 46, Y);
+    m.Draw(244, X + 140, Y);
+    m.Draw(164, W - 300, H - 86);
+    m.Draw(179, W - 268, H - 54);
+    ok &= WriteFileIfChanged(dir + "/ui_screen_booth.png", EncodePng(m.screen));
+  }
+  {
+    Mock m(art, Rgb(0x50, 0x70, 0xA8));
+    m.Tiles(221);
+    m.Draw(245, w - 128, 0);
+    m.Draw(164, W - 300, H - 86);
+    m.Draw(179, W - 226, H - 54);
+    ok &= WriteFileIfChanged(dir + "/ui_screen_view.png", EncodePng(m.screen));
+  }
+  {
+    Mock m(art, Rgb(0x50, 0x70, 0xA8));
+    const int x0 = w - 175, y0 = h - 225;
+    m.Draw(182, x0, y0);
+    m.Draw(185, x0 + 247, y0 + 100);
+    m.Draw(183, x0 + 290, y0 + 215);
+    m.Draw(183, x0 + 290, y0 + 232);
+    m.Draw(184, x0 + 53, y0 + 159);
+    m.Text(x0 + 263, y0 + 363, " 6", 0x004080);
+    ok &= WriteFileIfChanged(dir + "/ui_screen_control_panel.png", EncodePng(m.screen));
+  }
+  return ok;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // "--cursor-source FILE" writes only the cursor and icon source.
   if (argc == 3 && std::string(argv[1]) == "--cursor-source") {
@@ -53,6 +161,7 @@ int main(int argc, char** argv) {
     Blit(sheet, *p.img, p.x, p.y);
   }
   ok &= WriteFileIfChanged(dir + "/ui_contact_sheet.png", EncodePng(sheet));
+  ok &= WriteMockups(art, dir);
   if (!ok) std::fprintf(stderr, "wingloft_uiart_sheet: could not write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

@@ -48,21 +48,21 @@ Image TitleTile(bool dark, std::string_view caption, Fonts& fonts) {
 Image Logo(Fonts& fonts) {
   Image img = Blank(256, 256);
   Font& f = fonts.boldItalic;
-  f.SetPixelSize(46);
+  f.SetPixelSize(48);
   const std::string_view name = "Wingloft";
-  const int x = 6, baseline = 38;
-  // Dark rim, then the orange lettering with a lighter upper half and a wing stroke below.
+  // Centred over the 236 pixels the welcome screen gives it.
+  const int x = (236 - f.Measure(name).width) / 2, baseline = 40;
+  // Drop shadow and a dark rim, then orange lettering with a lighter upper half.
+  f.Draw(img, x + 3, baseline + 3, name, Rgb(0x30, 0x18, 0x00));
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx)
       if (dx * dx + dy * dy <= 5) f.Draw(img, x + dx, baseline + dy, name, kSelectLine);
-  FillBand(img, {6, 45}, {224, 41}, 6, kSelectLine);
   Image letters = Blank(256, 256);
   f.Draw(letters, x, baseline, name, kOrange);
-  const uint32_t lightOrange = Rgb(0xFF, 0xC0, 0x50);
+  const uint32_t lightOrange = Rgb(0xFF, 0xC4, 0x58);
   for (int y = 0; y < 64; ++y)
     for (int i = 0; i < 256; ++i)
-      if (letters.At(i, y) == kOrange) img.At(i, y) = y < baseline - 16 ? lightOrange : kOrange;
-  FillBand(img, {8, 45}, {222, 41}, 3, kOrange);
+      if (letters.At(i, y) == kOrange) img.At(i, y) = y < baseline - 17 ? lightOrange : kOrange;
   return img;
 }
 
@@ -265,22 +265,27 @@ Image ViewStrip(Fonts& fonts) {
 Image Cursor() {
   Image img(32, 32, 0x00000000u);
   const uint32_t black = Rgb(0, 0, 0);
-  const PointF tip{7.5, 11.5};
-  const PointF ferruleStart{13, 17}, handleStart{17, 21}, end{28, 32};
-  // Outline first (one pixel wider all round), then the parts.
-  FillBand(img, handleStart, end, 6.5, black);
-  FillBand(img, ferruleStart, handleStart, 8, black);
-  const PointF bristlesOut[] = {{6.0, 10.0}, {15.6, 14.4}, {10.4, 19.6}};
-  FillPolygon(img, bristlesOut, black);
-  FillBand(img, handleStart, end, 3.8, Rgb(0xB0, 0x6A, 0x2C));
-  FillBand(img, {handleStart.x + 0.5, handleStart.y - 0.5}, {end.x - 2, end.y - 3}, 1.2,
-           Rgb(0xE0, 0xA0, 0x60));
-  FillBand(img, ferruleStart, handleStart, 5.6, Rgb(0xC8, 0xCC, 0xD4));
-  const PointF bristles[] = {{7.5, 11.5}, {14.4, 14.6}, {10.6, 18.4}};
-  FillPolygon(img, bristles, Rgb(0xE8, 0x20, 0x20));
-  img.At(7, 11) = Rgb(0xE8, 0x20, 0x20);
-  img.At(6, 10) = black;
-  (void)tip;
+  // Along the brush's axis from the tip (down and to the right at 45 degrees).
+  const double ax = 0.7071, ay = 0.7071, px = -0.7071, py = 0.7071;
+  auto At = [&](double along, double across) {
+    return PointF{7.5 + ax * along + px * across, 11.5 + ay * along + py * across};
+  };
+  auto Quad = [&](double a0, double w0, double a1, double w1, double grow, uint32_t c) {
+    const PointF q[4] = {At(a0 - grow, -w0 / 2 - grow), At(a1 + grow, -w1 / 2 - grow),
+                         At(a1 + grow, w1 / 2 + grow), At(a0 - grow, w0 / 2 + grow)};
+    FillPolygon(img, q, c);
+  };
+  // Outline one pixel wider all round, then bristles, ferrule and handle.
+  Quad(0, 1.5, 8, 8, 1.1, black);
+  Quad(8, 8.5, 13, 8.5, 1.1, black);
+  Quad(13, 5, 28, 5, 1.1, black);
+  Quad(0, 1.5, 8, 8, 0, Rgb(0xE8, 0x20, 0x20));
+  Quad(2.5, 3.2, 8, 5.5, 0, Rgb(0xFF, 0x70, 0x60));
+  Quad(8, 8.5, 13, 8.5, 0, Rgb(0xC8, 0xCC, 0xD4));
+  Quad(9, 2, 12, 2, 0, Rgb(0xF4, 0xF6, 0xFA));
+  Quad(13, 5, 28, 5, 0, Rgb(0xB0, 0x6A, 0x2C));
+  Quad(14, 1.6, 27, 1.6, 0, Rgb(0xE0, 0xA0, 0x60));
+  img.At(7, 11) = black;  // the tip itself, the hot spot
   return img;
 }
 
