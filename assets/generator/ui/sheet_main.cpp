@@ -141,12 +141,20 @@ int main(int argc, char** argv) {
   font.SetPixelSize(12);
   const int sheetW = 2200, gap = 12, label = 16;
   int x = gap, y = gap, rowH = 0;
-  struct Placed { const Image* img; int x, y; std::string text; };
+  struct Placed {
+    const Image* img;
+    int x, y;
+    std::string text;
+  };
   std::vector<Placed> placed;
   std::vector<Image> extras = {art.cursor};
   for (const Image& i : art.iconSizes) extras.push_back(i);
   auto place = [&](const Image& img, std::string text) {
-    if (x + img.width > sheetW - gap) { x = gap; y += rowH + label + gap; rowH = 0; }
+    if (x + img.width > sheetW - gap) {
+      x = gap;
+      y += rowH + label + gap;
+      rowH = 0;
+    }
     placed.push_back({&img, x, y + label, std::move(text)});
     x += std::max(img.width, 60) + gap;
     rowH = std::max(rowH, img.height);

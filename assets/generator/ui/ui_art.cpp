@@ -17,7 +17,9 @@ namespace {
 using namespace ui;
 using namespace ui::colour;
 
-Image Blank(int w, int h) { return Image(w, h, kKey); }
+Image Blank(int w, int h) {
+  return Image(w, h, kKey);
+}
 
 void DrawControlsOf(Image& img, int id, Fonts& fonts) {
   for (const Control& c : Controls())
@@ -115,8 +117,8 @@ Image SizePanel(int id, Fonts& fonts) {
 Image NotePanel(Fonts& fonts) {
   Image img = Blank(256, 256);
   DrawPanel(img, {0, 0, 256, 160}, "Design Workshop", 26, fonts);
-  const char* lines[] = {"After replacing a model part,", "its position or size may need",
-                         "changing so that it fits.", "",
+  const char* lines[] = {"After replacing a model part,",  "its position or size may need",
+                         "changing so that it fits.",      "",
                          "The model below can be rotated", "with the mouse."};
   Font& f = fonts.regular;
   f.SetPixelSize(14);
@@ -144,7 +146,8 @@ Image ListPage(int page, int group, const PartPictureRenderer& render, Fonts& fo
     const int pw = c.art.Width() - 10, ph = c.art.Height() - 24;
     if (render) {
       const Image picture = render(model, group, view, pw, ph);
-      if (picture.width == pw && picture.height == ph) Blit(img, picture, c.art.x0 + 5, c.art.y0 + 21);
+      if (picture.width == pw && picture.height == ph)
+        Blit(img, picture, c.art.x0 + 5, c.art.y0 + 21);
     }
     ++r;
   }
@@ -296,8 +299,8 @@ Image Icon(int size) {
   auto P = [s](double x, double y) { return PointF{x * s, y * s}; };
   // Rounded tile.
   const double r = 12 * s;
-  FillRect(img, static_cast<int>(std::lround(r)), 0, size - static_cast<int>(std::lround(r)),
-           size, kBoothBar);
+  FillRect(img, static_cast<int>(std::lround(r)), 0, size - static_cast<int>(std::lround(r)), size,
+           kBoothBar);
   FillRect(img, 0, static_cast<int>(std::lround(r)), size, size - static_cast<int>(std::lround(r)),
            kBoothBar);
   for (double cx : {r, size - r})
@@ -427,8 +430,9 @@ bool WriteCursorAndIconSource(const UiArt& art, const std::string& cppPath) {
     AppendPixels(out, "kIcon101_" + std::to_string(i), art.iconSizes[i]);
   out += "}  // namespace\n\n";
   out += "const platform::CursorImage* FindCursor(int id) {\n";
-  out += "  static const platform::CursorImage cursor{" + ImageExpression("kCursor188", art.cursor) +
-         ", " + std::to_string(art.cursorHotX) + ", " + std::to_string(art.cursorHotY) + "};\n";
+  out += "  static const platform::CursorImage cursor{" +
+         ImageExpression("kCursor188", art.cursor) + ", " + std::to_string(art.cursorHotX) + ", " +
+         std::to_string(art.cursorHotY) + "};\n";
   out += "  return id == 188 ? &cursor : nullptr;\n}\n\n";
   out += "const platform::IconImage* FindIcon(int id) {\n";
   out += "  static const platform::IconImage icon{{\n";

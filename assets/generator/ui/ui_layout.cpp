@@ -8,12 +8,24 @@ namespace artgen::ui {
 int Eval(Coord c, Screen s) {
   int base = 0;
   switch (c.anchor) {
-    case Anchor::Zero: base = 0; break;
-    case Anchor::W: base = s.width; break;
-    case Anchor::H: base = s.height; break;
-    case Anchor::HalfW: base = s.width / 2; break;
-    case Anchor::HalfH: base = s.height / 2; break;
-    case Anchor::Lower: base = s.height / 2 + (s.height / 2) / 2; break;
+    case Anchor::Zero:
+      base = 0;
+      break;
+    case Anchor::W:
+      base = s.width;
+      break;
+    case Anchor::H:
+      base = s.height;
+      break;
+    case Anchor::HalfW:
+      base = s.width / 2;
+      break;
+    case Anchor::HalfH:
+      base = s.height / 2;
+      break;
+    case Anchor::Lower:
+      base = s.height / 2 + (s.height / 2) / 2;
+      break;
   }
   const int o = s.height < 650 ? 25 : 0;
   return base + c.offset - c.shortShift * o;
@@ -22,12 +34,24 @@ int Eval(Coord c, Screen s) {
 namespace {
 
 // Screen coordinates, written the way the program's hit tests write them.
-constexpr Coord Z(int n, int shortShift = 0) { return {Anchor::Zero, n, shortShift}; }
-constexpr Coord FromW(int n) { return {Anchor::W, n, 0}; }
-constexpr Coord FromH(int n) { return {Anchor::H, n, 0}; }
-constexpr Coord FromHalfW(int n) { return {Anchor::HalfW, n, 0}; }
-constexpr Coord FromHalfH(int n) { return {Anchor::HalfH, n, 0}; }
-constexpr Coord FromLower(int n) { return {Anchor::Lower, n, 0}; }
+constexpr Coord Z(int n, int shortShift = 0) {
+  return {Anchor::Zero, n, shortShift};
+}
+constexpr Coord FromW(int n) {
+  return {Anchor::W, n, 0};
+}
+constexpr Coord FromH(int n) {
+  return {Anchor::H, n, 0};
+}
+constexpr Coord FromHalfW(int n) {
+  return {Anchor::HalfW, n, 0};
+}
+constexpr Coord FromHalfH(int n) {
+  return {Anchor::HalfH, n, 0};
+}
+constexpr Coord FromLower(int n) {
+  return {Anchor::Lower, n, 0};
+}
 
 constexpr const char* kBoothRows =
     "the booth's button row holds 41-pixel buttons on rows 1 to 21 of a 25-row hit area";
@@ -56,20 +80,41 @@ void AddPaintBooth(Tables& t) {
                        {"Undo", -90, -51, 205, 178}};
   for (const B& b : buttons) {
     const bool hasHit = b.hitLeft != 0;
-    t.controls.push_back({b.name, 174, row, hasHit,
+    t.controls.push_back({b.name,
+                          174,
+                          row,
+                          hasHit,
                           {FromW(b.hitLeft), FromHalfH(108), FromW(b.hitRight), FromHalfH(133)},
-                          {b.artLeft, 1, b.artLeft + 41, 22}, Look::BlueButton, b.name,
+                          {b.artLeft, 1, b.artLeft + 41, 22},
+                          Look::BlueButton,
+                          b.name,
                           hasHit ? kBoothRows : ""});
     // The pressed looks are drawn where their button lies in the row (41x23, top-left).
-    t.variants.push_back({b.name, b.pressedImage, {FromW(-295 + b.artLeft), FromHalfH(108)},
-                          {0, 0, 41, 23}, Look::PressedButton, VariantRole::Covers});
+    t.variants.push_back({b.name,
+                          b.pressedImage,
+                          {FromW(-295 + b.artLeft), FromHalfH(108)},
+                          {0, 0, 41, 23},
+                          Look::PressedButton,
+                          VariantRole::Covers});
   }
-  t.controls.push_back({"Booth Help", 210, {FromW(-254), FromLower(20)}, true,
-                        {FromW(-254), FromLower(20), FromW(-199), FromLower(40)}, {0, 0, 56, 20},
-                        Look::GreyButton, "Help", ""});
-  t.controls.push_back({"Booth Next Step", 244, {FromW(-160), FromLower(20)}, true,
-                        {FromW(-160), FromLower(20), FromW(-47), FromLower(40)}, {0, 0, 114, 20},
-                        Look::GreyButton, "Next Step", ""});
+  t.controls.push_back({"Booth Help",
+                        210,
+                        {FromW(-254), FromLower(20)},
+                        true,
+                        {FromW(-254), FromLower(20), FromW(-199), FromLower(40)},
+                        {0, 0, 56, 20},
+                        Look::GreyButton,
+                        "Help",
+                        ""});
+  t.controls.push_back({"Booth Next Step",
+                        244,
+                        {FromW(-160), FromLower(20)},
+                        true,
+                        {FromW(-160), FromLower(20), FromW(-47), FromLower(40)},
+                        {0, 0, 114, 20},
+                        Look::GreyButton,
+                        "Next Step",
+                        ""});
 }
 
 void AddWorkshop(Tables& t) {
@@ -90,16 +135,27 @@ void AddWorkshop(Tables& t) {
     for (const auto& c : choices) {
       const std::string name = std::string(p.group) + " " + c.choice;
       const int y = p.top + c.dy;
-      t.controls.push_back({name, p.image, at, true,
-                            {FromHalfW(-340), Z(y, p.shift), FromHalfW(c.hitRight),
-                             Z(y + 15, p.shift)},
-                            {60, c.dy, c.artRight, c.dy + kRadioCellHeight}, Look::Choice,
-                            c.choice, c.bare});
-      t.variants.push_back({name, c.hoverImage, {FromHalfW(-340), Z(y, p.shift)},
-                            {0, 0, c.artRight - 60, kRadioCellHeight}, Look::ChoiceLit,
+      t.controls.push_back(
+          {name,
+           p.image,
+           at,
+           true,
+           {FromHalfW(-340), Z(y, p.shift), FromHalfW(c.hitRight), Z(y + 15, p.shift)},
+           {60, c.dy, c.artRight, c.dy + kRadioCellHeight},
+           Look::Choice,
+           c.choice,
+           c.bare});
+      t.variants.push_back({name,
+                            c.hoverImage,
+                            {FromHalfW(-340), Z(y, p.shift)},
+                            {0, 0, c.artRight - 60, kRadioCellHeight},
+                            Look::ChoiceLit,
                             VariantRole::Covers});
-      t.variants.push_back({name, 217, {FromHalfW(-340), Z(y, p.shift)},
-                            {0, 0, kRadioCellWidth, kRadioCellHeight}, Look::RadioMarker,
+      t.variants.push_back({name,
+                            217,
+                            {FromHalfW(-340), Z(y, p.shift)},
+                            {0, 0, kRadioCellWidth, kRadioCellHeight},
+                            Look::RadioMarker,
                             VariantRole::MarksRadio});
     }
   }
@@ -108,32 +164,74 @@ void AddWorkshop(Tables& t) {
   const ScreenPoint base{FromHalfW(150), Z(80)};
   for (int i = 0; i < 8; ++i) {
     const std::string name = "Base Model " + std::string(kModelNames[i]);
-    t.controls.push_back({name, 199, base, true,
+    t.controls.push_back({name,
+                          199,
+                          base,
+                          true,
                           {FromHalfW(210), Z(124 + 28 * i), FromHalfW(310), Z(139 + 28 * i)},
-                          {60, 44 + 28 * i, 160, 44 + 28 * i + kRadioCellHeight}, Look::Choice,
-                          std::string(kModelNames[i]), ""});
-    t.variants.push_back({name, 217, {FromHalfW(210), Z(124 + 28 * i)},
-                          {0, 0, kRadioCellWidth, kRadioCellHeight}, Look::RadioMarker,
+                          {60, 44 + 28 * i, 160, 44 + 28 * i + kRadioCellHeight},
+                          Look::Choice,
+                          std::string(kModelNames[i]),
+                          ""});
+    t.variants.push_back({name,
+                          217,
+                          {FromHalfW(210), Z(124 + 28 * i)},
+                          {0, 0, kRadioCellWidth, kRadioCellHeight},
+                          Look::RadioMarker,
                           VariantRole::MarksRadio});
   }
-  t.controls.push_back({"Open", 199, base, true,
-                        {FromHalfW(220), Z(396), FromHalfW(261), Z(415)}, {70, 316, 111, 335},
-                        Look::BlueButton, "Open", ""});
-  t.controls.push_back({"Save Aircraft File", 199, base, true,
-                        {FromHalfW(288), Z(396), FromHalfW(329), Z(415)}, {138, 316, 179, 335},
-                        Look::BlueButton, "Save", ""});
+  t.controls.push_back({"Open",
+                        199,
+                        base,
+                        true,
+                        {FromHalfW(220), Z(396), FromHalfW(261), Z(415)},
+                        {70, 316, 111, 335},
+                        Look::BlueButton,
+                        "Open",
+                        ""});
+  t.controls.push_back({"Save Aircraft File",
+                        199,
+                        base,
+                        true,
+                        {FromHalfW(288), Z(396), FromHalfW(329), Z(415)},
+                        {138, 316, 179, 335},
+                        Look::BlueButton,
+                        "Save",
+                        ""});
 
-  t.controls.push_back({"Workshop Help", 210, {FromHalfW(250), Z(460)}, true,
-                        {FromHalfW(250), Z(460), FromHalfW(306), Z(480)}, {0, 0, 56, 20},
-                        Look::GreyButton, "Help", ""});
-  t.variants.push_back({"Workshop Help", 243, {FromHalfW(250), Z(460)}, {0, 0, 56, 20},
-                        Look::GreyButtonLit, VariantRole::Covers});
-  t.controls.push_back({"Workshop Next Step", 211, {FromHalfW(230), Z(532, 1)}, true,
-                        {FromHalfW(230), Z(532, 1), FromHalfW(358), Z(564, 1)}, {0, 0, 128, 32},
-                        Look::GreyButton, "Next Step", ""});
-  t.controls.push_back({"Page arrows", 212, {FromHalfW(145), Z(480, 2)}, true,
-                        {FromHalfW(145), Z(480, 2), FromHalfW(177), Z(557, 2)}, {0, 0, 32, 77},
-                        Look::ArrowPair, "", ""});
+  t.controls.push_back({"Workshop Help",
+                        210,
+                        {FromHalfW(250), Z(460)},
+                        true,
+                        {FromHalfW(250), Z(460), FromHalfW(306), Z(480)},
+                        {0, 0, 56, 20},
+                        Look::GreyButton,
+                        "Help",
+                        ""});
+  t.variants.push_back({"Workshop Help",
+                        243,
+                        {FromHalfW(250), Z(460)},
+                        {0, 0, 56, 20},
+                        Look::GreyButtonLit,
+                        VariantRole::Covers});
+  t.controls.push_back({"Workshop Next Step",
+                        211,
+                        {FromHalfW(230), Z(532, 1)},
+                        true,
+                        {FromHalfW(230), Z(532, 1), FromHalfW(358), Z(564, 1)},
+                        {0, 0, 128, 32},
+                        Look::GreyButton,
+                        "Next Step",
+                        ""});
+  t.controls.push_back({"Page arrows",
+                        212,
+                        {FromHalfW(145), Z(480, 2)},
+                        true,
+                        {FromHalfW(145), Z(480, 2), FromHalfW(177), Z(557, 2)},
+                        {0, 0, 32, 77},
+                        Look::ArrowPair,
+                        "",
+                        ""});
 
   // Part lists at (w - 128, 60 - o): four rows from x = v - 118 to v + 118.
   const int rowTop[4] = {70, 194, 318, 441};
@@ -147,14 +245,23 @@ void AddWorkshop(Tables& t) {
         const int model = page * 4 + r;
         const std::string name =
             std::string(groups[g]) + " list " + std::string(kModelNames[model]);
-        t.controls.push_back({name, image, at, true,
-                              {FromHalfW(-118), Z(rowTop[r], 1), FromHalfW(118),
-                               Z(rowBottom[r], 1)},
-                              {10, rowTop[r] - 60, 246, rowBottom[r] - 60}, Look::ListRow,
-                              std::string(kModelNames[model]), ""});
+        t.controls.push_back(
+            {name,
+             image,
+             at,
+             true,
+             {FromHalfW(-118), Z(rowTop[r], 1), FromHalfW(118), Z(rowBottom[r], 1)},
+             {10, rowTop[r] - 60, 246, rowBottom[r] - 60},
+             Look::ListRow,
+             std::string(kModelNames[model]),
+             ""});
         // The selection frame over the current model's row.
-        t.variants.push_back({name, 216, {FromHalfW(-128), Z(70 + 123 * r, 1)},
-                              {10, 0, 246, 124}, Look::SelectFrame, VariantRole::Surrounds});
+        t.variants.push_back({name,
+                              216,
+                              {FromHalfW(-128), Z(70 + 123 * r, 1)},
+                              {10, 0, 246, 124},
+                              Look::SelectFrame,
+                              VariantRole::Surrounds});
       }
     }
 
@@ -164,16 +271,17 @@ void AddWorkshop(Tables& t) {
     const char* name;
     int top;
     Look look;
-  } arrows[] = {{"Width up", 126, Look::ArrowUp},   {"Width down", 141, Look::ArrowDown},
-                {"Length up", 171, Look::ArrowUp},  {"Length down", 186, Look::ArrowDown},
-                {"Height up", 215, Look::ArrowUp},  {"Height down", 230, Look::ArrowDown}};
+  } arrows[] = {{"Width up", 126, Look::ArrowUp},  {"Width down", 141, Look::ArrowDown},
+                {"Length up", 171, Look::ArrowUp}, {"Length down", 186, Look::ArrowDown},
+                {"Height up", 215, Look::ArrowUp}, {"Height down", 230, Look::ArrowDown}};
   const char* positionNames[4] = {"Forward", "Back", "Higher", "Lower"};
   for (int i = 0; i < 6; ++i) {
     const auto& a = arrows[i];
     const ScreenRect hit{FromHalfW(63), Z(a.top, 1), FromHalfW(76), Z(a.top + 11, 1)};
     const Rect art{191, a.top - 60, 204, a.top - 60 + 11};
     t.controls.push_back({a.name, 246, middle, true, hit, art, a.look, "", ""});
-    if (i < 4) t.controls.push_back({positionNames[i], 247, middle, true, hit, art, a.look, "", ""});
+    if (i < 4)
+      t.controls.push_back({positionNames[i], 247, middle, true, hit, art, a.look, "", ""});
   }
 }
 
@@ -185,37 +293,89 @@ void AddControlPanel(Tables& t) {
                       FromHalfH(-225 + y1)};
   };
   auto at = [](int x, int y) { return ScreenPoint{FromHalfW(-175 + x), FromHalfH(-225 + y)}; };
-  const char* functions[5] = {"Workshop", "PaintBooth", "View Model", "Fly Model",
-                              "Side by side"};
+  const char* functions[5] = {"Workshop", "PaintBooth", "View Model", "Fly Model", "Side by side"};
   for (int k = 0; k < 5; ++k) {
     const int y = 80 + 41 * k;
-    t.controls.push_back({functions[k], 182, origin, true, hit(56, y, 129, y + 26),
-                          {56, y, 129, y + 26}, Look::BlueButton, functions[k], ""});
-    t.variants.push_back({functions[k], 184, at(53, y - 3), {0, 0, 79, 32}, Look::SelectFrame,
+    t.controls.push_back({functions[k],
+                          182,
+                          origin,
+                          true,
+                          hit(56, y, 129, y + 26),
+                          {56, y, 129, y + 26},
+                          Look::BlueButton,
+                          functions[k],
+                          ""});
+    t.variants.push_back({functions[k],
+                          184,
+                          at(53, y - 3),
+                          {0, 0, 79, 32},
+                          Look::SelectFrame,
                           VariantRole::Surrounds});
   }
-  t.controls.push_back({"Close box", 182, origin, true, hit(322, 6, 342, 26), {322, 6, 342, 26},
-                        Look::CloseBox, "", ""});
-  t.controls.push_back({"OK", 182, origin, true, hit(246, 100, 309, 120), {247, 100, 308, 120},
-                        Look::BlueButton, "OK", kDialogButton});
-  t.variants.push_back({"OK", 185, at(247, 100), {0, 0, 61, 20}, Look::BlueButtonLit,
-                        VariantRole::Covers});
-  t.controls.push_back({"Cancel", 182, origin, true, hit(246, 131, 309, 151),
-                        {247, 131, 308, 151}, Look::BlueButton, "Cancel", kDialogButton});
-  t.variants.push_back({"Cancel", 186, at(247, 131), {0, 0, 61, 20}, Look::BlueButtonLit,
-                        VariantRole::Covers});
+  t.controls.push_back({"Close box",
+                        182,
+                        origin,
+                        true,
+                        hit(322, 6, 342, 26),
+                        {322, 6, 342, 26},
+                        Look::CloseBox,
+                        "",
+                        ""});
+  t.controls.push_back({"OK",
+                        182,
+                        origin,
+                        true,
+                        hit(246, 100, 309, 120),
+                        {247, 100, 308, 120},
+                        Look::BlueButton,
+                        "OK",
+                        kDialogButton});
+  t.variants.push_back(
+      {"OK", 185, at(247, 100), {0, 0, 61, 20}, Look::BlueButtonLit, VariantRole::Covers});
+  t.controls.push_back({"Cancel",
+                        182,
+                        origin,
+                        true,
+                        hit(246, 131, 309, 151),
+                        {247, 131, 308, 151},
+                        Look::BlueButton,
+                        "Cancel",
+                        kDialogButton});
+  t.variants.push_back(
+      {"Cancel", 186, at(247, 131), {0, 0, 61, 20}, Look::BlueButtonLit, VariantRole::Covers});
   const char* boxes[5] = {"Background", "Buttons", "Plane #1", "Plane #2", "Frames/Sec"};
   for (int k = 0; k < 5; ++k) {
     const int y = 198 + 17 * k;
-    t.controls.push_back({boxes[k], 182, origin, true, hit(290, y, 302, y + 11),
-                          {290, y, 302, y + 11}, Look::CheckBox, boxes[k], ""});
-    t.variants.push_back({boxes[k], 183, at(290, y), {0, 0, 12, 11}, Look::CheckBoxTicked,
-                          VariantRole::Covers});
+    t.controls.push_back({boxes[k],
+                          182,
+                          origin,
+                          true,
+                          hit(290, y, 302, y + 11),
+                          {290, y, 302, y + 11},
+                          Look::CheckBox,
+                          boxes[k],
+                          ""});
+    t.variants.push_back(
+        {boxes[k], 183, at(290, y), {0, 0, 12, 11}, Look::CheckBoxTicked, VariantRole::Covers});
   }
-  t.controls.push_back({"Speed up", 182, origin, true, hit(287, 363, 295, 371),
-                        {287, 363, 295, 371}, Look::ArrowUp, "", ""});
-  t.controls.push_back({"Speed down", 182, origin, true, hit(287, 374, 295, 382),
-                        {287, 374, 295, 382}, Look::ArrowDown, "", ""});
+  t.controls.push_back({"Speed up",
+                        182,
+                        origin,
+                        true,
+                        hit(287, 363, 295, 371),
+                        {287, 363, 295, 371},
+                        Look::ArrowUp,
+                        "",
+                        ""});
+  t.controls.push_back({"Speed down",
+                        182,
+                        origin,
+                        true,
+                        hit(287, 374, 295, 382),
+                        {287, 374, 295, 382},
+                        Look::ArrowDown,
+                        "",
+                        ""});
 }
 
 void AddViewStrip(Tables& t) {
@@ -251,13 +411,27 @@ void AddViewStrip(Tables& t) {
       {"DW", -197, -43, -177, -32, Look::BlueButton, "DW"},
   };
   for (const auto& i : items)
-    t.controls.push_back({i.name, 164, at, true,
+    t.controls.push_back({i.name,
+                          164,
+                          at,
+                          true,
                           {FromW(i.x0), FromH(i.y0), FromW(i.x1), FromH(i.y1)},
-                          {300 + i.x0, 86 + i.y0, 300 + i.x1, 86 + i.y1}, i.look, i.label, ""});
+                          {300 + i.x0, 86 + i.y0, 300 + i.x1, 86 + i.y1},
+                          i.look,
+                          i.label,
+                          ""});
   // The underbar under the current plane's button: (W - 268, H - 54) or (W - 226, H - 54).
-  t.variants.push_back({"P1", 179, {FromW(-268), FromH(-54)}, {1, 23, 17, 26}, Look::Underbar,
+  t.variants.push_back({"P1",
+                        179,
+                        {FromW(-268), FromH(-54)},
+                        {1, 23, 17, 26},
+                        Look::Underbar,
                         VariantRole::Underlines});
-  t.variants.push_back({"P2", 179, {FromW(-226), FromH(-54)}, {1, 23, 17, 26}, Look::Underbar,
+  t.variants.push_back({"P2",
+                        179,
+                        {FromW(-226), FromH(-54)},
+                        {1, 23, 17, 26},
+                        Look::Underbar,
                         VariantRole::Underlines});
 }
 
@@ -275,8 +449,12 @@ const Tables& AllTables() {
 
 }  // namespace
 
-std::span<const Control> Controls() { return AllTables().controls; }
-std::span<const Variant> Variants() { return AllTables().variants; }
+std::span<const Control> Controls() {
+  return AllTables().controls;
+}
+std::span<const Variant> Variants() {
+  return AllTables().variants;
+}
 
 const Control* FindControl(std::string_view name) {
   for (const Control& c : Controls())

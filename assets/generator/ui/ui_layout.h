@@ -28,11 +28,11 @@ struct Rect {
 // What a screen coordinate is measured from.
 enum class Anchor {
   Zero,
-  W,       // back-buffer width
-  H,       // back-buffer height
-  HalfW,   // integer half of W
-  HalfH,   // integer half of H
-  Lower,   // integer half of H plus the integer half of that (the booth's lower buttons)
+  W,      // back-buffer width
+  H,      // back-buffer height
+  HalfW,  // integer half of W
+  HalfH,  // integer half of H
+  Lower,  // integer half of H plus the integer half of that (the booth's lower buttons)
 };
 
 // anchor + offset - shortShift * o, where o is 25 on windows less than 650 high (the workshop
@@ -59,30 +59,30 @@ struct ScreenRect {
 
 // The drawing vocabulary; each look paints with its own small palette.
 enum class Look {
-  BlueButton,    // blue face, white lettering
-  BlueButtonLit, // its hover look
-  PressedButton, // the grey pressed look of a blue button
-  GreyButton,    // Help and Next Step
-  GreyButtonLit, // their highlighted look
-  Choice,        // radio button with its label on a plate
-  ChoiceLit,     // the hover look of a choice
-  RadioMarker,   // a pressed radio button (drawn over the left cell of a choice)
+  BlueButton,     // blue face, white lettering
+  BlueButtonLit,  // its hover look
+  PressedButton,  // the grey pressed look of a blue button
+  GreyButton,     // Help and Next Step
+  GreyButtonLit,  // their highlighted look
+  Choice,         // radio button with its label on a plate
+  ChoiceLit,      // the hover look of a choice
+  RadioMarker,    // a pressed radio button (drawn over the left cell of a choice)
   CheckBox,
   CheckBoxTicked,
-  ArrowUp,       // small arrow buttons
+  ArrowUp,  // small arrow buttons
   ArrowDown,
   ArrowLeft,
   ArrowRight,
   ArrowUpRight,
   ArrowDownLeft,
-  ArrowPair,     // an up and a down arrow button in one block
+  ArrowPair,  // an up and a down arrow button in one block
   CloseBox,
-  ListRow,       // a row of a part list: name and picture
-  ViewTop,       // view buttons showing the plane from the top, the side and below
+  ListRow,  // a row of a part list: name and picture
+  ViewTop,  // view buttons showing the plane from the top, the side and below
   ViewSide,
   ViewBelow,
-  AutoRotate,    // the circular arrow
-  SelectFrame,   // a ring around a control
+  AutoRotate,   // the circular arrow
+  SelectFrame,  // a ring around a control
   Underbar,
 };
 
@@ -105,9 +105,9 @@ enum class VariantRole { Covers, Surrounds, Underlines, MarksRadio };
 
 struct Variant {
   std::string control;  // name of the control it belongs to
-  int image;                 // the variant's bitmap id
-  ScreenPoint drawnAt;       // screen position of the variant bitmap
-  Rect art;                  // what the variant fills, in its own image coordinates
+  int image;            // the variant's bitmap id
+  ScreenPoint drawnAt;  // screen position of the variant bitmap
+  Rect art;             // what the variant fills, in its own image coordinates
   Look look;
   VariantRole role;
 };

@@ -23,7 +23,9 @@ void Frame(Image& img, const Rect& r, uint32_t c) {
   FillRect(img, r.x1 - 1, r.y0, r.x1, r.y1, c);
 }
 
-Rect Inset(const Rect& r, int d) { return {r.x0 + d, r.y0 + d, r.x1 - d, r.y1 - d}; }
+Rect Inset(const Rect& r, int d) {
+  return {r.x0 + d, r.y0 + d, r.x1 - d, r.y1 - d};
+}
 
 // The largest size up to `size` at which the text fits `width`; leaves the font at it.
 int CurrentSize(Font& font, std::string_view text, int size, int width) {
@@ -64,8 +66,8 @@ void PlaneFromAbove(Image& img, const Rect& r, uint32_t body, uint32_t detail) {
   const double y0 = r.y0;
   auto P = [&](double fx, double fy) { return PointF{cx + fx * w / 2, y0 + fy * h}; };
   // Fuselage, wing, stab; nose at the top.
-  const PointF fuselage[] = {P(-0.09, 0.02), P(0.09, 0.02), P(0.11, 0.3), P(0.06, 0.92),
-                             P(-0.06, 0.92), P(-0.11, 0.3)};
+  const PointF fuselage[] = {P(-0.09, 0.02), P(0.09, 0.02),  P(0.11, 0.3),
+                             P(0.06, 0.92),  P(-0.06, 0.92), P(-0.11, 0.3)};
   const PointF wing[] = {P(-1.0, 0.3), P(1.0, 0.3), P(1.0, 0.48), P(-1.0, 0.48)};
   const PointF stab[] = {P(-0.45, 0.78), P(0.45, 0.78), P(0.45, 0.9), P(-0.45, 0.9)};
   FillPolygon(img, wing, body);
@@ -78,7 +80,7 @@ void PlaneFromSide(Image& img, const Rect& r, uint32_t body, uint32_t canopy) {
   const double x0 = r.x0, w = r.Width(), y0 = r.y0, h = r.Height();
   auto P = [&](double fx, double fy) { return PointF{x0 + fx * w, y0 + fy * h}; };
   // Nose to the left.
-  const PointF fuselage[] = {P(0.02, 0.45), P(0.12, 0.3), P(0.45, 0.32), P(0.98, 0.42),
+  const PointF fuselage[] = {P(0.02, 0.45), P(0.12, 0.3),  P(0.45, 0.32), P(0.98, 0.42),
                              P(0.98, 0.55), P(0.45, 0.75), P(0.1, 0.7)};
   const PointF fin[] = {P(0.8, 0.45), P(0.88, 0.02), P(0.98, 0.02), P(0.98, 0.45)};
   const PointF wing[] = {P(0.28, 0.58), P(0.52, 0.58), P(0.52, 0.72), P(0.28, 0.72)};
@@ -128,8 +130,7 @@ void DrawBevel(Image& img, const Rect& r, uint32_t face, uint32_t light, uint32_
     for (int i = 0; i < 4; ++i) img.Set(cx[i], cy[i], corners[i]);
 }
 
-void DrawPanel(Image& img, const Rect& r, std::string_view title, int headerHeight,
-               Fonts& fonts) {
+void DrawPanel(Image& img, const Rect& r, std::string_view title, int headerHeight, Fonts& fonts) {
   DrawBevel(img, r, kPanelFace, kWhite, kGroove, kPanelLine, true);
   if (title.empty()) return;
   const Rect head{r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y0 + headerHeight};
@@ -264,7 +265,7 @@ void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Font
       const int dx = look == Look::ArrowLeft || look == Look::ArrowDownLeft   ? -1
                      : look == Look::ArrowRight || look == Look::ArrowUpRight ? 1
                                                                               : 0;
-      const int dy = look == Look::ArrowUp || look == Look::ArrowUpRight       ? -1
+      const int dy = look == Look::ArrowUp || look == Look::ArrowUpRight      ? -1
                      : look == Look::ArrowDown || look == Look::ArrowDownLeft ? 1
                                                                               : 0;
       // Arrowheads a little wider than tall read best; keep them centred on the plate.

@@ -63,15 +63,17 @@ TEST(UiArt, EveryBitmapOfBothTablesExistsOnceAtItsSize) {
     int id, width, height;
     const char* label;
   };
-  const Expect interfaceBitmaps[] = {
-      {164, 256, 256, "Buttons.bmp"}, {174, 256, 256, "Colorb1.bmp"}, {175, 64, 64, "Colorb2.bmp"},
-      {176, 64, 64, "Nextb2.bmp"},    {177, 64, 64, "Prevb2.bmp"},    {178, 64, 64, "Undob2.bmp"},
-      {179, 32, 32, "Underbar.bmp"},  {180, 256, 256, "pelk.bmp"},    {181, 256, 256, "info.bmp"},
-      {182, 512, 512, "control.bmp"}, {183, 16, 16, "check.bmp"},     {184, 128, 64, "blsquare.bmp"},
-      {185, 64, 32, "okb2.bmp"},      {186, 64, 32, "cancelb2.bmp"},  {187, 64, 64, "Saveb2.bmp"}};
+  const Expect interfaceBitmaps[] = {{164, 256, 256, "Buttons.bmp"}, {174, 256, 256, "Colorb1.bmp"},
+                                     {175, 64, 64, "Colorb2.bmp"},   {176, 64, 64, "Nextb2.bmp"},
+                                     {177, 64, 64, "Prevb2.bmp"},    {178, 64, 64, "Undob2.bmp"},
+                                     {179, 32, 32, "Underbar.bmp"},  {180, 256, 256, "pelk.bmp"},
+                                     {181, 256, 256, "info.bmp"},    {182, 512, 512, "control.bmp"},
+                                     {183, 16, 16, "check.bmp"},     {184, 128, 64, "blsquare.bmp"},
+                                     {185, 64, 32, "okb2.bmp"},      {186, 64, 32, "cancelb2.bmp"},
+                                     {187, 64, 64, "Saveb2.bmp"}};
   std::map<int, std::pair<int, int>> sprites;
-  for (int id : {190, 191, 192, 193, 194, 195, 196, 197, 198, 216, 218, 219, 220, 221, 245, 246,
-                 247, 253, 254, 255, 256, 257, 282, 283, 284, 285, 286, 287, 288, 289})
+  for (int id : {190, 191, 192, 193, 194, 195, 196, 197, 198, 216, 218, 219, 220, 221, 245,
+                 246, 247, 253, 254, 255, 256, 257, 282, 283, 284, 285, 286, 287, 288, 289})
     sprites[id] = {256, 256};
   for (int id : {199, 213, 214, 215, 290, 291, 292}) sprites[id] = {512, 512};
   for (int id : {210, 243}) sprites[id] = {64, 64};
@@ -114,16 +116,21 @@ TEST(UiArt, BitmapsAreOpaqueAndMagentaOutsideTheirPictures) {
     bool exact;  // the stated size is the picture's size
   };
   const Expect expects[] = {
-      {164, {0, 0, 256, 64}, true},   {174, {0, 1, 246, 22}, true},   {175, {0, 0, 41, 23}, true},
-      {176, {0, 0, 41, 23}, true},    {177, {0, 0, 41, 23}, true},    {178, {0, 0, 41, 23}, true},
-      {187, {0, 0, 41, 23}, true},    {179, {1, 23, 17, 26}, true},   {180, {0, 0, 240, 60}, false},
-      {182, {0, 0, 350, 450}, true},  {183, {0, 0, 12, 11}, true},    {184, {0, 0, 79, 32}, true},
-      {185, {0, 0, 61, 20}, true},    {186, {0, 0, 61, 20}, true},    {221, {0, 0, 256, 30}, true},
-      {220, {0, 0, 256, 30}, true},   {245, {0, 0, 256, 30}, true},   {193, {0, 0, 256, 32}, true},
-      {192, {0, 0, 256, 32}, true},   {196, {42, 0, 210, 128}, true}, {197, {42, 0, 210, 128}, true},
-      {198, {42, 0, 210, 128}, true}, {199, {42, 0, 210, 358}, true}, {210, {0, 0, 56, 20}, true},
-      {243, {0, 0, 56, 20}, true},    {211, {0, 0, 128, 32}, true},   {212, {0, 0, 32, 77}, true},
-      {244, {0, 0, 114, 20}, true},   {216, {10, 0, 246, 124}, true}, {217, {0, 0, 24, 16}, true},
+      {164, {0, 0, 256, 64}, true},   {174, {0, 1, 246, 22}, true},
+      {175, {0, 0, 41, 23}, true},    {176, {0, 0, 41, 23}, true},
+      {177, {0, 0, 41, 23}, true},    {178, {0, 0, 41, 23}, true},
+      {187, {0, 0, 41, 23}, true},    {179, {1, 23, 17, 26}, true},
+      {180, {0, 0, 240, 60}, false},  {182, {0, 0, 350, 450}, true},
+      {183, {0, 0, 12, 11}, true},    {184, {0, 0, 79, 32}, true},
+      {185, {0, 0, 61, 20}, true},    {186, {0, 0, 61, 20}, true},
+      {221, {0, 0, 256, 30}, true},   {220, {0, 0, 256, 30}, true},
+      {245, {0, 0, 256, 30}, true},   {193, {0, 0, 256, 32}, true},
+      {192, {0, 0, 256, 32}, true},   {196, {42, 0, 210, 128}, true},
+      {197, {42, 0, 210, 128}, true}, {198, {42, 0, 210, 128}, true},
+      {199, {42, 0, 210, 358}, true}, {210, {0, 0, 56, 20}, true},
+      {243, {0, 0, 56, 20}, true},    {211, {0, 0, 128, 32}, true},
+      {212, {0, 0, 32, 77}, true},    {244, {0, 0, 114, 20}, true},
+      {216, {10, 0, 246, 124}, true}, {217, {0, 0, 24, 16}, true},
       {213, {0, 0, 256, 512}, true},  {290, {0, 0, 256, 512}, true},
   };
   for (const Expect& e : expects) {
@@ -208,10 +215,14 @@ TEST(UiArt, EveryHitRectangleIsCoveredByItsDrawnControl) {
 TEST(UiArt, BareStripsUnderHitAreasAreTheStatedOnes) {
   // The booth's buttons fill rows 1 to 21 of their 25-row areas; the Position labels are as
   // wide as their 90-pixel highlights; OK and Cancel are one pixel narrower on each side.
-  const std::set<std::string> expected = {"Color",     "Next",
-                                          "Prev",      "Undo",
-                                          "OK",        "Cancel",
-                                          "Fuselage Position", "Wing Position",
+  const std::set<std::string> expected = {"Color",
+                                          "Next",
+                                          "Prev",
+                                          "Undo",
+                                          "OK",
+                                          "Cancel",
+                                          "Fuselage Position",
+                                          "Wing Position",
                                           "Horizontal Stab Position"};
   std::set<std::string> bare;
   for (const Control& c : ui::Controls())
@@ -233,8 +244,7 @@ TEST(UiArt, PressedHoverAndMarkedLooksLineUpWithTheirControls) {
         // In the variant's own coordinates the control's hit area (or, for the row's Save,
         // which no click reaches, its art) lies here:
         const Rect area = c->hasHit ? ui::ImageHitRect(*c) : c->art;
-        const Rect inVariant = area.Moved(v.art.x0 - placed.x0,
-                                                          v.art.y0 - placed.y0);
+        const Rect inVariant = area.Moved(v.art.x0 - placed.x0, v.art.y0 - placed.y0);
         const Coverage cover = Cover(img, inVariant, v.look);
         EXPECT_TRUE(cover.centre);
         EXPECT_GE(cover.share, 0.8);
@@ -271,9 +281,9 @@ TEST(UiArt, LabelledControlsAreLettered) {
     // List rows and check boxes carry their names beside or above the control.
     if (c.label.empty() || c.look == ui::Look::ListRow || c.look == ui::Look::CheckBox) continue;
     SCOPED_TRACE(c.name);
-    const uint32_t ink = c.look == ui::Look::BlueButton  ? ui::colour::kWhite
-                         : c.look == ui::Look::Choice    ? ui::colour::kPanelText
-                                                         : ui::colour::kGreyText;
+    const uint32_t ink = c.look == ui::Look::BlueButton ? ui::colour::kWhite
+                         : c.look == ui::Look::Choice   ? ui::colour::kPanelText
+                                                        : ui::colour::kGreyText;
     int count = 0;
     const Image& img = ImageOf(c.image);
     for (int y = c.art.y0; y < c.art.y1; ++y)
@@ -316,8 +326,8 @@ TEST(UiArt, PartPicturesAreWhatTheRendererDraws) {
               colourOf(m, kWholePlane, kSideView));
   }
   // With nothing rendered the rows stay empty: the art draws no picture of its own.
-  const UiArt empty = GenerateInterfaceArt(
-      [](int, int, int, int w, int h) { return Image(w, h, 0x00000000u); });
+  const UiArt empty =
+      GenerateInterfaceArt([](int, int, int, int w, int h) { return Image(w, h, 0x00000000u); });
   EXPECT_EQ(FindUiBitmap(empty, 213)->image.At(128, 80), ui::colour::kListRow);
   EXPECT_EQ(FindUiBitmap(empty, 195)->image.At(128, 128), ui::colour::kListRow);
 }
