@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
       rowH = 0;
     }
     placed.push_back({&img, x, y + label, std::move(text)});
-    x += std::max(img.width, 60) + gap;
+    x += std::max(img.width, font.Measure(placed.back().text).width) + gap;
     rowH = std::max(rowH, img.height);
   };
   for (const UiBitmap& b : art.bitmaps)

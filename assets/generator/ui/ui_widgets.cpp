@@ -93,18 +93,19 @@ void PlaneFromSide(Image& img, const Rect& r, uint32_t body, uint32_t canopy) {
 }  // namespace
 
 void TextAt(Image& img, Font& font, int size, int x, int y0, int y1, std::string_view text,
-            uint32_t colour, TextEdge edge) {
+            uint32_t colour, TextEdge edge, int threshold) {
   font.SetPixelSize(size);
   const int cap = static_cast<int>(std::lround(size * 0.73));
   const int baseline = y0 + (y1 - y0 + cap + 1) / 2;
-  font.Draw(img, x, baseline, text, colour, edge);
+  font.Draw(img, x, baseline, text, colour, edge, threshold);
 }
 
 void CentreText(Image& img, Font& font, int size, const Rect& box, std::string_view text,
-                uint32_t colour, TextEdge edge) {
+                uint32_t colour, TextEdge edge, int threshold) {
   font.SetPixelSize(size);
   const int w = font.Measure(text).width;
-  TextAt(img, font, size, box.x0 + (box.Width() - w + 1) / 2, box.y0, box.y1, text, colour, edge);
+  TextAt(img, font, size, box.x0 + (box.Width() - w + 1) / 2, box.y0, box.y1, text, colour, edge,
+         threshold);
 }
 
 void DrawBevel(Image& img, const Rect& r, uint32_t face, uint32_t light, uint32_t shade,
@@ -180,6 +181,15 @@ void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Font
     case Look::BlueButton:
     case Look::BlueButtonLit: {
       const bool lit = look == Look::BlueButtonLit;
+      if (r.Height() < 14) {
+        // Too small for a bevel: the lettering needs every inner pixel.
+        FillRect(img, r.x0, r.y0, r.x1, r.y1, kBlueLine);
+        FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, lit ? kBlueLitFace : kBlueFace);
+        const int fit = CurrentSize(fonts.bold, label, 10, r.Width() - 3);
+        CentreText(img, fonts.bold, fit, {r.x0 + 1, r.y0, r.x1, r.y1}, label, kWhite,
+                   TextEdge::Hard, 80);
+        break;
+      }
       DrawBevel(img, r, lit ? kBlueLitFace : kBlueFace, lit ? kBlueLitLight : kBlueLight,
                 kBlueShade, kBlueLine, true);
       label_on(kWhite, 0);

@@ -104,10 +104,10 @@ void DrawField(Image& img, const Rect& r);
 
 // Text centred in a box on its cap height (Liberation Sans capitals are 0.73 em).
 void CentreText(Image& img, Font& font, int size, const Rect& box, std::string_view text,
-                uint32_t colour, TextEdge edge = TextEdge::Hard);
+                uint32_t colour, TextEdge edge = TextEdge::Hard, int threshold = 110);
 // Text starting at x, centred vertically in [y0, y1).
 void TextAt(Image& img, Font& font, int size, int x, int y0, int y1, std::string_view text,
-            uint32_t colour, TextEdge edge = TextEdge::Hard);
+            uint32_t colour, TextEdge edge = TextEdge::Hard, int threshold = 110);
 
 // Draws one control of the given look into `r`.
 void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Fonts& fonts);
