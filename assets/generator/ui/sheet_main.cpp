@@ -72,7 +72,7 @@ bool WriteMockups(const UiArt& art, const std::string& dir) {
     if (variant == 1) m.Draw(241, w - 400 + 60, 258 + 68);  // hover over Wing, Change size
     if (markerY) m.Draw(217, w - 340, markerY);
     m.Draw(199, w + 150, 80);
-    m.Draw(217, w + 210, 124 + 28 * 2);
+    m.Draw(217, w + 210, 124);
     m.Draw(variant == 1 ? 243 : 210, w + 250, 460);
     m.Draw(211, w + 230, 532);
     if (variant == 1) m.Draw(212, w + 145, 480);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "assets/generator/ui/ui_layout.h"
 #include "assets/generator/ui/ui_widgets.h"
