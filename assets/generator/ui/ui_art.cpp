@@ -26,6 +26,11 @@ void DrawControlsOf(Image& img, int id, Fonts& fonts) {
     if (c.image == id) DrawLook(img, c.art, c.look, c.label, fonts);
 }
 
+void DrawFieldsOf(Image& img, int id) {
+  for (const TextSlot& t : TextSlots())
+    if (t.image == id) DrawField(img, t.field);
+}
+
 // A variant bitmap holds one look of one control; the first placement of the id names it.
 Image VariantImage(int id, int w, int h, Fonts& fonts) {
   Image img = Blank(w, h);
@@ -99,17 +104,14 @@ Image SizePanel(int id, Fonts& fonts) {
   const int rows = size ? 3 : 2;
   const int rowTop[3] = {66, 111, 155};
   DrawPanel(img, {0, 0, 256, size ? 196 : 152}, size ? "Change size" : "Position", 26, fonts);
-  // The program writes the group's name here.
-  DrawField(img, {56, 30, 200, 50});
   const char* sizeLabels[3] = {"Width", "Length", "Height"};
   const char* positionLabels[2] = {"Forward/Back", "Higher/Lower"};
   for (int r = 0; r < rows; ++r) {
     const int top = rowTop[r];
     const std::string_view label = size ? sizeLabels[r] : positionLabels[r];
     TextAt(img, fonts.bold, 13, 14, top, top + 26, label, kPanelText, TextEdge::Smooth);
-    // Value box: the program prints the value from x 141 or 144, y top + 4.
-    DrawField(img, {132, top, 184, top + 26});
   }
+  DrawFieldsOf(img, id);
   DrawControlsOf(img, id, fonts);
   return img;
 }
@@ -217,7 +219,7 @@ Image ControlPanel(Fonts& fonts) {
   fonts.regular.Draw(img, 46, 372, "in the Flight Simulator.", kPanelText, TextEdge::Smooth);
   fonts.bold.SetPixelSize(12);
   fonts.bold.Draw(img, 206, 377, "Level", kPanelText, TextEdge::Smooth);
-  DrawField(img, {256, 360, 285, 383});
+  DrawFieldsOf(img, 182);
   DrawControlsOf(img, 182, fonts);
   return img;
 }

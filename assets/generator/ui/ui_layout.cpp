@@ -64,6 +64,7 @@ constexpr const char* kDialogButton =
 struct Tables {
   std::vector<Control> controls;
   std::vector<Variant> variants;
+  std::vector<TextSlot> slots;
 };
 
 void AddPaintBooth(Tables& t) {
@@ -283,6 +284,24 @@ void AddWorkshop(Tables& t) {
     if (i < 4)
       t.controls.push_back({positionNames[i], 247, middle, true, hit, art, a.look, "", ""});
   }
+
+  // The program prints the group's name at (w - 60, 92 - o) for "Horizontal Stab" (its longest),
+  // and each value at x = w + 13 or w + 16 from y = 130 - o, 175 - o, 220 - o ("%2.0f", at most
+  // three characters in the 12-pixel bold face).
+  for (int id : {246, 247}) {
+    t.slots.push_back(
+        {"Group name", id, middle, {FromHalfW(-60), Z(92, 1)}, 100, 15, {56, 30, 200, 50}});
+    const int rows = id == 246 ? 3 : 2;
+    for (int r = 0; r < rows; ++r)
+      t.slots.push_back(
+          {"Value " + std::to_string(r + 1),
+           id,
+           middle,
+           {FromHalfW(13), Z(130 + 45 * r, 1)},
+           26,
+           15,
+           {132, 66 + 45 * r - (r == 2 ? 1 : 0), 184, 92 + 45 * r - (r == 2 ? 1 : 0)}});
+  }
 }
 
 void AddControlPanel(Tables& t) {
@@ -358,6 +377,8 @@ void AddControlPanel(Tables& t) {
     t.variants.push_back(
         {boxes[k], 183, at(290, y), {0, 0, 12, 11}, Look::CheckBoxTicked, VariantRole::Covers});
   }
+  // The flying speed, "%2d" at (X0 + 263, Y0 + 363).
+  t.slots.push_back({"Speed level", 182, origin, at(263, 363), 18, 15, {256, 360, 285, 383}});
   t.controls.push_back({"Speed up",
                         182,
                         origin,
@@ -454,6 +475,15 @@ std::span<const Control> Controls() {
 }
 std::span<const Variant> Variants() {
   return AllTables().variants;
+}
+std::span<const TextSlot> TextSlots() {
+  return AllTables().slots;
+}
+
+Rect ImageTextRect(const TextSlot& t, Screen s) {
+  const int x = Eval(t.textAt.x, s) - Eval(t.drawnAt.x, s);
+  const int y = Eval(t.textAt.y, s) - Eval(t.drawnAt.y, s);
+  return {x, y, x + t.width, y + t.height};
 }
 
 const Control* FindControl(std::string_view name) {

@@ -112,7 +112,21 @@ struct Variant {
   VariantRole role;
 };
 
+// A place where the program prints a value over an image (a group's name, a size, the flying
+// speed): the art gives it a white field that holds the text.
+struct TextSlot {
+  std::string name;
+  int image;
+  ScreenPoint drawnAt;  // screen position of the image
+  ScreenPoint textAt;   // screen position the program prints at
+  int width, height;    // room the longest printed text needs
+  Rect field;           // the white field in image coordinates
+};
+
 std::span<const Control> Controls();
+std::span<const TextSlot> TextSlots();
+// The printed text's box in the slot's image coordinates.
+Rect ImageTextRect(const TextSlot& t, Screen s = {});
 std::span<const Variant> Variants();
 const Control* FindControl(std::string_view name);
 

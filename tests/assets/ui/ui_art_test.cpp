@@ -292,6 +292,22 @@ TEST(UiArt, LabelledControlsAreLettered) {
   }
 }
 
+TEST(UiArt, PrintedValuesLandInWhiteFields) {
+  // Group names, sizes, positions and the flying speed are printed over the art at run time.
+  const ui::Screen screens[] = {{1150, 738}, {800, 600}, {1600, 1200}};
+  for (const ui::TextSlot& t : ui::TextSlots()) {
+    SCOPED_TRACE(t.name + " in " + std::to_string(t.image));
+    const Rect text = ui::ImageTextRect(t);
+    for (const ui::Screen& s : screens) EXPECT_EQ(ui::ImageTextRect(t, s), text);
+    const Image& img = ImageOf(t.image);
+    int white = 0;
+    for (int y = text.y0; y < text.y1; ++y)
+      for (int x = text.x0; x < text.x1; ++x) white += img.At(x, y) == ui::colour::kWhite;
+    EXPECT_EQ(white, text.Width() * text.Height());
+  }
+  EXPECT_EQ(ui::TextSlots().size(), 8u);
+}
+
 TEST(UiArt, PartPicturesAreWhatTheRendererDraws) {
   // A renderer that paints each request in its own colour and records it.
   std::set<std::tuple<int, int, int>> requests;
