@@ -1,12 +1,35 @@
 #include "assets/resources.h"
 
-// FIXME: the generated art is not embedded yet; every lookup finds nothing, which the
-// program reports the way it reports missing art.
+#include "assets/art_index.h"
+
 namespace assets {
 
-std::span<const uint8_t> FindBitmap(int) { return {}; }
-std::span<const uint8_t> FindData(std::string_view, std::string_view) { return {}; }
-const platform::CursorImage* FindCursor(int) { return nullptr; }
-const platform::IconImage* FindIcon(int) { return nullptr; }
+namespace {
+
+std::span<const uint8_t> Bytes(const ArtEntry& e) {
+  return {ArtBlob() + e.offset, e.size};
+}
+
+}  // namespace
+
+std::span<const uint8_t> FindBitmap(int id) {
+  for (const ArtEntry& e : ArtEntries())
+    if (e.id == id && std::string_view(e.type) == "BITMAP") return Bytes(e);
+  return {};
+}
+
+std::span<const uint8_t> FindData(std::string_view type, std::string_view name) {
+  for (const ArtEntry& e : ArtEntries())
+    if (name == e.name && type == e.type) return Bytes(e);
+  return {};
+}
+
+// FIXME: the paint cursor and the program icon come with the interface art.
+const platform::CursorImage* FindCursor(int) {
+  return nullptr;
+}
+const platform::IconImage* FindIcon(int) {
+  return nullptr;
+}
 
 }  // namespace assets

@@ -89,8 +89,8 @@ void FillEllipse(Image& img, double cx, double cy, double rx, double ry, uint32_
                  const PixelFilter& where) {
   for (int y = static_cast<int>(std::floor(cy - ry)); y <= static_cast<int>(std::ceil(cy + ry));
        ++y)
-    for (int x = static_cast<int>(std::floor(cx - rx));
-         x <= static_cast<int>(std::ceil(cx + rx)); ++x) {
+    for (int x = static_cast<int>(std::floor(cx - rx)); x <= static_cast<int>(std::ceil(cx + rx));
+         ++x) {
       const double dx = (x + 0.5 - cx) / rx;
       const double dy = (y + 0.5 - cy) / ry;
       if (dx * dx + dy * dy <= 1.0) Plot(img, x, y, colour, where);
@@ -235,7 +235,7 @@ std::vector<uint8_t> EncodeBmp(const Image& img, int bitsPerPixel) {
   PutLe32(out, imageBytes);
   PutLe32(out, 2835);  // 72 dpi
   PutLe32(out, 2835);
-  PutLe32(out, bitsPerPixel == 8 ? static_cast<uint32_t>(palette.size()) : 0);
+  PutLe32(out, bitsPerPixel == 8 ? 256 : 0);  // the table always has 256 entries
   PutLe32(out, 0);
   if (bitsPerPixel == 8) {
     std::vector<uint32_t> entries(256, 0);
@@ -295,7 +295,8 @@ bool WriteFileIfChanged(const std::string& path, std::span<const uint8_t> bytes)
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 

@@ -1,16 +1,313 @@
+// Generates the aircraft art: 136 part meshes as X text, 72 default paint images, the
+// run-time texture files, a contact sheet, and the blob plus index the program embeds.
+// Usage: wingloft_artgen <art output folder> <data folder>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "aircraft/catalogue.h"
+#include "assets/generator/aircraft.h"
 #include "assets/generator/image.h"
+#include "assets/generator/mesh.h"
+#include "assets/generator/raster.h"
 #include "assets/generator/text.h"
 
+namespace fs = std::filesystem;
+using namespace artgen;
+
+namespace {
+
+struct Resource {
+  std::string type;
+  std::string name;
+  int id = 0;
+  std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+
+XWriteOptions OptionsFor(int model, PartKind kind) {
+  XWriteOptions o;
+  // Both line endings occur in the shipped texts; models 1..5 use CR LF.
+  o.crlf = model <= 5;
+  o.normals = !(model == 8 && (kind == PartKind::WING01B || kind == PartKind::WING02B));
+  o.faceNormals = kind == PartKind::LEG01 || kind == PartKind::LEG02;
+  o.shortMaterialList = kind == PartKind::SPINNER;
+  return o;
+}
+
+Image PlainTexture(int size) {
+  // Stand-in texture files: every painted part gets its paint image copied over this, and
+  // the parts textured only by it (model 4's pilot and wheel pants) keep their material
+  // colour under a plain white.
+  return Image(size, size, Rgb(255, 255, 255));
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, double t) {
+  auto ch = [&](int shift) {
+    const double va = (a >> shift) & 255, vb = (b >> shift) & 255;
+    return static_cast<uint32_t>(std::lround(va + (vb - va) * t)) << shift;
+  };
+  return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
+
+// Sky over a mown field with a runway, seen from just above the ground. Twice as wide as
+// high, like the window it is stretched over.
+Image Background() {
+  const int w = 1024, h = 512;
+  Image img(w, h);
+  const int horizon = 300;
+  for (int y = 0; y < horizon; ++y) {
+    const double t = static_cast<double>(y) / horizon;
+    const uint32_t c = Mix(Rgb(58, 112, 188), Rgb(196, 222, 242), std::pow(t, 1.6));
+    for (int x = 0; x < w; ++x) img.At(x, y) = c;
+  }
+  // Soft clouds.
+  const double clouds[][4] = {{180, 80, 120, 18},  {290, 70, 80, 14},   {640, 120, 150, 20},
+                              {780, 110, 100, 15}, {480, 190, 140, 12}, {930, 60, 70, 10},
+                              {60, 170, 90, 10}};
+  for (const auto& c : clouds)
+    for (int y = 0; y < horizon; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double dx = (x - c[0]) / c[2], dy = (y - c[1]) / c[3];
+        const double d = dx * dx + dy * dy;
+        if (d < 1.0) {
+          const double a = 0.75 * (1.0 - d) * (1.0 - d);
+          img.At(x, y) = Mix(img.At(x, y), Rgb(250, 250, 252), a);
+        }
+      }
+  // Distant tree line.
+  for (int x = 0; x < w; ++x) {
+    const double hill =
+        10 + 6 * std::sin(x * 0.016) + 4 * std::sin(x * 0.06 + 1.3) + 2 * std::sin(x * 0.21);
+    for (int y = horizon - static_cast<int>(hill); y < horizon; ++y)
+      img.At(x, y) = Mix(Rgb(70, 104, 80), Rgb(96, 128, 104), (horizon - y) / 20.0);
+  }
+  // Field: mown stripes converging on the horizon, averaged over 4x4 samples so they do not
+  // shimmer where they get thin.
+  auto field = [&](double x, double y) {
+    const double depth = (y - horizon) / (h - horizon);
+    const double u = (x - w / 2.0) / (depth * h * 1.4);
+    const int stripe = static_cast<int>(std::floor(u * 6.0));
+    const uint32_t base = (stripe & 1) ? Rgb(88, 150, 64) : Rgb(104, 166, 74);
+    uint32_t c = Mix(Rgb(150, 180, 130), base, std::min(1.0, depth * 2.5));
+    if (std::fabs(u) < 0.16)
+      c = Mix(Rgb(170, 172, 168), Rgb(128, 130, 128), std::min(1.0, depth * 2));
+    if (std::fabs(u) < 0.004 && (static_cast<int>(std::floor(std::log(depth) * 8)) & 1))
+      c = Rgb(236, 236, 230);
+    return c;
+  };
+  for (int y = horizon; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double r = 0, g = 0, b = 0;
+      for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+          const uint32_t c = field(x + (i + 0.5) / 4, y + (j + 0.5) / 4);
+          r += (c >> 16) & 255;
+          g += (c >> 8) & 255;
+          b += c & 255;
+        }
+      img.At(x, y) = Rgb(static_cast<uint32_t>(r / 16), static_cast<uint32_t>(g / 16),
+                         static_cast<uint32_t>(b / 16));
+    }
+  return img;
+}
+
+// One row per plane: three views (front three-quarter, side, top as the program starts),
+// or with `extraViews` three more (rear three-quarter from below, front, bottom).
+Image ContactSheet(const std::vector<Aircraft>& defs, const std::vector<BuiltPlane>& planes,
+                   const Font& font, int cellW, int cellH, bool extraViews = false) {
+  const int cols = extraViews ? 6 : 3;
+  const int labelH = 18;
+  const int rows = static_cast<int>(planes.size());
+  Image sheet(cols * cellW, rows * (cellH + labelH), Rgb(40, 44, 52));
+  Image cellBg(cellW, cellH);
+  for (int y = 0; y < cellH; ++y)
+    for (int x = 0; x < cellW; ++x)
+      cellBg.At(x, y) = Mix(Rgb(150, 178, 210), Rgb(226, 234, 242), static_cast<double>(y) / cellH);
+  // A long lens keeps the side and top views close to true shape.
+  const Camera cams[6] = {
+      MakeCamera(38, -24, 8.2, cellW, cellH),       MakeCamera(0, -6, 14.0, cellW, cellH, 14.0),
+      MakeTopCamera(22.5, cellW, cellH, 14.0),      MakeCamera(150, 25, 8.2, cellW, cellH),
+      MakeCamera(90, -8, 14.0, cellW, cellH, 14.0), MakeCamera(0, 90, 22.5, cellW, cellH, 14.0)};
+  for (int i = 0; i < rows; ++i) {
+    const int y0 = i * (cellH + labelH);
+    font.Draw(sheet, 6, y0 + 14, std::to_string(defs[i].model) + "  " + defs[i].name,
+              Rgb(235, 235, 235), TextEdge::Smooth);
+    for (int c = 0; c < cols; ++c) {
+      Rasterizer r(cellW, cellH);
+      r.Clear(cellBg);
+      DrawPlane(r, planes[i], cams[c]);
+      Blit(sheet, r.Target(), c * cellW, y0 + labelH);
+    }
+  }
+  return sheet;
+}
+
+int TriangleCount(const BuiltPlane& p) {
+  int n = 0;
+  for (const auto& m : p.parts) n += static_cast<int>(m.faces.size());
+  return n;
+}
+
+uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : bytes) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string IndexSource(const std::vector<Resource>& resources, const std::vector<size_t>& offsets,
+                        const fs::path& blobPath, uint64_t hash) {
+  std::string s;
+  s += "// Generated by wingloft_artgen; do not edit.\n";
+  s += "#include \"assets/art_index.h\"\n\n";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
+  s += "// Blob content hash " + std::string(buf) +
+       " (recompiles this file when the art changes).\n";
+  s += "__asm__(\n";
+  s += "    \".pushsection .rodata\\n\"\n";
+  s += "    \".balign 16\\n\"\n";
+  s += "    \".globl wingloft_art_blob\\n\"\n";
+  s += "    \".type wingloft_art_blob, @object\\n\"\n";
+  s += "    \"wingloft_art_blob:\\n\"\n";
+  s += "    \".incbin \\\"" + blobPath.string() + "\\\"\\n\"\n";
+  s += "    \".size wingloft_art_blob, .-wingloft_art_blob\\n\"\n";
+  s += "    \".popsection\\n\");\n\n";
+  s += "extern \"C\" const unsigned char wingloft_art_blob[];\n\n";
+  s += "namespace assets {\n\nnamespace {\nconstexpr ArtEntry kEntries[] = {\n";
+  for (size_t i = 0; i < resources.size(); ++i) {
+    const auto& r = resources[i];
+    s += "    {\"" + r.type + "\", \"" + r.name + "\", " + std::to_string(r.id) + ", " +
+         std::to_string(offsets[i]) + ", " + std::to_string(r.bytes.size()) + "},\n";
+  }
+  s += "};\n}  // namespace\n\n";
+  s += "const uint8_t* ArtBlob() { return wingloft_art_blob; }\n";
+  s += "std::span<const ArtEntry> ArtEntries() { return kEntries; }\n\n";
+  s += "}  // namespace assets\n";
+  return s;
+}
+
+bool Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  if (!WriteFileIfChanged(path.string(), bytes)) {
+    std::fprintf(stderr, "wingloft_artgen: cannot write %s\n", path.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  artgen::Image img(256, 64, artgen::Rgb(200, 220, 255));
-  artgen::FillRect(img, 10, 10, 60, 50, artgen::Rgb(200, 0, 0));
-  artgen::Font font;
-  if (!font.Open("Liberation Sans")) return 1;
-  font.SetPixelSize(14);
-  font.Draw(img, 70, 36, "SPINNER Struts", artgen::Rgb(0, 0, 0));
-  auto png = artgen::EncodePng(img);
-  return artgen::WriteFileIfChanged(std::string(argv[1]) + "/probe.png", png) ? 0 : 1;
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: wingloft_artgen <art folder> <data folder>\n");
+    return 2;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const fs::path out = argv[1], data = argv[2];
+  std::error_code ec;
+  fs::create_directories(out / "meshes", ec);
+  fs::create_directories(out / "bitmaps", ec);
+  fs::create_directories(data, ec);
+
+  Font font;
+  if (!font.Open("Liberation Sans", "Bold")) {
+    std::fprintf(stderr, "wingloft_artgen: Liberation Sans not found (fonts-liberation2)\n");
+    return 1;
+  }
+  font.SetPixelSize(9);
+
+  const std::vector<Aircraft> defs = AllAircraft();
+  std::vector<BuiltPlane> planes;
+  std::vector<Resource> resources;
+  bool ok = true;
+  for (const Aircraft& a : defs) {
+    planes.push_back(BuildPlane(a, font));
+    const BuiltPlane& p = planes.back();
+    for (const auto& problem : p.problems) {
+      std::fprintf(stderr, "wingloft_artgen: %s\n", problem.c_str());
+      ok = false;
+    }
+    for (int k = 0; k < kPartKindCount; ++k) {
+      const auto kind = static_cast<PartKind>(k);
+      const std::string name = MeshResourceName(a.model, kind).value;
+      const Mesh& m = p.parts[k];
+      if (m.positions.size() < 4 || m.positions.size() > 1319 || m.faces.size() < 2 ||
+          m.faces.size() > 2528) {
+        std::fprintf(stderr, "wingloft_artgen: %s has %zu vertices, %zu faces\n", name.c_str(),
+                     m.positions.size(), m.faces.size());
+        ok = false;
+      }
+      const std::string text = WriteXText(m, OptionsFor(a.model, kind));
+      resources.push_back({"XOF", name, 0, Bytes(text)});
+      ok &= Write(out / "meshes" / (name + ".x"), resources.back().bytes);
+    }
+    for (int s = 0; s < kSurfaceCount; ++s) {
+      const bool palette = a.model <= 2 && s <= LWB;
+      auto bmp = EncodeBmp(p.surfaces[s], palette ? 8 : 24);
+      if (bmp.empty()) {
+        std::fprintf(stderr, "wingloft_artgen: %s %d has too many colours for 8 bits\n",
+                     a.name.c_str(), s);
+        ok = false;
+        continue;
+      }
+      const std::string name = DefaultBitmapName(a.model, s).value;
+      resources.push_back({"BITMAP", name, DefaultBitmapId(a.model, s).value, std::move(bmp)});
+      ok &= Write(out / "bitmaps" / name, resources.back().bytes);
+    }
+    std::printf("wingloft_artgen: %-12s %5d triangles\n", a.name.c_str(), TriangleCount(p));
+  }
+  if (!ok) return 1;
+
+  ok &= Write(data / "required.bmp", EncodeBmp(PlainTexture(256), 24));
+  ok &= Write(data / "required1.bmp", EncodeBmp(PlainTexture(128), 24));
+  ok &= Write(data / "required2.bmp", EncodeBmp(PlainTexture(128), 24));
+  ok &= Write(data / "bkgimg.bmp", EncodeBmp(Background(), 24));
+
+  Font sheetFont;
+  sheetFont.Open("Liberation Sans", "Bold");
+  sheetFont.SetPixelSize(13);
+  ok &=
+      Write(out / "contact_sheet.png", EncodePng(ContactSheet(defs, planes, sheetFont, 320, 220)));
+  // Large single-model sheets for close inspection, on request.
+  if (std::getenv("WINGLOFT_ARTGEN_PREVIEW")) {
+    for (size_t i = 0; i < defs.size(); ++i)
+      ok &= Write(out / ("preview_" + std::to_string(defs[i].model) + ".png"),
+                  EncodePng(ContactSheet({defs[i]}, {planes[i]}, sheetFont, 480, 330, true)));
+  }
+
+  // One blob, each resource 16-byte aligned and followed by a NUL so texts read as C strings.
+  std::vector<uint8_t> blob;
+  std::vector<size_t> offsets;
+  for (const auto& r : resources) {
+    while (blob.size() % 16) blob.push_back(0);
+    offsets.push_back(blob.size());
+    blob.insert(blob.end(), r.bytes.begin(), r.bytes.end());
+    blob.push_back(0);
+  }
+  const fs::path blobPath = fs::absolute(out / "art.bin");
+  ok &= Write(blobPath, blob);
+  ok &= Write(out / "art_index.cpp", Bytes(IndexSource(resources, offsets, blobPath, Fnv1a(blob))));
+  if (!ok) return 1;
+  // The build tracks this stamp; the files above change only when their content does.
+  {
+    FILE* f = std::fopen((out / "art.stamp").string().c_str(), "w");
+    if (!f) return 1;
+    std::fprintf(f, "%zu resources\n", resources.size());
+    std::fclose(f);
+  }
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("wingloft_artgen: %zu resources, %zu bytes, %.0f ms\n", resources.size(), blob.size(),
+              ms);
+  return 0;
 }

@@ -86,7 +86,9 @@ bool Font::Open(const std::string& family, const std::string& style) {
   return true;
 }
 
-bool Font::IsOpen() const { return impl_->face != nullptr; }
+bool Font::IsOpen() const {
+  return impl_->face != nullptr;
+}
 
 void Font::SetPixelSize(int pixels) {
   if (impl_->face) FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixels));
@@ -135,7 +137,8 @@ int Font::Draw(Image& img, int x, int baselineY, std::string_view utf8, uint32_t
       for (unsigned col = 0; col < bm.width; ++col) {
         const int coverage = bm.buffer[row * bm.pitch + col];
         if (edge == TextEdge::Hard) {
-          if (coverage >= threshold) img.Set(left + static_cast<int>(col), top + static_cast<int>(row), colour);
+          if (coverage >= threshold)
+            img.Set(left + static_cast<int>(col), top + static_cast<int>(row), colour);
         } else if (coverage > 0) {
           const uint32_t a = ((colour >> 24) * static_cast<uint32_t>(coverage) + 127) / 255;
           BlendPixel(img, left + static_cast<int>(col), top + static_cast<int>(row),
