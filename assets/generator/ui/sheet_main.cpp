@@ -3,14 +3,41 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "assets/generator/aircraft.h"
 #include "assets/generator/text.h"
+#include "assets/generator/ui/mesh_part_renderer.h"
 #include "assets/generator/ui/stand_in_renderer.h"
 #include "assets/generator/ui/ui_art.h"
 
 using namespace artgen;
 
 namespace {
+
+// PNG files are compressed in parallel: the sheets are large and the build waits for them.
+class PngQueue {
+ public:
+  void Add(std::string path, Image img) { jobs_.push_back({std::move(path), std::move(img)}); }
+  bool WriteAll() {
+    std::vector<std::thread> threads;
+    std::vector<char> ok(jobs_.size(), 0);
+    for (size_t i = 0; i < jobs_.size(); ++i)
+      threads.emplace_back(
+          [this, &ok, i] { ok[i] = WriteFileIfChanged(jobs_[i].path, EncodePng(jobs_[i].img)); });
+    for (std::thread& t : threads) t.join();
+    jobs_.clear();
+    return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+  }
+
+ private:
+  struct Job {
+    std::string path;
+    Image img;
+  };
+  std::vector<Job> jobs_;
+};
 
 // Mock-ups of the program's screens at 1150x738, composed the way the program draws them, so
 // the art can be judged in place.
@@ -33,9 +60,8 @@ struct Mock {
   }
 };
 
-bool WriteMockups(const UiArt& art, const std::string& dir) {
+void WriteMockups(const UiArt& art, const std::string& dir, PngQueue& png) {
   const int W = 1150, H = 738, w = W / 2, h = H / 2, X = W - 300;
-  bool ok = true;
   {
     Mock m(art, Rgb(0x50, 0x50, 0x60));
     m.Draw(180, w - 118, 15);
@@ -44,7 +70,7 @@ bool WriteMockups(const UiArt& art, const std::string& dir) {
     m.Draw(214, w - 128, 110);
     m.Draw(215, w + 204, 110);
     m.Text(w - 50, 640, "Press To Start", 0xE0FFE0);
-    ok &= WriteFileIfChanged(dir + "/ui_screen_welcome.png", EncodePng(m.screen));
+    png.Add(dir + "/ui_screen_welcome.png", m.screen);
   }
   for (int variant = 0; variant < 3; ++variant) {
     Mock m(art, Rgb(0x90, 0x90, 0xA0));
@@ -76,8 +102,7 @@ bool WriteMockups(const UiArt& art, const std::string& dir) {
     m.Draw(variant == 1 ? 243 : 210, w + 250, 460);
     m.Draw(211, w + 230, 532);
     if (variant == 1) m.Draw(212, w + 145, 480);
-    ok &= WriteFileIfChanged(dir + "/ui_screen_workshop" + std::to_string(variant) + ".png",
-                             EncodePng(m.screen));
+    png.Add(dir + "/ui_screen_workshop" + std::to_string(variant) + ".png", m.screen);
   }
   {
     Mock m(art, Rgb(0x50, 0x70, 0xA8));
@@ -92,7 +117,7 @@ bool WriteMockups(const UiArt& art, const std::string& dir) {
     m.Draw(244, X + 140, Y);
     m.Draw(164, W - 300, H - 86);
     m.Draw(179, W - 268, H - 54);
-    ok &= WriteFileIfChanged(dir + "/ui_screen_booth.png", EncodePng(m.screen));
+    png.Add(dir + "/ui_screen_booth.png", m.screen);
   }
   {
     Mock m(art, Rgb(0x50, 0x70, 0xA8));
@@ -100,7 +125,7 @@ bool WriteMockups(const UiArt& art, const std::string& dir) {
     m.Draw(245, w - 128, 0);
     m.Draw(164, W - 300, H - 86);
     m.Draw(179, W - 226, H - 54);
-    ok &= WriteFileIfChanged(dir + "/ui_screen_view.png", EncodePng(m.screen));
+    png.Add(dir + "/ui_screen_view.png", m.screen);
   }
   {
     Mock m(art, Rgb(0x50, 0x70, 0xA8));
@@ -111,31 +136,12 @@ bool WriteMockups(const UiArt& art, const std::string& dir) {
     m.Draw(183, x0 + 290, y0 + 232);
     m.Draw(184, x0 + 53, y0 + 159);
     m.Text(x0 + 263, y0 + 363, " 6", 0x004080);
-    ok &= WriteFileIfChanged(dir + "/ui_screen_control_panel.png", EncodePng(m.screen));
+    png.Add(dir + "/ui_screen_control_panel.png", m.screen);
   }
-  return ok;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // "--cursor-source FILE" writes only the cursor and icon source.
-  if (argc == 3 && std::string(argv[1]) == "--cursor-source") {
-    const UiArt art = GenerateInterfaceArt(ui::RenderStandInPart);
-    return WriteCursorAndIconSource(art, argv[2]) ? 0 : 1;
-  }
-  const std::string dir = argc > 1 ? argv[1] : ".";
-  const UiArt art = GenerateInterfaceArt(ui::RenderStandInPart);
-
-  bool ok = true;
-  for (const UiBitmap& b : art.bitmaps) {
-    const std::string name = dir + "/ui_" + std::to_string(b.id) + ".bmp";
-    ok &= WriteFileIfChanged(name, EncodeBmp(b.image, b.bitsPerPixel));
-  }
-  ok &= WriteFileIfChanged(dir + "/ui_cursor188.png", EncodePng(art.cursor));
-  ok &= WriteCursorAndIconSource(art, dir + "/ui_cursor_icon.cpp");
-
-  // Contact sheet: images in rows at full size on a neutral grey, each with its id.
+// Contact sheet: images in rows at full size on a neutral grey, each with its id.
+Image ContactSheet(const UiArt& art) {
   Font font;
   font.Open("Liberation Sans", "Bold");
   font.SetPixelSize(12);
@@ -168,8 +174,41 @@ int main(int argc, char** argv) {
     font.Draw(sheet, p.x, p.y - 4, p.text, Rgb(0xFF, 0xFF, 0xFF));
     Blit(sheet, *p.img, p.x, p.y);
   }
-  ok &= WriteFileIfChanged(dir + "/ui_contact_sheet.png", EncodePng(sheet));
-  ok &= WriteMockups(art, dir);
+  return sheet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // "--cursor-source FILE" writes only the cursor and icon source.
+  if (argc == 3 && std::string(argv[1]) == "--cursor-source") {
+    const UiArt art = GenerateInterfaceArt(ui::RenderStandInPart);
+    return WriteCursorAndIconSource(art, argv[2]) ? 0 : 1;
+  }
+  const std::string dir = argc > 1 ? argv[1] : ".";
+  const UiArt art = GenerateInterfaceArt(ui::RenderStandInPart);
+
+  bool ok = true;
+  PngQueue png;
+  for (const UiBitmap& b : art.bitmaps) {
+    const std::string name = dir + "/ui_" + std::to_string(b.id) + ".bmp";
+    ok &= WriteFileIfChanged(name, EncodeBmp(b.image, b.bitsPerPixel));
+  }
+  png.Add(dir + "/ui_cursor188.png", art.cursor);
+  ok &= WriteCursorAndIconSource(art, dir + "/ui_cursor_icon.cpp");
+  png.Add(dir + "/ui_contact_sheet.png", ContactSheet(art));
+
+  // The same art with the part pictures rendered from the generated planes.
+  Font labelFont;
+  if (labelFont.Open("Liberation Sans", "Bold")) {
+    labelFont.SetPixelSize(9);
+    std::vector<BuiltPlane> planes;
+    for (const Aircraft& a : AllAircraft()) planes.push_back(BuildPlane(a, labelFont));
+    const UiArt real = GenerateInterfaceArt(ui::MakeMeshPartRenderer(planes));
+    png.Add(dir + "/ui_contact_sheet_meshes.png", ContactSheet(real));
+    WriteMockups(real, dir, png);
+  }
+  ok &= png.WriteAll();
   if (!ok) std::fprintf(stderr, "wingloft_uiart_sheet: could not write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
