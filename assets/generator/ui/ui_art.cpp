@@ -317,8 +317,11 @@ Image Icon(int size) {
   return img;
 }
 
+// Flat art fits a 256-colour palette, a third of the size in the program; pictures with
+// smooth lettering or rendered parts stay 24-bit.
 void AddBitmap(UiArt& art, int id, std::string label, Image image) {
-  art.bitmaps.push_back({id, std::move(label), std::move(image), 24});
+  const int bits = CountColours(image, 256) <= 256 ? 8 : 24;
+  art.bitmaps.push_back({id, std::move(label), std::move(image), bits});
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct UiBitmap {
   int id = 0;
   std::string label;  // the interface bitmaps' names ("Buttons.bmp"); empty for sprites
   Image image;        // opaque; magenta 0xFFFF00FF where the program draws nothing
-  int bitsPerPixel = 24;
+  int bitsPerPixel = 24;  // 8 where the picture has at most 256 colours
 };
 
 struct UiArt {
