@@ -37,8 +37,7 @@ Image VariantImage(int id, int w, int h, Fonts& fonts) {
   for (const Variant& v : Variants()) {
     if (v.image != id) continue;
     const Control* c = FindControl(v.control);
-    const std::string label = id == 184 ? "blue" : (c ? c->label : "");
-    DrawLook(img, v.art, v.look, label, fonts);
+    DrawLook(img, v.art, v.look, c ? c->label : "", fonts);
     break;
   }
   return img;

@@ -13,8 +13,8 @@ namespace artgen {
 
 struct UiBitmap {
   int id = 0;
-  std::string label;  // the interface bitmaps' names ("Buttons.bmp"); empty for sprites
-  Image image;        // opaque; magenta 0xFFFF00FF where the program draws nothing
+  std::string label;      // the interface bitmaps' names ("Buttons.bmp"); empty for sprites
+  Image image;            // opaque; magenta 0xFFFF00FF where the program draws nothing
   int bitsPerPixel = 24;  // 8 where the picture has at most 256 colours
 };
 

@@ -328,7 +328,7 @@ void AddControlPanel(Tables& t) {
                           184,
                           at(53, y - 3),
                           {0, 0, 79, 32},
-                          Look::SelectFrame,
+                          Look::FunctionFrame,
                           VariantRole::Surrounds});
   }
   t.controls.push_back({"Close box",

@@ -81,8 +81,9 @@ enum class Look {
   ViewTop,  // view buttons showing the plane from the top, the side and below
   ViewSide,
   ViewBelow,
-  AutoRotate,   // the circular arrow
-  SelectFrame,  // a ring around a control
+  AutoRotate,     // the circular arrow
+  SelectFrame,    // a ring around the current part-list row
+  FunctionFrame,  // the light-blue ring around a function button
   Underbar,
 };
 

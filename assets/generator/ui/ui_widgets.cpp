@@ -172,11 +172,12 @@ void DrawField(Image& img, const Rect& r) {
 
 void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Fonts& fonts) {
   const int size = LabelSize(r.Height());
-  auto label_on = [&](uint32_t colour, int reserveRight) {
+  auto label_on = [&](uint32_t colour) {
     if (label.empty()) return;
-    CentreText(img, fonts.bold, CurrentSize(fonts.bold, label, size, r.Width() - 4 - reserveRight),
-               {r.x0, r.y0, r.x1 - reserveRight, r.y1}, label, colour);
+    CentreText(img, fonts.bold, CurrentSize(fonts.bold, label, size, r.Width() - 4), r, label,
+               colour);
   };
+
   switch (look) {
     case Look::BlueButton:
     case Look::BlueButtonLit: {
@@ -192,13 +193,13 @@ void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Font
       }
       DrawBevel(img, r, lit ? kBlueLitFace : kBlueFace, lit ? kBlueLitLight : kBlueLight,
                 kBlueShade, kBlueLine, true);
-      label_on(kWhite, 0);
+      label_on(kWhite);
       break;
     }
     case Look::PressedButton:
       // Sunken: the shade on the top and left.
       DrawBevel(img, r, kPressedFace, kGreyShade, kGreyLight, kGreyLine, true);
-      label_on(kPressedText, 0);
+      label_on(kPressedText);
       break;
     case Look::GreyButton:
     case Look::GreyButtonLit: {
@@ -220,7 +221,7 @@ void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Font
         FillRect(img, a.x0, cy - ah / 6, a.x0 + arrowW / 2, cy + ah / 6 + 1, kGreyText);
         ArrowGlyph(img, {a.x0 + arrowW / 3, a.y0, a.x1, a.y1 + 1}, 1, 0, kGreyText);
       } else {
-        label_on(kGreyText, 0);
+        label_on(kGreyText);
       }
       break;
     }
@@ -346,8 +347,9 @@ void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Font
                {cx + 3.0, cy - rad + 0.5}, kWhite);
       break;
     }
-    case Look::SelectFrame: {
-      const bool blue = label == "blue";
+    case Look::SelectFrame:
+    case Look::FunctionFrame: {
+      const bool blue = look == Look::FunctionFrame;
       const uint32_t face = blue ? kFrameBlue : kSelect;
       const uint32_t line = blue ? kFrameBlueLine : kSelectLine;
       uint32_t corners[4];
@@ -417,7 +419,9 @@ bool IsLookColour(Look look, uint32_t argb) {
     case Look::ListRow:
       return argb != kKey && argb != kListPanel;
     case Look::SelectFrame:
-      return any({kSelect, kSelectLine, kFrameBlue, kFrameBlueLine});
+      return any({kSelect, kSelectLine});
+    case Look::FunctionFrame:
+      return any({kFrameBlue, kFrameBlueLine});
     case Look::Underbar:
       return any({kUnderbar, kUnderbarLine});
   }
