@@ -145,8 +145,14 @@ TEST(UiArt, BitmapsAreOpaqueAndMagentaOutsideTheirPictures) {
   // The selection frame is a ring: its middle stays transparent.
   EXPECT_EQ(ImageOf(216).At(128, 62), kKey);
   EXPECT_EQ(ImageOf(184).At(40, 16), kKey);
+  // Opaque everywhere, and no pixel blended with the key (it would show as a purple fringe).
   for (const UiBitmap& b : Art().bitmaps)
-    for (uint32_t p : b.image.pixels) ASSERT_EQ(p >> 24, 0xFFu) << b.id;
+    for (uint32_t p : b.image.pixels) {
+      ASSERT_EQ(p >> 24, 0xFFu) << b.id;
+      const uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, bl = p & 255;
+      const bool nearKey = r > 150 && bl > 150 && g + 60 < std::min(r, bl);
+      ASSERT_TRUE(p == kKey || !nearKey) << b.id << std::hex << " 0x" << p;
+    }
 }
 
 TEST(UiLayout, ImageRectanglesStayPutAtEveryWindowSize) {
