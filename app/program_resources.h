@@ -3,7 +3,7 @@
 
 #include "shell/platform/resource_types.h"
 
-class ProgramResources final : public platform::ResourceModule {
+class ProgramResources : public platform::ResourceModule {
  public:
   const platform::MenuTemplate* FindMenu(int id) const override;
   const platform::AcceleratorTable* FindAccelerators(int id) const override;

@@ -24,12 +24,6 @@ std::span<const uint8_t> FindData(std::string_view type, std::string_view name) 
   return {};
 }
 
-// FIXME: the paint cursor and the program icon come with the interface art.
-const platform::CursorImage* FindCursor(int) {
-  return nullptr;
-}
-const platform::IconImage* FindIcon(int) {
-  return nullptr;
-}
+// FindCursor and FindIcon are generated with the interface art (cursor_icon.cpp).
 
 }  // namespace assets

@@ -15,6 +15,8 @@
 #include "assets/generator/mesh.h"
 #include "assets/generator/raster.h"
 #include "assets/generator/text.h"
+#include "assets/generator/ui/mesh_part_renderer.h"
+#include "assets/generator/ui/ui_art.h"
 
 namespace fs = std::filesystem;
 using namespace artgen;
@@ -267,6 +269,20 @@ int main(int argc, char** argv) {
     std::printf("wingloft_artgen: %-12s %5d triangles\n", a.name.c_str(), TriangleCount(p));
   }
   if (!ok) return 1;
+
+  // The interface art, with part pictures rendered from the planes just built.
+  const UiArt ui = GenerateInterfaceArt(ui::MakeMeshPartRenderer(planes));
+  for (const UiBitmap& b : ui.bitmaps) {
+    auto bmp = EncodeBmp(b.image, b.bitsPerPixel);
+    if (bmp.empty()) {
+      std::fprintf(stderr, "wingloft_artgen: interface bitmap %d cannot be encoded\n", b.id);
+      return 1;
+    }
+    const std::string name = b.label.empty() ? "ui" + std::to_string(b.id) + ".bmp" : b.label;
+    resources.push_back({"BITMAP", name, b.id, std::move(bmp)});
+    ok &= Write(out / "bitmaps" / name, resources.back().bytes);
+  }
+  ok &= WriteCursorAndIconSource(ui, (out / "cursor_icon.cpp").string());
 
   ok &= Write(data / "required.bmp", EncodeBmp(PlainTexture(256), 24));
   ok &= Write(data / "required1.bmp", EncodeBmp(PlainTexture(128), 24));

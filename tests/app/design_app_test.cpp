@@ -127,9 +127,16 @@ TEST(DesignApp, AcceptDeviceRefusesPureAndUnlitHardwareProcessing) {
   }
 }
 
+// The program's resources without the paint cursor.
+class ResourcesWithoutCursor : public ProgramResources {
+ public:
+  const platform::CursorImage* FindCursor(int) const override { return nullptr; }
+};
+
 struct StartupFixture : ::testing::Test {
   platform::HeadlessWindowSystem ws;
   ProgramResources resources;
+  ResourcesWithoutCursor resourcesWithoutCursor;
   CDesignApp app;
   void SetUp() override {
     app.instance.windowSystem = &ws;
@@ -137,23 +144,31 @@ struct StartupFixture : ::testing::Test {
   }
 };
 
-TEST_F(StartupFixture, MissingPaintCursorIsReportedAndStartupGoesOn) {
+TEST_F(StartupFixture, LoadsTheThreeCursorsAndShowsTheArrow) {
   EXPECT_EQ(app.Startup(), status::kOk);
   EXPECT_NE(app.arrowCursor, platform::CursorHandle::None);
   EXPECT_NE(app.waitCursor, platform::CursorHandle::None);
+  EXPECT_NE(app.paintCursor, platform::CursorHandle::None);
   EXPECT_NE(app.arrowCursor, app.waitCursor);
   EXPECT_EQ(ws.currentCursor(), app.arrowCursor);
-  if (resources.FindCursor(188) == nullptr) {
-    EXPECT_EQ(app.paintCursor, platform::CursorHandle::None);
-    ASSERT_EQ(ws.boxes().size(), 1u);
-    EXPECT_EQ(ws.boxes()[0].text, "Error Code: 1814");
-    EXPECT_EQ(ws.boxes()[0].caption, "Load Cursor FAILED");
-    EXPECT_EQ(ws.boxes()[0].owner, platform::WindowHandle::None);
-    EXPECT_EQ(ws.boxes()[0].flags, platform::mb::kOk);
-  } else {
-    EXPECT_NE(app.paintCursor, platform::CursorHandle::None);
-    EXPECT_TRUE(ws.boxes().empty());
-  }
+  const platform::CursorImage* paint = ws.CursorPicture(app.paintCursor);
+  ASSERT_NE(paint, nullptr);
+  EXPECT_EQ(paint->image.width, 32);
+  EXPECT_EQ(paint->hotX, 7);
+  EXPECT_EQ(paint->hotY, 11);
+  EXPECT_TRUE(ws.boxes().empty());
+}
+
+TEST_F(StartupFixture, MissingPaintCursorIsReportedAndStartupGoesOn) {
+  app.instance.resources = &resourcesWithoutCursor;
+  EXPECT_EQ(app.Startup(), status::kOk);
+  EXPECT_EQ(app.paintCursor, platform::CursorHandle::None);
+  EXPECT_EQ(ws.currentCursor(), app.arrowCursor);
+  ASSERT_EQ(ws.boxes().size(), 1u);
+  EXPECT_EQ(ws.boxes()[0].text, "Error Code: 1814");
+  EXPECT_EQ(ws.boxes()[0].caption, "Load Cursor FAILED");
+  EXPECT_EQ(ws.boxes()[0].owner, platform::WindowHandle::None);
+  EXPECT_EQ(ws.boxes()[0].flags, platform::mb::kOk);
 }
 
 TEST_F(StartupFixture, ShutdownDestroysTheFontButKeepsTheMeshes) {

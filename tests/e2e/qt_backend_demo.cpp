@@ -6,6 +6,7 @@
 //     --idle       no timer and no drawing (the loop only waits)
 //     --cursor-art a cursor 188 picture (32x32, hot spot 7,11) for the image-cursor path;
 //                  keys A, W, I pick the arrow, wait or image cursor, H hides/shows it
+//     --no-cursor-art  no cursor 188 at all, for the missing-cursor path
 //     --egl-first  make a surfaceless EGL context current before every use of the window's
 //                  surface, as the graphics layer does with its own contexts
 #include <EGL/egl.h>
@@ -45,6 +46,7 @@ class DemoResources final : public ResourceModule {
   }
   const DialogTemplate* FindDialog(int id) const override { return program.FindDialog(id); }
   const CursorImage* FindCursor(int id) const override {
+    if (withoutCursor && id == resource_id::kPaintCursor) return nullptr;
     return id == resource_id::kPaintCursor && !cursor.image.pixels.empty() ? &cursor
                                                                            : program.FindCursor(id);
   }
@@ -66,6 +68,7 @@ class DemoResources final : public ResourceModule {
   }
   ProgramResources program;
   CursorImage cursor;
+  bool withoutCursor = false;
 };
 
 enum class CursorMode { Arrow, Wait, Image };
@@ -373,6 +376,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--idle") == 0) demo.idle = true;
     if (std::strcmp(argv[i], "--egl-first") == 0) demo.eglFirst = true;
     if (std::strcmp(argv[i], "--cursor-art") == 0) demo.resources.MakeCursorArt();
+    if (std::strcmp(argv[i], "--no-cursor-art") == 0) demo.resources.withoutCursor = true;
   }
   if (!QtWindowSystem::DisplayAvailable()) {
     std::printf("no display\n");

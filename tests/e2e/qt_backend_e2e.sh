@@ -57,7 +57,7 @@ line_of() { grep -n -E -m 1 -e "$1" "$E2E_LOG" | cut -d: -f1; }
 
 case "$case_name" in
   surface)
-    start_demo
+    start_demo --no-cursor-art
     gl=$(e2e_wait_log '^gl version' 10) || e2e_fail "no GL context on the window"
     grep -q 'Core Profile' <<<"$gl" || e2e_fail "not a core profile: $gl"
     major=$(sed -E 's/^gl version "([0-9]+)\.([0-9]+).*/\1/' <<<"$gl")
