@@ -20,6 +20,14 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
+# A window manager gives the window its title bar, icon and close box.
+if command -v openbox >/dev/null 2>&1; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
+  sleep 0.5
+fi
+
 echo "No display: running on the virtual display $display."
 "$program" "$@" &
 app=$!
