@@ -459,7 +459,9 @@ class Device {
   Status SetViewport(const Viewport& viewport);
   Status GetViewport(Viewport* out) const;
 
-  // State blocks: tokens are never 0.
+  // State blocks: tokens are never 0. Between Begin and End the Set calls are recorded into
+  // the block and leave the device alone. CreateStateBlock captures every state, whatever the
+  // type asked for.
   Status BeginStateBlock();
   Status EndStateBlock(uint32_t* token);
   Status CreateStateBlock(StateBlockType type, uint32_t* token);

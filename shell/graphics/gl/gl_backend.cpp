@@ -324,7 +324,6 @@ struct GlStateCache {
   bool viewportValid = false;
   GLint minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
   GLuint texture = ~0u;
-  GLuint arrayBuffer = ~0u;
   uint32_t colorMask = ~0u;
 };
 
@@ -345,8 +344,7 @@ class GlDevice final : public DeviceBackend {
     DestroyFramebuffer();
     for (auto& [key, program] : programs_) glDeleteProgram(program.name);
     glDeleteVertexArrays(1, &vao_);
-    GLuint buffers[] = {streamVertices_, streamIndices_};
-    glDeleteBuffers(2, buffers);
+    glDeleteBuffers(1, &streamVertices_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteSamplers(1, &sampler_);
   }
@@ -359,7 +357,6 @@ class GlDevice final : public DeviceBackend {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &streamVertices_);
-    glGenBuffers(1, &streamIndices_);
     glGenSamplers(1, &sampler_);
     glBindSampler(0, sampler_);
     glGenTextures(1, &whiteTexture_);
@@ -800,7 +797,6 @@ class GlDevice final : public DeviceBackend {
       data->width = level.width, data->height = level.height;
     }
     data->version = level.version;
-    ++uploads_;
     return data->name;
   }
 
@@ -825,15 +821,12 @@ class GlDevice final : public DeviceBackend {
   }
 
   void BindVertices(const DrawCall& call) {
-    GLuint buffer;
     if (call.vertexBuffer) {
-      buffer = BufferFor(*call.vertexBuffer, GL_ARRAY_BUFFER);
+      BufferFor(*call.vertexBuffer, GL_ARRAY_BUFFER);
     } else {
-      buffer = streamVertices_;
-      glBindBuffer(GL_ARRAY_BUFFER, buffer);
+      glBindBuffer(GL_ARRAY_BUFFER, streamVertices_);
       glBufferData(GL_ARRAY_BUFFER, call.vertexBytes, call.vertices, GL_STREAM_DRAW);
     }
-    cache_.arrayBuffer = buffer;
     const uint32_t f = call.format;
     const GLsizei stride = GLsizei(call.stride);
     uintptr_t offset = 0;
@@ -873,11 +866,10 @@ class GlDevice final : public DeviceBackend {
     bool loaded = false;
   };
   std::map<ProgramKey, Program> programs_;
-  GLuint program_ = 0, vao_ = 0, streamVertices_ = 0, streamIndices_ = 0;
+  GLuint program_ = 0, vao_ = 0, streamVertices_ = 0;
   GLuint whiteTexture_ = 0, sampler_ = 0;
   Constants constants_{};
   GlStateCache cache_;
-  uint64_t uploads_ = 0;
 };
 
 Caps ProbeCaps() {

@@ -48,17 +48,25 @@ class SurfaceContext final : public Context {
 
 }  // namespace
 
+// EGL hands out one display per platform and terminating it ends every context on it, so
+// each display has one owner object, shared by everything that uses it.
 std::shared_ptr<EglDisplay> OpenSurfacelessDisplay() {
+  static std::weak_ptr<EglDisplay> shared;
+  if (auto open = shared.lock()) return open;
   if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) return nullptr;
   EGLDisplay d =
       eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (d == EGL_NO_DISPLAY) return nullptr;
   EGLint major = 0, minor = 0;
   if (!eglInitialize(d, &major, &minor)) return nullptr;
-  return std::make_shared<EglDisplay>(d);
+  auto display = std::make_shared<EglDisplay>(d);
+  shared = display;
+  return display;
 }
 
 std::shared_ptr<EglDisplay> OpenSoftwareRasterizerDisplay() {
+  static std::weak_ptr<EglDisplay> shared;
+  if (auto open = shared.lock()) return open;
   if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_enumeration") ||
       !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_device"))
     return nullptr;
@@ -79,7 +87,10 @@ std::shared_ptr<EglDisplay> OpenSoftwareRasterizerDisplay() {
       setenv("GALLIUM_DRIVER", saved.c_str(), 1);
     else
       unsetenv("GALLIUM_DRIVER");
-    return ok ? std::make_shared<EglDisplay>(d) : nullptr;
+    if (!ok) return nullptr;
+    auto display = std::make_shared<EglDisplay>(d);
+    shared = display;
+    return display;
   }
   return nullptr;
 }

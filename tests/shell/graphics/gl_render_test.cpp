@@ -202,6 +202,50 @@ TEST_P(GlRender, LitMeshMatchesTheLightingEquation) {
   EXPECT_GT(At(8, 6) & 255, At(56, 40) & 255);
 }
 
+TEST_P(GlRender, LightingTermsPerChannel) {
+  // Emissive + material ambient x (global + light ambient) + material diffuse x light
+  // diffuse x N.L, each channel on its own; no specular, so the square is one colour.
+  SetCamera();
+  struct V {
+    float x, y, z, nx, ny, nz, u, v;
+  };
+  const V q[4] = {{-9, -9, 0, 0, 0, -1, 0, 0},
+                  {-9, 9, 0, 0, 0, -1, 0, 0},
+                  {9, 9, 0, 0, 0, -1, 0, 0},
+                  {9, -9, 0, 0, 0, -1, 0, 0}};
+  Material m;
+  m.diffuse = {0.8f, 0.4f, 0.2f, 1};
+  m.ambient = {0.2f, 0.6f, 1.0f, 1};
+  m.emissive = {0.1f, 0, 0.05f, 0};
+  Light light;
+  light.type = kLightDirectional;
+  light.diffuse = {0.5f, 0.7f, 0.9f, 0};
+  light.ambient = {0.1f, 0.1f, 0.1f, 0};
+  light.direction = {0, 0, 1};  // straight into the screen: N.L = 1
+  device_->SetMaterial(m);
+  device_->SetLight(0, light);
+  device_->LightEnable(0, true);
+  device_->SetRenderState(kRsAmbient, 0x00402010);
+  device_->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  device_->SetVertexShader(fvf::kMesh);
+  ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleFan, 2, q, sizeof(V)), status::kOk);
+  Read();
+  const float ga[3] = {0x40 / 255.0f + 0.1f, 0x20 / 255.0f + 0.1f, 0x10 / 255.0f + 0.1f};
+  const float want[3] = {0.1f + 0.2f * ga[0] + 0.8f * 0.5f, 0.6f * ga[1] + 0.4f * 0.7f,
+                         0.05f + 1.0f * ga[2] + 0.2f * 0.9f};
+  const uint32_t p = At(30, 20);
+  EXPECT_NEAR(double(p >> 16), want[0] * 255, 1.0);
+  EXPECT_NEAR(double((p >> 8) & 255), want[1] * 255, 1.0);
+  EXPECT_NEAR(double(p & 255), want[2] * 255, 1.0);
+
+  // Lighting off: the unlit vertex colour, white for a format without one.
+  device_->SetRenderState(kRsLighting, 0);
+  device_->SetVertexShader(fvf::kMesh);
+  ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleFan, 2, q, sizeof(V)), status::kOk);
+  Read();
+  EXPECT_EQ(At(30, 20), 0xFFFFFFu);
+}
+
 TEST_P(GlRender, TextureModulatesVertexColour) {
   TexturePtr texture;
   ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture),
