@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "shell/app_shell.h"
+#include "shell/error_report.h"
 #include "shell/graphics/recording/recording_backend.h"
+#include "shell/platform/headless/headless_window_system.h"
 
 namespace {
 
@@ -347,6 +349,7 @@ class OpenDeviceTest : public ::testing::Test {
     options.report = Machine({UsualAdapter("Test GPU")});
     options.failingTypes = std::move(failing);
     shell.graphics = recording::CreateGraphicsSystem(options, &log);
+    shell.instance.windowSystem = &ws;
     shell.clientRect = {0, 0, 1150, 738};
     ASSERT_EQ(shell.EnumerateDevices(), status::kOk);
   }
@@ -357,6 +360,7 @@ class OpenDeviceTest : public ::testing::Test {
     return types;
   }
 
+  platform::HeadlessWindowSystem ws;
   ShellUnderTest shell;
   std::shared_ptr<recording::Log> log;
 };
@@ -390,16 +394,19 @@ TEST_F(OpenDeviceTest, FallsBackToTheReferenceDevice) {
     std::vector<DeviceType> failing;
     Status restore;
     std::vector<std::string> hooks;
+    Status reported;  // shown with the reference-rasterizer note before the fallback
   };
   const Case cases[] = {
       {"hardware cannot be created",
        {kDeviceHardware},
        status::kOk,
-       {"fit", "fit", "load", "restore"}},
+       {"fit", "fit", "load", "restore"},
+       status::kNotAvailable},
       {"hardware resources fail",
        {},
        status::kOutOfVideoMemory,
-       {"fit", "load", "restore", "release volatile", "release device", "fit", "load", "restore"}},
+       {"fit", "load", "restore", "release volatile", "release device", "fit", "load", "restore"},
+       status::kOutOfVideoMemory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -412,6 +419,11 @@ TEST_F(OpenDeviceTest, FallsBackToTheReferenceDevice) {
     EXPECT_STREQ(shell.deviceLabel.data(), "REF (simulated hw vp)");
     EXPECT_EQ(shell.hooks, c.hooks);
     EXPECT_EQ(shell.appActive, 1);
+    ASSERT_EQ(ws.boxes().size(), 1u);
+    EXPECT_EQ(ws.boxes()[0].text, ReportText(c.reported, report_kind::kReferenceWarning));
+    EXPECT_EQ(ws.boxes()[0].caption, "Wingloft");
+    EXPECT_NE(ws.boxes()[0].text.find("Switching to the reference rasterizer"), std::string::npos);
+    ws = platform::HeadlessWindowSystem();
     shell.hooks.clear();
     shell.device.reset();
     shell.appActive = 0;
@@ -427,6 +439,7 @@ TEST_F(OpenDeviceTest, MissingMediaEndsWithoutFallback) {
   EXPECT_EQ(shell.appActive, 0);
   EXPECT_EQ(shell.hooks,
             (std::vector<std::string>{"fit", "load", "release volatile", "release device"}));
+  EXPECT_TRUE(ws.boxes().empty());
 }
 
 TEST_F(OpenDeviceTest, BothDevicesFailing) {

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "shell/app_shell.h"
+#include "shell/error_report.h"
 #include "shell/graphics/recording/recording_backend.h"
 #include "shell/platform/headless/headless_window_system.h"
 
@@ -147,6 +148,22 @@ TEST_F(CreatedShell, ResizingToTheSameClientSizeDoesNotReset) {
   EXPECT_EQ(shell.frameReady, 1);
 }
 
+TEST_F(CreatedShell, AFailedResetAfterResizingIsFatal) {
+  log->resetResult = status::kOutOfVideoMemory;
+  platform::Rect r = ws.GetWindowRect(shell.window);
+  r.right -= 100;
+  ws.SetWindowPos(shell.window, r);
+  shell.HandleMessage(shell.window, msg::kEnterSizeMove, 0, 0);
+  EXPECT_EQ(shell.HandleMessage(shell.window, msg::kExitSizeMove, 0, 0), 0);
+  ASSERT_EQ(ws.boxes().size(), 1u);
+  EXPECT_EQ(ws.boxes()[0].text, "Could not reset the Direct3D device.\n\nHangarhue will now end.");
+  EXPECT_EQ(ws.boxes()[0].caption, "Wingloft");
+  // The close request has released everything and asked the loop to end.
+  EXPECT_FALSE(ws.IsWindow(shell.window));
+  EXPECT_EQ(shell.device, nullptr);
+  EXPECT_TRUE(ws.quitPosted());
+}
+
 TEST_F(CreatedShell, ExitCommandClosesAndRunReturnsZero) {
   ws.PostMessage(shell.window, msg::kCommand, 40006, 0);
   EXPECT_EQ(shell.Run(), 0);
@@ -164,6 +181,42 @@ TEST_F(CreatedShell, AboutBoxPausesTheClock) {
   EXPECT_EQ(ws.dialogs()[0].templateId, 145);
   EXPECT_EQ(shell.frameReady, 1);
   EXPECT_FALSE(shell.FrameClockStopped());
+}
+
+// Start-up failures end Create after one fatal box and leave no window behind.
+TEST(CreateFailure, ReferenceOnlyMachineAndNoDevices) {
+  struct Case {
+    const char* name;
+    void (*change)(gfx::SystemReport&);
+    Status expected;
+  } cases[] = {
+      {"only the reference device can render into a window",
+       [](gfx::SystemReport& r) {
+         for (auto& t : r.adapters[0].deviceTypes)
+           if (t.type == gfx::kDeviceHardware) t.caps.caps2 = 0;
+       },
+       status::kNoHardwareDevice},
+      {"no adapter", [](gfx::SystemReport& r) { r.adapters.clear(); },
+       status::kNoCompatibleDevices},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessWindowSystem ws;
+    CountingShell shell;
+    ModuleInstance mi;
+    mi.windowSystem = &ws;
+    mi.createGraphics = [&c] {
+      gfx::recording::Options options;
+      c.change(options.report);
+      return gfx::recording::CreateGraphicsSystem(options);
+    };
+    EXPECT_EQ(shell.Create(mi), c.expected);
+    ASSERT_EQ(ws.boxes().size(), 1u);
+    EXPECT_EQ(ws.boxes()[0].text, ReportText(c.expected, report_kind::kFatal));
+    EXPECT_EQ(ws.boxes()[0].caption, "Wingloft");
+    EXPECT_EQ(shell.window, platform::WindowHandle::None);
+    EXPECT_EQ(shell.graphics, nullptr);
+  }
 }
 
 }  // namespace

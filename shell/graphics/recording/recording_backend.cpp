@@ -88,8 +88,9 @@ class RecordingDevice final : public DeviceBackend {
   }
 
   Status Reset(const PresentParameters& params) override {
-    params_ = params;
     ++log_->resets;
+    if (Failed(log_->resetResult)) return log_->resetResult;
+    params_ = params;
     return status::kOk;
   }
 

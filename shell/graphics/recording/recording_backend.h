@@ -42,6 +42,8 @@ struct Log {
   std::vector<DrawRecord> draws;
   int presents = 0;
   int resets = 0;
+  // What Reset answers; a test sets a failure to see how the program takes it.
+  Status resetResult = status::kOk;
   void Clear() { *this = Log{}; }
   // How many calls of that name were logged.
   int Count(const std::string& name) const;
