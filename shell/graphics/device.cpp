@@ -233,29 +233,34 @@ Status Device::CreateStateBlock(StateBlockType, uint32_t* token) {
   return status::kOk;
 }
 
+// Copies the states a block covers from one state value to the other: capture and apply are
+// the same copy in opposite directions.
+void Device::CopyBlockStates(const StateBlock& b, const DeviceState& from, DeviceState& to) {
+  for (uint32_t i = 0; i < kRenderStateCount; ++i)
+    if (b.renderStates[i]) to.renderStates[i] = from.renderStates[i];
+  for (uint32_t s = 0; s < kStageCount; ++s) {
+    for (uint32_t i = 0; i < kStageStateCount; ++i)
+      if (b.stageStates[s][i]) to.stageStates[s][i] = from.stageStates[s][i];
+    if (b.textures[s]) to.textures[s] = from.textures[s];
+  }
+  if (b.world) to.world = from.world;
+  if (b.view) to.view = from.view;
+  if (b.projection) to.projection = from.projection;
+  if (b.material) to.material = from.material;
+  for (int i = 0; i < DeviceState::kLightCount; ++i) {
+    if (b.lights[i]) to.lights[i] = from.lights[i];
+    if (b.lightEnabled[i]) to.lightEnabled[i] = from.lightEnabled[i];
+  }
+  if (b.vertexFormat) to.vertexFormat = from.vertexFormat;
+  if (b.stream) to.streamSource = from.streamSource, to.streamStride = from.streamStride;
+  if (b.indices) to.indices = from.indices, to.baseVertexIndex = from.baseVertexIndex;
+  if (b.viewport) to.viewport = from.viewport;
+}
+
 Status Device::CaptureStateBlock(uint32_t token) {
   StateBlock* b = FindBlock(token);
   if (!b || recording_) return status::kInvalidCall;
-  DeviceState& v = b->values;
-  for (uint32_t i = 0; i < kRenderStateCount; ++i)
-    if (b->renderStates[i]) v.renderStates[i] = state_.renderStates[i];
-  for (uint32_t s = 0; s < kStageCount; ++s) {
-    for (uint32_t i = 0; i < kStageStateCount; ++i)
-      if (b->stageStates[s][i]) v.stageStates[s][i] = state_.stageStates[s][i];
-    if (b->textures[s]) v.textures[s] = state_.textures[s];
-  }
-  if (b->world) v.world = state_.world;
-  if (b->view) v.view = state_.view;
-  if (b->projection) v.projection = state_.projection;
-  if (b->material) v.material = state_.material;
-  for (int i = 0; i < DeviceState::kLightCount; ++i) {
-    if (b->lights[i]) v.lights[i] = state_.lights[i];
-    if (b->lightEnabled[i]) v.lightEnabled[i] = state_.lightEnabled[i];
-  }
-  if (b->vertexFormat) v.vertexFormat = state_.vertexFormat;
-  if (b->stream) v.streamSource = state_.streamSource, v.streamStride = state_.streamStride;
-  if (b->indices) v.indices = state_.indices, v.baseVertexIndex = state_.baseVertexIndex;
-  if (b->viewport) v.viewport = state_.viewport;
+  CopyBlockStates(*b, state_, b->values);
   backend_->OnCall("CaptureStateBlock", token, 0);
   return status::kOk;
 }
@@ -263,26 +268,7 @@ Status Device::CaptureStateBlock(uint32_t token) {
 Status Device::ApplyStateBlock(uint32_t token) {
   StateBlock* b = FindBlock(token);
   if (!b || recording_) return status::kInvalidCall;
-  const DeviceState& v = b->values;
-  for (uint32_t i = 0; i < kRenderStateCount; ++i)
-    if (b->renderStates[i]) state_.renderStates[i] = v.renderStates[i];
-  for (uint32_t s = 0; s < kStageCount; ++s) {
-    for (uint32_t i = 0; i < kStageStateCount; ++i)
-      if (b->stageStates[s][i]) state_.stageStates[s][i] = v.stageStates[s][i];
-    if (b->textures[s]) state_.textures[s] = v.textures[s];
-  }
-  if (b->world) state_.world = v.world;
-  if (b->view) state_.view = v.view;
-  if (b->projection) state_.projection = v.projection;
-  if (b->material) state_.material = v.material;
-  for (int i = 0; i < DeviceState::kLightCount; ++i) {
-    if (b->lights[i]) state_.lights[i] = v.lights[i];
-    if (b->lightEnabled[i]) state_.lightEnabled[i] = v.lightEnabled[i];
-  }
-  if (b->vertexFormat) state_.vertexFormat = v.vertexFormat;
-  if (b->stream) state_.streamSource = v.streamSource, state_.streamStride = v.streamStride;
-  if (b->indices) state_.indices = v.indices, state_.baseVertexIndex = v.baseVertexIndex;
-  if (b->viewport) state_.viewport = v.viewport;
+  CopyBlockStates(*b, b->values, state_);
   backend_->OnCall("ApplyStateBlock", token, 0);
   return status::kOk;
 }

@@ -505,6 +505,7 @@ class Device {
 
  private:
   struct StateBlock;
+  static void CopyBlockStates(const StateBlock& block, const DeviceState& from, DeviceState& to);
   Status Draw(DrawCall call);
   StateBlock* FindBlock(uint32_t token);
 

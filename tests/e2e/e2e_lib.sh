@@ -12,6 +12,8 @@
 #   e2e_pixel FILE X Y            prints a pixel as R,G,B
 #   e2e_wait_exit [SECS]          waits for the program to end and sets APP_STATUS
 #   e2e_fail MESSAGE              reports and exits 1 (the cleanup stops Xvfb and the program)
+#   e2e_menu_centre TITLE         prints the centre and bottom of a menu-bar title (X Y BOTTOM),
+#                                 from the backend's trace (WINGLOFT_QT_TRACE=1)
 # Every wait is bounded; CTest adds its own timeout on top.
 
 E2E_OUT=""
@@ -134,4 +136,12 @@ e2e_wait_exit() {
   APP_STATUS=$?
   APP_PID=""
   return 0
+}
+
+e2e_menu_centre() {
+  local line x y w h
+  line=$(grep -F "qt-trace: menubar \"$1\" at" "$E2E_LOG" | head -n 1)
+  [ -n "$line" ] || e2e_fail "menu bar has no item $1"
+  read -r x y w h <<<"$(sed -E 's/.* at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)$/\1 \2 \3 \4/' <<<"$line")"
+  echo "$((x + w / 2)) $((y + h / 2)) $((y + h))"
 }

@@ -26,18 +26,11 @@ start_program() {
   e2e_wait_log '^qt-trace: menubar "&Help" at' 5 >/dev/null || e2e_fail "no menu bar"
 }
 
-menu_centre() {
-  local line
-  line=$(grep -F "qt-trace: menubar \"$1\" at" "$E2E_LOG" | head -n 1)
-  [ -n "$line" ] || e2e_fail "menu bar has no item $1"
-  read -r x y w h <<<"$(sed -E 's/.* at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)$/\1 \2 \3 \4/' <<<"$line")"
-  echo "$((x + w / 2)) $((y + h / 2))"
-}
 
 open_help() {
   local from cx cy
   from=$(e2e_mark)
-  read -r cx cy <<<"$(menu_centre '&Help')"
+  read -r cx cy _ <<<"$(e2e_menu_centre '&Help')"
   xdotool mousemove "$cx" "$cy" click 1
   e2e_wait_log '^qt-trace: popup "&Help"' 5 "$from" >/dev/null || e2e_fail "Help did not open"
 }

@@ -28,19 +28,11 @@ start_demo() {
   e2e_wait_log '^proc setfocus' 10 >/dev/null || e2e_fail "the window never got the focus"
 }
 
-# The centre of a menu-bar title, from the backend's report of what it put on screen.
-menu_centre() {
-  local line
-  line=$(grep -F "qt-trace: menubar \"$1\" at" "$E2E_LOG" | head -n 1)
-  [ -n "$line" ] || e2e_fail "menu bar has no item $1"
-  read -r x y w h <<<"$(sed -E 's/.* at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)$/\1 \2 \3 \4/' <<<"$line")"
-  echo "$((x + w / 2)) $((y + h / 2)) $((y + h))"
-}
 
 open_popup() {
   local from cx cy bottom
   from=$(e2e_mark)
-  read -r cx cy bottom <<<"$(menu_centre "$1")"
+  read -r cx cy bottom <<<"$(e2e_menu_centre "$1")"
   xdotool mousemove "$cx" "$cy" click 1
   e2e_wait_log "^qt-trace: popup \"$1\"" 5 "$from" >/dev/null || e2e_fail "popup $1 did not open"
   e2e_wait_log '^proc entermenuloop' 5 "$from" >/dev/null || e2e_fail "no menu-loop start for $1"
@@ -109,7 +101,7 @@ case "$case_name" in
       grep -q -F "items ${first_item[$t]}" <<<"$items" || e2e_fail "popup $t: $items"
       sleep 0.3
       e2e_shot "popup_$n"
-      read -r cx cy bottom <<<"$(menu_centre "$t")"
+      read -r cx cy bottom <<<"$(e2e_menu_centre "$t")"
       px=$(e2e_pixel "$E2E_OUT/popup_$n.png" "$cx" $((bottom + 10)))
       [ "$px" != "$client_colour" ] || e2e_fail "popup $t is not on screen"
       close_popup
