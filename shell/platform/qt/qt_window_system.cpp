@@ -694,6 +694,15 @@ struct QtWindowSystem::Impl final : WindowEvents {
     if (w && !w->destroying && w->widget->isVisible()) w->widget->activateWindow();
   }
 
+  // The window system hands pending paints to the windows inside a modal loop; here exposures
+  // are delivered at once, often just before the command that opens the box has paused the
+  // program. Asking again once the box is up lets a paused window show its last frame instead
+  // of what a closed menu left on screen.
+  void RepaintForModal() {
+    for (auto& [handle, w] : windows)
+      if (!w->destroying && w->everExposed) Send(*w, msg::kPaint);
+  }
+
   QWidget* OwnerWidget(WindowHandle owner) const {
     NativeWindow* w = Find(owner);
     return w && !w->destroying ? w->widget.get() : nullptr;
@@ -1001,6 +1010,7 @@ bool QtWindowSystem::ReleaseCapture() {
 
 int QtWindowSystem::MessageBox(WindowHandle owner, const std::string& text, const char* caption,
                                uint32_t flags) {
+  impl_->RepaintForModal();
   const int result = qt::RunMessageBox(impl_->OwnerWidget(owner), text,
                                        caption ? caption : kDefaultMessageBoxCaption, flags);
   impl_->Reactivate(owner);
@@ -1013,6 +1023,7 @@ int QtWindowSystem::DialogBox(const ResourceModule& module, int templateId, Wind
     SetLastError(error::kResourceNameNotFound);
     return -1;
   }
+  impl_->RepaintForModal();
   const int result =
       qt::RunTemplateDialog(*dialog, impl_->OwnerWidget(owner), impl_->ProgramIcon(owner));
   impl_->Reactivate(owner);
@@ -1022,12 +1033,14 @@ int QtWindowSystem::DialogBox(const ResourceModule& module, int templateId, Wind
 bool QtWindowSystem::ChooseColor(WindowHandle owner, ColorRef* color,
                                  std::array<ColorRef, 16>* customColors) {
   if (!color) return false;
+  impl_->RepaintForModal();
   const bool confirmed = qt::RunColorDialog(impl_->OwnerWidget(owner), color, customColors);
   impl_->Reactivate(owner);
   return confirmed;
 }
 
 FileDialogResult QtWindowSystem::GetOpenFileName(const FileDialogRequest& request) {
+  impl_->RepaintForModal();
   FileDialogResult result = qt::RunFileDialog(impl_->OwnerWidget(request.owner), request, false);
   impl_->Reactivate(request.owner);
   if (result.outcome == FileDialogResult::Outcome::Chosen)
@@ -1036,6 +1049,7 @@ FileDialogResult QtWindowSystem::GetOpenFileName(const FileDialogRequest& reques
 }
 
 FileDialogResult QtWindowSystem::GetSaveFileName(const FileDialogRequest& request) {
+  impl_->RepaintForModal();
   FileDialogResult result = qt::RunFileDialog(impl_->OwnerWidget(request.owner), request, true);
   impl_->Reactivate(request.owner);
   if (result.outcome == FileDialogResult::Outcome::Chosen)
