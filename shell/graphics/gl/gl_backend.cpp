@@ -341,6 +341,7 @@ class GlDevice final : public DeviceBackend {
       glDeleteFramebuffers(1, &windowFramebuffer_);
     }
     if (!context_->MakeCurrent()) return;
+    WaitForFrame();
     DestroyFramebuffer();
     for (auto& [key, program] : programs_) glDeleteProgram(program.name);
     glDeleteVertexArrays(1, &vao_);
@@ -482,8 +483,13 @@ class GlDevice final : public DeviceBackend {
     platform::NativeSurface* surface = context_->surface();
     if (!surface && presentTo_) return CopyToWindow();
     if (!surface) {
-      // Off screen: the frame is done when the GPU is.
-      glFinish();
+      // Off screen: hand the frame to the rasterizer and wait only for the one before it, so
+      // the next frame is built while this one is drawn (a finish here would serialise them).
+      // Reading pixels back still waits for everything drawn.
+      GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      glFlush();
+      WaitForFrame();
+      previousFrame_ = frame;
       return status::kOk;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -523,6 +529,7 @@ class GlDevice final : public DeviceBackend {
 
   Status Reset(const PresentParameters& params) override {
     if (!context_->MakeCurrent()) return status::kDeviceLost;
+    WaitForFrame();
     DestroyFramebuffer();
     params_ = params;
     cache_ = GlStateCache{};
@@ -583,6 +590,16 @@ class GlDevice final : public DeviceBackend {
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depthBuffer_);
     }
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+
+  // Waits until the frame presented before is drawn, so at most one frame is queued.
+  void WaitForFrame() {
+    if (!previousFrame_) return;
+    while (glClientWaitSync(previousFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) ==
+           GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(previousFrame_);
+    previousFrame_ = nullptr;
   }
 
   bool HasAlpha() const { return params_.backBufferFormat == kFormatA8R8G8B8; }
@@ -870,6 +887,7 @@ class GlDevice final : public DeviceBackend {
   GLuint whiteTexture_ = 0, sampler_ = 0;
   Constants constants_{};
   GlStateCache cache_;
+  GLsync previousFrame_ = nullptr;  // the last frame presented off screen, until it is drawn
 };
 
 Caps ProbeCaps() {
