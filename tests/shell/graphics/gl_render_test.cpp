@@ -462,6 +462,7 @@ TEST_P(GlRender, RefilledVertexBufferDrawsItsNewContents) {
 
 TEST_P(GlRender, ResetResizesTheBackBuffer) {
   device_->EndScene();
+  EXPECT_EQ(device_->Present(), status::kOk);  // a frame still queued when the reset comes
   PresentParameters pp;
   pp.backBufferWidth = 40;
   pp.backBufferHeight = 30;
@@ -496,7 +497,12 @@ TEST_P(GlRender, ScreenshotRoundTrip) {
   std::remove(path.c_str());
 }
 
+// Present queues the frame; the next one is built while it is drawn, and read-back waits.
 TEST_P(GlRender, ClearAndPresentWithoutAWindow) {
+  device_->Clear(clear::kTarget, 0xFF102030, 1.0f, 0);
+  device_->EndScene();
+  EXPECT_EQ(device_->Present(), status::kOk);
+  device_->BeginScene();
   device_->Clear(clear::kTarget, 0xFF336699, 1.0f, 0);
   device_->EndScene();
   EXPECT_EQ(device_->Present(), status::kOk);
