@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "shell/graphics/gl/gl_backend.h"
 #include "shell/graphics/matrix.h"
@@ -173,6 +174,14 @@ void DrawFrame(Scene& s, int parts) {
   d.Present();
 }
 
+// Present returns with the frame still being drawn; reading the back buffer waits for it, so
+// the timed loop pays for every frame it presented (the read-back costs once per run).
+void WaitForLastFrame(Scene& s) {
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  s.device->ReadBackBuffer(&pixels, &w, &h);
+}
+
 // range(0): the parts drawn (the full frame is both; the others show where time goes).
 void BM_Frame(benchmark::State& state) {
   Scene& s = TheScene();
@@ -182,6 +191,7 @@ void BM_Frame(benchmark::State& state) {
   }
   const int parts = int(state.range(0));
   for (auto _ : state) DrawFrame(s, parts);
+  WaitForLastFrame(s);
 }
 
 void BM_ClearAndPresent(benchmark::State& state) {
@@ -196,6 +206,7 @@ void BM_ClearAndPresent(benchmark::State& state) {
     s.device->EndScene();
     s.device->Present();
   }
+  WaitForLastFrame(s);
 }
 
 BENCHMARK(BM_Frame)
