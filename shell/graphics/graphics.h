@@ -367,49 +367,48 @@ class Surface {
   uint32_t level_;
 };
 
-class VertexBuffer : public std::enable_shared_from_this<VertexBuffer> {
+// The CPU bytes both kinds of buffer keep; the backends upload them when the version moves.
+class BufferBytes {
  public:
-  VertexBuffer(uint32_t length, uint32_t usage, uint32_t format, Pool pool);
   Status Lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags);
   Status Unlock();
   uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
-  uint32_t format() const { return format_; }
   uint32_t usage() const { return usage_; }
   Pool pool() const { return pool_; }
-  const uint8_t* data() const { return bytes_.data(); }
   uint64_t version() const { return version_; }
 
   std::unique_ptr<BackendResource> backendData;
 
- private:
+ protected:
+  BufferBytes(uint32_t length, uint32_t usage, Pool pool)
+      : bytes_(length, 0), usage_(usage), pool_(pool) {}
   std::vector<uint8_t> bytes_;
-  uint32_t usage_, format_;
+
+ private:
+  uint32_t usage_;
   Pool pool_;
   bool locked_ = false;
   uint64_t version_ = 1;
 };
 
-class IndexBuffer : public std::enable_shared_from_this<IndexBuffer> {
+class VertexBuffer : public BufferBytes, public std::enable_shared_from_this<VertexBuffer> {
  public:
-  IndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool);
-  Status Lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags);
-  Status Unlock();
-  uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
-  Format format() const { return format_; }
-  uint32_t usage() const { return usage_; }
-  Pool pool() const { return pool_; }
-  const uint16_t* data() const { return reinterpret_cast<const uint16_t*>(bytes_.data()); }
-  uint64_t version() const { return version_; }
-
-  std::unique_ptr<BackendResource> backendData;
+  VertexBuffer(uint32_t length, uint32_t usage, uint32_t format, Pool pool);
+  uint32_t format() const { return format_; }
+  const uint8_t* data() const { return bytes_.data(); }
 
  private:
-  std::vector<uint8_t> bytes_;
-  uint32_t usage_;
+  uint32_t format_;
+};
+
+class IndexBuffer : public BufferBytes, public std::enable_shared_from_this<IndexBuffer> {
+ public:
+  IndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool);
+  Format format() const { return format_; }
+  const uint16_t* data() const { return reinterpret_cast<const uint16_t*>(bytes_.data()); }
+
+ private:
   Format format_;
-  Pool pool_;
-  bool locked_ = false;
-  uint64_t version_ = 1;
 };
 
 // --- The device ---------------------------------------------------------------------------

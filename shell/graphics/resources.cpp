@@ -107,40 +107,26 @@ uint32_t Texture::PixelArgb(uint32_t x, uint32_t y) const {
   return a << 24 | r << 16 | g << 8 | b;
 }
 
+Status BufferBytes::Lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t) {
+  if (!out || locked_ || offset > bytes_.size()) return status::kInvalidCall;
+  if (size != 0 && offset + uint64_t(size) > bytes_.size()) return status::kInvalidCall;
+  locked_ = true;
+  *out = bytes_.data() + offset;
+  return status::kOk;
+}
+
+Status BufferBytes::Unlock() {
+  if (!locked_) return status::kInvalidCall;
+  locked_ = false;
+  ++version_;
+  return status::kOk;
+}
+
 VertexBuffer::VertexBuffer(uint32_t length, uint32_t usage, uint32_t format, Pool pool)
-    : bytes_(length, 0), usage_(usage), format_(format), pool_(pool) {}
+    : BufferBytes(length, usage, pool), format_(format) {}
 
-Status VertexBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t) {
-  if (!out || locked_ || offset > bytes_.size()) return status::kInvalidCall;
-  if (size != 0 && offset + uint64_t(size) > bytes_.size()) return status::kInvalidCall;
-  locked_ = true;
-  *out = bytes_.data() + offset;
-  return status::kOk;
-}
-
-Status VertexBuffer::Unlock() {
-  if (!locked_) return status::kInvalidCall;
-  locked_ = false;
-  ++version_;
-  return status::kOk;
-}
-
+// Rounded up to whole 16-bit indices.
 IndexBuffer::IndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool)
-    : bytes_((length + 1) & ~1u, 0), usage_(usage), format_(format), pool_(pool) {}
-
-Status IndexBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t) {
-  if (!out || locked_ || offset > bytes_.size()) return status::kInvalidCall;
-  if (size != 0 && offset + uint64_t(size) > bytes_.size()) return status::kInvalidCall;
-  locked_ = true;
-  *out = bytes_.data() + offset;
-  return status::kOk;
-}
-
-Status IndexBuffer::Unlock() {
-  if (!locked_) return status::kInvalidCall;
-  locked_ = false;
-  ++version_;
-  return status::kOk;
-}
+    : BufferBytes((length + 1) & ~1u, usage, pool), format_(format) {}
 
 }  // namespace gfx

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "app/program_resources.h"
@@ -74,6 +75,12 @@ TEST_F(QtOffscreenTest, ClientAreaIsWhatAdjustWindowRectWasAskedFor) {
   EXPECT_GE(ws->GetWindowRect(window).Width(), 100);
 }
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 TEST_F(QtOffscreenTest, GetMessageSleepsUntilTheTimerIsDue) {
   ASSERT_TRUE(ws->SetTimer(window, 0, 50));
   Message m;
@@ -81,13 +88,15 @@ TEST_F(QtOffscreenTest, GetMessageSleepsUntilTheTimerIsDue) {
   while (ws->PeekMessage(&m, true)) {
   }
   const auto start = std::chrono::steady_clock::now();
-  const std::clock_t cpuStart = std::clock();
+  // The calling thread's CPU time: other threads of the process (Qt's, the GL driver's) are
+  // not the wait under test.
+  const double cpuStart = ThreadCpuSeconds();
   do {
     ASSERT_TRUE(ws->GetMessage(&m));
   } while (m.message != msg::kTimer);
   const double waited =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  const double cpu = ThreadCpuSeconds() - cpuStart;
   EXPECT_EQ(m.window, window);
   EXPECT_EQ(m.wParam, 0u);
   EXPECT_GE(waited, 0.030);
