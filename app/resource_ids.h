@@ -1,21 +1,23 @@
 // Identifiers of the program's resources and commands.
 #pragma once
 
+#include "shell/shell_resource_ids.h"
+
 namespace resource_id {
-constexpr int kIcon = 101;
-constexpr int kAccelerators = 113;
-constexpr int kMainMenu = 141;
-constexpr int kAboutDialog = 145;
+constexpr int kIcon = shell_id::kIcon;
+constexpr int kAccelerators = shell_id::kAccelerators;
+constexpr int kMainMenu = shell_id::kMainMenu;
+constexpr int kAboutDialog = shell_id::kAboutDialog;
 constexpr int kWorkshopHelpDialog = 147;
 constexpr int kDemoHelpDialog = 148;
 constexpr int kPaintCursor = 188;
 }  // namespace resource_id
 
 namespace command {
-constexpr int kExit = 40006;
+constexpr int kExit = shell_id::kCommandExit;
 constexpr int kBackground = 40007;
 constexpr int kButtons = 40008;
-constexpr int kAbout = 40009;
+constexpr int kAbout = shell_id::kCommandAbout;
 constexpr int kPaintBooth = 40011;
 constexpr int kNext = 40012;
 constexpr int kChooseColor = 40013;

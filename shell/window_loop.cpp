@@ -6,17 +6,12 @@
 
 #include "shell/app_shell.h"
 #include "shell/error_report.h"
+#include "shell/shell_resource_ids.h"
 #include "shell/window_placement.h"
 
 namespace {
 
 constexpr const char* kWindowClassName = "D3D Window";
-constexpr int kIconId = 101;
-constexpr int kMenuId = 141;
-constexpr int kAcceleratorsId = 113;
-constexpr int kAboutDialogId = 145;
-constexpr int kCommandExit = 40006;
-constexpr int kCommandAbout = 40009;
 constexpr uintptr_t kJoystickTimer = 0;
 constexpr uint32_t kJoystickPeriodMs = 33;
 
@@ -84,7 +79,7 @@ Status CAppShell::Create(const ModuleInstance& moduleInstance) {
     cls.procedure = [this](platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
       return HandleMessage(w, m, wp, lp);
     };
-    cls.iconId = kIconId;
+    cls.iconId = shell_id::kIcon;
     cls.cursor = ws->LoadCursor(platform::SystemCursor::Arrow);
     cls.background = 0x00FFFFFF;
     ws->RegisterWindowClass(cls, instance.resources);
@@ -94,7 +89,7 @@ Status CAppShell::Create(const ModuleInstance& moduleInstance) {
     const WindowPlacement place = PlaceMainWindow(
         desktopRect, [&](platform::Rect r) { return ws->AdjustWindowRect(r, windowStyle, true); });
     const platform::MenuHandle menu = instance.resources
-                                          ? ws->LoadMenu(*instance.resources, kMenuId)
+                                          ? ws->LoadMenu(*instance.resources, shell_id::kMainMenu)
                                           : platform::MenuHandle::None;
     window = ws->CreateWindow(kWindowClassName, windowTitle, windowStyle, place.x, place.y,
                               place.width, place.height, menu);
@@ -133,7 +128,8 @@ Status CAppShell::Create(const ModuleInstance& moduleInstance) {
 int CAppShell::Run() {
   platform::WindowSystem* ws = windowSystem();
   const platform::AcceleratorTable* accelerators =
-      instance.resources ? ws->LoadAccelerators(*instance.resources, kAcceleratorsId) : nullptr;
+      instance.resources ? ws->LoadAccelerators(*instance.resources, shell_id::kAccelerators)
+                         : nullptr;
 
   platform::Message m;
   ws->PeekMessage(&m, false);
@@ -317,13 +313,13 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
     }
     case msg::kCommand:
       switch (platform::LowWord(wParam)) {
-        case kCommandExit:
+        case shell_id::kCommandExit:
           ws->SendMessage(w, msg::kClose, 0, 0);
           return 0;
-        case kCommandAbout:
+        case shell_id::kCommandAbout:
           if (appActive && frameReady) {
             Pause(true);
-            if (instance.resources) ws->DialogBox(*instance.resources, kAboutDialogId, w);
+            if (instance.resources) ws->DialogBox(*instance.resources, shell_id::kAboutDialog, w);
             Pause(false);
           }
           return 0;

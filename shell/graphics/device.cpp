@@ -319,8 +319,13 @@ Status Device::Present() {
   return backend_->Present();
 }
 
+// Setters write into the block being recorded, if any, else into the device's state.
+DeviceState& Device::Writable() {
+  return recording_ ? recording_->values : state_;
+}
+
 Status Device::SetTransform(TransformState which, const Matrix& m) {
-  DeviceState& target = recording_ ? recording_->values : state_;
+  DeviceState& target = Writable();
   switch (which) {
     case kTsWorld:
       target.world = m;
@@ -359,12 +364,8 @@ Status Device::GetTransform(TransformState which, Matrix* out) const {
 
 Status Device::SetRenderState(RenderState rs, uint32_t value) {
   if (rs >= kRenderStateCount) return status::kInvalidCall;
-  if (recording_) {
-    recording_->values.renderStates[rs] = value;
-    recording_->renderStates.set(rs);
-  } else {
-    state_.renderStates[rs] = value;
-  }
+  Writable().renderStates[rs] = value;
+  if (recording_) recording_->renderStates.set(rs);
   backend_->OnCall("SetRenderState", rs, value);
   return status::kOk;
 }
@@ -377,12 +378,8 @@ Status Device::GetRenderState(RenderState rs, uint32_t* out) const {
 
 Status Device::SetTextureStageState(uint32_t stage, TextureStageState tss, uint32_t value) {
   if (stage >= kStageCount || tss >= kStageStateCount) return status::kInvalidCall;
-  if (recording_) {
-    recording_->values.stageStates[stage][tss] = value;
-    recording_->stageStates[stage].set(tss);
-  } else {
-    state_.stageStates[stage][tss] = value;
-  }
+  Writable().stageStates[stage][tss] = value;
+  if (recording_) recording_->stageStates[stage].set(tss);
   backend_->OnCall("SetTextureStageState", stage * 256 + tss, value);
   return status::kOk;
 }
@@ -394,12 +391,8 @@ Status Device::GetTextureStageState(uint32_t stage, TextureStageState tss, uint3
 }
 
 Status Device::SetMaterial(const Material& material) {
-  if (recording_) {
-    recording_->values.material = material;
-    recording_->material = true;
-  } else {
-    state_.material = material;
-  }
+  Writable().material = material;
+  if (recording_) recording_->material = true;
   backend_->OnCall("SetMaterial", 0, 0);
   return status::kOk;
 }
@@ -412,12 +405,8 @@ Status Device::GetMaterial(Material* out) const {
 
 Status Device::SetLight(uint32_t index, const Light& light) {
   if (index >= DeviceState::kLightCount) return status::kInvalidCall;
-  if (recording_) {
-    recording_->values.lights[index] = light;
-    recording_->lights.set(index);
-  } else {
-    state_.lights[index] = light;
-  }
+  Writable().lights[index] = light;
+  if (recording_) recording_->lights.set(index);
   backend_->OnCall("SetLight", index, light.type);
   return status::kOk;
 }
@@ -430,12 +419,8 @@ Status Device::GetLight(uint32_t index, Light* out) const {
 
 Status Device::LightEnable(uint32_t index, bool enable) {
   if (index >= DeviceState::kLightCount) return status::kInvalidCall;
-  if (recording_) {
-    recording_->values.lightEnabled[index] = enable;
-    recording_->lightEnabled.set(index);
-  } else {
-    state_.lightEnabled[index] = enable;
-  }
+  Writable().lightEnabled[index] = enable;
+  if (recording_) recording_->lightEnabled.set(index);
   backend_->OnCall("LightEnable", index, enable);
   return status::kOk;
 }
@@ -445,12 +430,8 @@ Status Device::SetViewport(const Viewport& viewport) {
       viewport.x + viewport.width > params_.backBufferWidth ||
       viewport.y + viewport.height > params_.backBufferHeight)
     return status::kInvalidCall;
-  if (recording_) {
-    recording_->values.viewport = viewport;
-    recording_->viewport = true;
-  } else {
-    state_.viewport = viewport;
-  }
+  Writable().viewport = viewport;
+  if (recording_) recording_->viewport = true;
   backend_->OnCall("SetViewport", viewport.width, viewport.height);
   return status::kOk;
 }
@@ -499,12 +480,8 @@ Status Device::SetTexture(uint32_t stage, Texture* texture) {
   // Resources are always owned by a shared pointer; the device holds one while bound.
   TexturePtr held = texture ? texture->weak_from_this().lock() : nullptr;
   if (texture && !held) return status::kInvalidCall;
-  if (recording_) {
-    recording_->values.textures[stage] = std::move(held);
-    recording_->textures.set(stage);
-  } else {
-    state_.textures[stage] = std::move(held);
-  }
+  Writable().textures[stage] = std::move(held);
+  if (recording_) recording_->textures.set(stage);
   backend_->OnCall("SetTexture", stage, texture ? 1 : 0);
   return status::kOk;
 }
@@ -515,12 +492,8 @@ Texture* Device::GetTexture(uint32_t stage) const {
 
 Status Device::SetVertexShader(uint32_t format) {
   if (VertexSize(format) == 0) return status::kInvalidCall;
-  if (recording_) {
-    recording_->values.vertexFormat = format;
-    recording_->vertexFormat = true;
-  } else {
-    state_.vertexFormat = format;
-  }
+  Writable().vertexFormat = format;
+  if (recording_) recording_->vertexFormat = true;
   backend_->OnCall("SetVertexShader", format, 0);
   return status::kOk;
 }
@@ -529,7 +502,7 @@ Status Device::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t s
   if (stream != 0) return status::kInvalidCall;
   VertexBufferPtr held = buffer ? buffer->weak_from_this().lock() : nullptr;
   if (buffer && !held) return status::kInvalidCall;
-  DeviceState& target = recording_ ? recording_->values : state_;
+  DeviceState& target = Writable();
   target.streamSource = std::move(held);
   target.streamStride = stride;
   if (recording_) recording_->stream = true;
@@ -540,7 +513,7 @@ Status Device::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t s
 Status Device::SetIndices(IndexBuffer* buffer, uint32_t baseVertexIndex) {
   IndexBufferPtr held = buffer ? buffer->weak_from_this().lock() : nullptr;
   if (buffer && !held) return status::kInvalidCall;
-  DeviceState& target = recording_ ? recording_->values : state_;
+  DeviceState& target = Writable();
   target.indices = std::move(held);
   target.baseVertexIndex = baseVertexIndex;
   if (recording_) recording_->indices = true;

@@ -507,6 +507,7 @@ class Device {
   static void CopyBlockStates(const StateBlock& block, const DeviceState& from, DeviceState& to);
   Status Draw(DrawCall call);
   StateBlock* FindBlock(uint32_t token);
+  DeviceState& Writable();
 
   std::unique_ptr<DeviceBackend> backend_;
   PresentParameters params_;
