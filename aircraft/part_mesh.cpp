@@ -48,8 +48,8 @@ Status CPartMesh::LoadFromResource(gfx::Device* device, const platform::Resource
 
 Status CPartMesh::SetVertexFormat(gfx::Device* device, uint32_t formatCode) {
   gfx::MeshPtr master, copy;
-  if (masterMesh && Failed(masterMesh->CloneToFormat(gfx::mesh_options::kSystemMem, formatCode,
-                                                     device, &master)))
+  if (masterMesh &&
+      Failed(masterMesh->CloneToFormat(gfx::mesh_options::kSystemMem, formatCode, device, &master)))
     return status::kFail;
   if (deviceMesh &&
       Failed(deviceMesh->CloneToFormat(gfx::mesh_options::kManaged, formatCode, device, &copy)))

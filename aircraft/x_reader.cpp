@@ -13,11 +13,11 @@ constexpr uint32_t kMaxVertices = 65536;
 
 // The fewest bytes one list element can take, so a count can be checked against the text
 // left before anything is allocated for it.
-constexpr size_t kMinVectorBytes = 7;    // 0;0;0;,
-constexpr size_t kMinFaceBytes = 9;      // 3;0,0,0;,
-constexpr size_t kMinCoordsBytes = 5;    // 0;0;,
-constexpr size_t kMinIndexBytes = 2;     // 0,
-constexpr size_t kMinMaterialBytes = 38; // Material{0;0;0;0;;0;0;0;0;;0;0;0;;}
+constexpr size_t kMinVectorBytes = 7;     // 0;0;0;,
+constexpr size_t kMinFaceBytes = 9;       // 3;0,0,0;,
+constexpr size_t kMinCoordsBytes = 5;     // 0;0;,
+constexpr size_t kMinIndexBytes = 2;      // 0,
+constexpr size_t kMinMaterialBytes = 38;  // Material{0;0;0;0;;0;0;0;0;;0;0;0;;}
 
 bool IsIdentStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -52,47 +52,86 @@ class Reader {
     return ", found '" + s + "'";
   }
 
-  void Skip() {
+  [[gnu::always_inline]] void Skip() {
     while (p_ < end_) {
       const char c = *p_;
-      if (c == '\n') {
-        ++line_;
+      if (c == ' ' || c == '\t' || c == '\r') {
         ++p_;
-      } else if (c == ' ' || c == '\t' || c == '\r') {
+      } else if (c == '\n') {
+        ++line_;
         ++p_;
       } else if (c == '#' || (c == '/' && p_ + 1 < end_ && p_[1] == '/')) {
         while (p_ < end_ && *p_ != '\n') ++p_;
       } else {
-        break;
+        return;
       }
     }
   }
 
-  bool Expect(char c, const char* what) {
+  [[gnu::always_inline]] bool Expect(char c, const char* what) {
     Skip();
-    if (p_ < end_ && *p_ == c) {
+    if (p_ < end_ && *p_ == c) [[likely]] {
       ++p_;
       return true;
     }
+    return ExpectFailed(c, what);
+  }
+  [[gnu::noinline, gnu::cold]] bool ExpectFailed(char c, const char* what) {
     return Fail(std::string("expected '") + c + "' " + what + Found());
   }
 
   // Element i of n ends with ',' and the last one with ';'.
-  bool Separator(uint32_t i, uint32_t n, const char* list) {
-    return i + 1 < n ? Expect(',', list) : Expect(';', list);
+  [[gnu::always_inline]] bool Separator(uint32_t i, uint32_t n, const char* list) {
+    return Expect(i + 1 < n ? ',' : ';', list);
   }
 
-  bool Uint(uint32_t* v, const char* what) {
+  [[gnu::always_inline]] bool Uint(uint32_t* v, const char* what) {
     Skip();
-    const auto [ptr, ec] = std::from_chars(p_, end_, *v);
-    if (ec == std::errc::result_out_of_range) return Fail(std::string(what) + " is too large");
-    if (ec != std::errc()) return Fail(std::string("expected ") + what + Found());
-    p_ = ptr;
+    const char* q = p_;
+    uint64_t value = 0;
+    bool overflow = false;
+    while (q < end_ && unsigned(*q - '0') < 10) {
+      value = value * 10 + unsigned(*q++ - '0');
+      if (value > UINT32_MAX) overflow = true, value = UINT32_MAX;
+    }
+    if (q == p_) [[unlikely]]
+      return Fail(std::string("expected ") + what + Found());
+    if (overflow) [[unlikely]]
+      return Fail(std::string(what) + " is too large");
+    *v = uint32_t(value);
+    p_ = q;
     return true;
   }
 
-  bool Float(float* v, const char* what) {
+  [[gnu::always_inline]] bool Float(float* v, const char* what) {
     Skip();
+    // Fast path, exact like from_chars: at most 9 digits forming an integer m <= 2^24, and
+    // at most 10 decimals, so m and the power of ten are exact floats and one correctly
+    // rounded division gives the nearest float.
+    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char* q = p_;
+    const bool negative = q < end_ && *q == '-';
+    q += negative;
+    uint32_t m = 0;
+    int digits = 0, decimals = 0;
+    while (q < end_ && unsigned(*q - '0') < 10 && digits < 9)
+      m = m * 10 + unsigned(*q++ - '0'), ++digits;
+    if (digits > 0 && q + 1 < end_ && *q == '.' && unsigned(q[1] - '0') < 10) {
+      ++q;
+      while (q < end_ && unsigned(*q - '0') < 10 && digits < 9)
+        m = m * 10 + unsigned(*q++ - '0'), ++digits, ++decimals;
+    }
+    const bool more = q < end_ && (unsigned(*q - '0') < 10 || *q == '.' || *q == 'e' || *q == 'E');
+    if (digits > 0 && !more && m <= (1u << 24)) [[likely]] {
+      const float f = float(m) / kPow10[decimals];
+      *v = negative ? -f : f;
+      p_ = q;
+      return true;
+    }
+    return FloatSlow(v, what);
+  }
+  [[gnu::noinline]] bool FloatSlow(float* v, const char* what) {
     const auto [ptr, ec] = std::from_chars(p_, end_, *v);
     if (ec == std::errc::result_out_of_range) return Fail(std::string(what) + " is out of range");
     if (ec != std::errc()) return Fail(std::string("expected ") + what + Found());
@@ -102,7 +141,9 @@ class Reader {
   }
 
   // A number and ';'.
-  bool Field(float* v, const char* what) { return Float(v, what) && Expect(';', "after a number"); }
+  [[gnu::always_inline]] bool Field(float* v, const char* what) {
+    return Float(v, what) && Expect(';', "after a number");
+  }
 
   // A list length followed by ';', no larger than the text left can hold.
   bool Count(uint32_t* n, const char* what, size_t minElementBytes) {
@@ -137,8 +178,8 @@ class Reader {
   bool ReadMaterialList(uint32_t faceCount, std::vector<uint32_t>* attributes,
                         std::vector<XMaterial>* materials);
   bool ReadMaterial(XMaterial* out);
-  bool BuildGeometry(const std::vector<gfx::Vec3>& normals, const std::vector<uint16_t>& normalFaces,
-                     gfx::MeshData* g);
+  bool BuildGeometry(const std::vector<gfx::Vec3>& normals,
+                     const std::vector<uint16_t>& normalFaces, gfx::MeshData* g);
 
   const char* p_;
   const char* end_;
@@ -235,14 +276,14 @@ bool Reader::ReadNormals(uint32_t faceCount, std::vector<gfx::Vec3>* normals,
   uint32_t count = 0, faces = 0;
   if (!Expect('{', "after MeshNormals") || !Count(&count, "the normal count", kMinVectorBytes))
     return false;
-  if (count > kMaxVertices) return Fail("the normal count " + std::to_string(count) + " is too large");
+  if (count > kMaxVertices)
+    return Fail("the normal count " + std::to_string(count) + " is too large");
   if (!ReadVectors(count, normals) || !Count(&faces, "the face normal count", kMinFaceBytes))
     return false;
   if (faces != faceCount)
     return Fail("the face normal count " + std::to_string(faces) + " differs from the face count " +
                 std::to_string(faceCount));
-  return ReadFaces(faces, count, normalFaces, "normal index") &&
-         Expect('}', "closing MeshNormals");
+  return ReadFaces(faces, count, normalFaces, "normal index") && Expect('}', "closing MeshNormals");
 }
 
 bool Reader::ReadTextureCoords(uint32_t vertexCount, std::vector<gfx::Vec2>* uvs) {
@@ -304,9 +345,11 @@ bool Reader::ReadMaterial(XMaterial* out) {
       !Field(&m.diffuse.r, "the face colour") || !Field(&m.diffuse.g, "the face colour") ||
       !Field(&m.diffuse.b, "the face colour") || !Field(&m.diffuse.a, "the face colour") ||
       !Expect(';', "after the face colour") || !Field(&m.power, "the power") ||
-      !Field(&m.specular.r, "the specular colour") || !Field(&m.specular.g, "the specular colour") ||
+      !Field(&m.specular.r, "the specular colour") ||
+      !Field(&m.specular.g, "the specular colour") ||
       !Field(&m.specular.b, "the specular colour") || !Expect(';', "after the specular colour") ||
-      !Field(&m.emissive.r, "the emissive colour") || !Field(&m.emissive.g, "the emissive colour") ||
+      !Field(&m.emissive.r, "the emissive colour") ||
+      !Field(&m.emissive.g, "the emissive colour") ||
       !Field(&m.emissive.b, "the emissive colour") || !Expect(';', "after the emissive colour"))
     return false;
   m.specular.a = 1.0f;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -32,7 +36,8 @@ void ExpectConsistent(const XMesh& x, const std::string& label) {
   ASSERT_TRUE(g.normals.empty() || g.normals.size() == g.positions.size());
   ASSERT_TRUE(g.uvs.empty() || g.uvs.size() == g.positions.size());
   ASSERT_EQ(g.attributes.size(), faces);
-  for (uint32_t a : g.attributes) ASSERT_TRUE(x.materials.empty() ? a == 0 : a < x.materials.size());
+  for (uint32_t a : g.attributes)
+    ASSERT_TRUE(x.materials.empty() ? a == 0 : a < x.materials.size());
 }
 
 TEST(XReader, ReadsEveryEmbeddedMesh) {
@@ -65,9 +70,9 @@ TEST(XReader, ReadsEveryEmbeddedMesh) {
         textured += !m.textureFile.empty();
         if (kind == PartKind::CANOPY) continue;
         EXPECT_EQ(m.material.diffuse.a, 1.0f) << name;
-        const bool model4Extra = model == 4 && (kind == PartKind::PILOT ||
-                                                kind == PartKind::PANT01 ||
-                                                kind == PartKind::PANT02);
+        const bool model4Extra =
+            model == 4 &&
+            (kind == PartKind::PILOT || kind == PartKind::PANT01 || kind == PartKind::PANT02);
         if (!SurfaceOfPart(kind) && !model4Extra) {
           EXPECT_EQ(m.textureFile, "") << name;
         }
@@ -114,10 +119,11 @@ TEST(XReader, LineEndsTemplatesAndCommentsDoNotChangeTheMesh) {
   ASSERT_EQ(ReadXText(kQuad, &lf), status::kOk);
   std::string crlf;
   for (char c : kQuad) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const std::string decorated = Replace("\nHeader {",
-                                        "\ntemplate Vector {\n <a1b2c3d4-0000-1111-2222-333344445555>\n"
-                                        " FLOAT x;\n FLOAT y;\n FLOAT z;\n}\n"
-                                        "// a comment\n# another\nHeader { // trailing\n");
+  const std::string decorated =
+      Replace("\nHeader {",
+              "\ntemplate Vector {\n <a1b2c3d4-0000-1111-2222-333344445555>\n"
+              " FLOAT x;\n FLOAT y;\n FLOAT z;\n}\n"
+              "// a comment\n# another\nHeader { // trailing\n");
   for (const std::string& text : {crlf, decorated}) {
     XMesh x;
     XReadError error;
@@ -148,7 +154,8 @@ TEST(XReader, MaterialListsShorterThanTheFaces) {
   EXPECT_EQ(x.geometry.attributes, (std::vector<uint32_t>{1, 1}));
 
   // A three-face mesh listing two indices: the third face takes the second.
-  std::string three = Replace(" 2;\n 3;0,2,1;,\n 3;0,3,2;;", " 3;\n 3;0,2,1;,\n 3;0,3,2;,\n 3;1,2,3;;");
+  std::string three =
+      Replace(" 2;\n 3;0,2,1;,\n 3;0,3,2;;", " 3;\n 3;0,2,1;,\n 3;0,3,2;,\n 3;1,2,3;;");
   three = Replace("  2;\n  3;0,2,1;,\n  3;0,3,2;;", "  3;\n  3;0,2,1;,\n  3;0,3,2;,\n  3;1,2,3;;",
                   three);
   ASSERT_EQ(ReadXText(three, &x, &error), status::kOk) << error.ToString();
@@ -157,10 +164,10 @@ TEST(XReader, MaterialListsShorterThanTheFaces) {
 
 TEST(XReader, SplitsVerticesThatTheFacesGiveSeveralNormals) {
   // One normal per face: the two vertices both faces share (0 and 2) are split.
-  const std::string text =
-      Replace("  4;\n  0.0;0.0;-1.0;,\n  0.0;0.0;-1.0;,\n  0.0;0.0;-1.0;,\n  0.0;0.0;-1.0;;\n  2;\n"
-              "  3;0,2,1;,\n  3;0,3,2;;",
-              "  2;\n  0.0;0.0;-1.0;,\n  1.0;0.0;0.0;;\n  2;\n  3;0,0,0;,\n  3;1,1,1;;");
+  const std::string text = Replace(
+      "  4;\n  0.0;0.0;-1.0;,\n  0.0;0.0;-1.0;,\n  0.0;0.0;-1.0;,\n  0.0;0.0;-1.0;;\n  2;\n"
+      "  3;0,2,1;,\n  3;0,3,2;;",
+      "  2;\n  0.0;0.0;-1.0;,\n  1.0;0.0;0.0;;\n  2;\n  3;0,0,0;,\n  3;1,1,1;;");
   XMesh x;
   XReadError error;
   ASSERT_EQ(ReadXText(text, &x, &error), status::kOk) << error.ToString();
@@ -189,6 +196,47 @@ TEST(XReader, SplitsVerticesThatTheFacesGiveSeveralNormals) {
   EXPECT_EQ(x.geometry.normals.size(), 4u);
 }
 
+// Numbers read as std::from_chars reads them, bit for bit, on the short path and off it.
+TEST(XReader, NumbersMatchFromChars) {
+  std::vector<std::string> numbers = {"0.1",           "-0.000000",
+                                      "16.777216",     "16.777217",
+                                      "1677.7217",     "0.3",
+                                      "123456789",     "1e3",
+                                      "-2.5E-3",       "7",
+                                      "0.0000001",     "3.4028234e38",
+                                      "99999.999999",  "0.30000001192092896",
+                                      "1.000000000001"};
+  std::mt19937 rng(99);
+  for (int i = 0; i < 3000; ++i) {
+    char buf[48];
+    const double v = std::ldexp(double(rng()) / 4294967296.0 - 0.5, int(rng() % 24) - 8);
+    std::snprintf(buf, sizeof buf, "%.*f", int(rng() % 10), v);
+    numbers.push_back(buf);
+  }
+  while (numbers.size() % 3) numbers.push_back("1.5");
+  const size_t n = numbers.size() / 3;
+  std::string text = "xof 0303txt 0032\nMesh {\n" + std::to_string(n) + ";\n";
+  for (size_t i = 0; i < n; ++i)
+    text += numbers[3 * i] + ";" + numbers[3 * i + 1] + ";" + numbers[3 * i + 2] +
+            (i + 1 < n ? ";,\n" : ";;\n");
+  text += "1;\n3;0,1,2;;\n}\n";
+  XMesh x;
+  XReadError error;
+  ASSERT_EQ(ReadXText(text, &x, &error), status::kOk) << error.ToString();
+  ASSERT_EQ(x.geometry.positions.size(), n);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    float want = 0;
+    const std::string& s = numbers[i];
+    std::from_chars(s.data(), s.data() + s.size(), want);
+    const gfx::Vec3& p = x.geometry.positions[i / 3];
+    const float got = i % 3 == 0 ? p.x : i % 3 == 1 ? p.y : p.z;
+    uint32_t a, b;
+    std::memcpy(&a, &want, 4);
+    std::memcpy(&b, &got, 4);
+    ASSERT_EQ(a, b) << s;
+  }
+}
+
 struct Malformed {
   const char* name;
   std::string text;
@@ -207,16 +255,17 @@ TEST(XReader, RefusesTextsOutsideTheSubset) {
       {"empty", "", 1, "expected the header"},
       {"binary", Replace("0303txt", "0303bin"), 1, "expected the header"},
       {"64-bit floats", Replace("txt 0032", "txt 0064"), 1, "expected the header"},
-      {"count beyond the text", Replace(" 4;\n 0.0", " 4000;\n 0.0"), 10, "more than the text holds"},
+      {"count beyond the text", Replace(" 4;\n 0.0", " 4000;\n 0.0"), 10,
+       "more than the text holds"},
       {"huge count", Replace(" 4;\n 0.0", " 4294967295;\n 0.0"), 10, "more than the text holds"},
       {"count overflow", Replace(" 4;\n 0.0", " 99999999999;\n 0.0"), 10, "too large"},
       {"negative count", Replace(" 4;\n 0.0", " -4;\n 0.0"), 10, "expected the vertex count"},
       {"more vertices than given", Replace(" 4;\n 0.0", " 5;\n 0.0"), 14, "expected ','"},
       {"fewer vertices than given", Replace(" 4;\n 0.0", " 3;\n 0.0"), 13, "expected ';'"},
       {"above 16-bit indices", Bigger(70000), 3, "above 65536"},
-      {"no vertices", Replace(" 4;\n 0.0;0.0;0.0;,\n 1.0;0.0;0.0;,\n 1.0;1.0;0.0;,\n 0.0;1.0;0.0;;",
-                              " 0;"),
-       10, "without vertices"},
+      {"no vertices",
+       Replace(" 4;\n 0.0;0.0;0.0;,\n 1.0;0.0;0.0;,\n 1.0;1.0;0.0;,\n 0.0;1.0;0.0;;", " 0;"), 10,
+       "without vertices"},
       {"two decimal points", Replace(" 1.0;0.0;0.0;,", " 1.0.0;0.0;0.0;,"), 12,
        "expected ';' after a number, found '.0;0.0;0.0;,'"},
       {"letters", Replace(" 1.0;0.0;0.0;,", " x1;0.0;0.0;,"), 12, "expected x"},
@@ -261,8 +310,8 @@ TEST(XReader, RefusesTextsOutsideTheSubset) {
       {"empty file name", Replace("\"required.bmp\";", "\"\";"), 51, "empty texture file name"},
       {"unknown object in Material", Replace("TextureFilename {", "TextureFile {"), 50,
        "expected TextureFilename or '}'"},
-      {"unterminated template", Replace("\nHeader {", "\ntemplate Vector {\n <guid>\nHeader {"),
-       65, "closing the template"},
+      {"unterminated template", Replace("\nHeader {", "\ntemplate Vector {\n <guid>\nHeader {"), 65,
+       "closing the template"},
       {"unclosed mesh", std::string(kQuad.substr(0, kQuad.rfind('}'))), 62,
        "closing Mesh, found the end of the text"},
       {"stray byte", Replace("Mesh {", "Mesh {\n \x01"), 10, "found '?'"},
@@ -320,9 +369,15 @@ TEST(XReader, MutatedTextsAreRefusedOrConsistent) {
     for (int e = 0; e < edits; ++e) {
       const size_t at = rng() % text.size();
       switch (rng() % 3) {
-        case 0: text[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
-        case 1: text.erase(at, 1 + rng() % 4); break;
-        default: text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+        case 0:
+          text[at] = alphabet[rng() % (sizeof alphabet - 1)];
+          break;
+        case 1:
+          text.erase(at, 1 + rng() % 4);
+          break;
+        default:
+          text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
+          break;
       }
     }
     XMesh x;
