@@ -12,6 +12,7 @@ packages=(
   libstb-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
   xvfb xauth xdotool x11-apps imagemagick libx11-dev openbox wmctrl
+  desktop-file-utils shared-mime-info
 )
 
 missing=()
