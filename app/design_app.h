@@ -42,7 +42,6 @@ class CDesignApp : public CAppShell {
 
   Status AcceptDevice(const gfx::Caps& caps, uint32_t behaviour, gfx::Format format) override;
   Status Startup() override;
-  Status RestoreViewObjects() override;  // view/camera_lights.cpp
   Status ReleaseVolatileResources() override;
   Status ReleaseDeviceResources() override;
   Status Shutdown() override;

@@ -33,20 +33,21 @@ Status CDesignApp::RestoreViewObjects() {
   if (Failed(d->CreateVertexBuffer(backgroundVerticesSize, 0, gfx::fvf::kScreenTextured,
                                    gfx::kPoolManaged, &backgroundVertices)))
     return status::kFail;
-  uint8_t* bytes = nullptr;
-  if (Failed(backgroundVertices->Lock(0, 0, &bytes, 0))) return status::kFail;
   const BackgroundVertex quad[4] = {{0, 0, kBackgroundDepth, 1, 0, 0},
                                     {vw, 0, kBackgroundDepth, 1, 1, 0},
                                     {vw, vh, kBackgroundDepth, 1, 1, 1},
                                     {0, vh, kBackgroundDepth, 1, 0, 1}};
+  // Locking exactly what is written fails on a buffer too small for it.
+  uint8_t* bytes = nullptr;
+  if (Failed(backgroundVertices->Lock(0, sizeof quad, &bytes, 0))) return status::kFail;
   std::memcpy(bytes, quad, sizeof quad);
   if (Failed(backgroundVertices->Unlock())) return status::kFail;
 
   if (Failed(d->CreateIndexBuffer(backgroundIndicesSize, 0, gfx::kFormatIndex16, gfx::kPoolManaged,
                                   &backgroundIndices)))
     return status::kFail;
-  if (Failed(backgroundIndices->Lock(0, 0, &bytes, 0))) return status::kFail;
   const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+  if (Failed(backgroundIndices->Lock(0, sizeof indices, &bytes, 0))) return status::kFail;
   std::memcpy(bytes, indices, sizeof indices);
   if (Failed(backgroundIndices->Unlock())) return status::kFail;
 

@@ -188,4 +188,19 @@ TEST_F(ViewApp, AResetRebuildsForTheNewSize) {
   EXPECT_EQ(app.device->state().stageStates[0][kTssMinFilter], kTexfLinear);
 }
 
+TEST_F(ViewApp, BackgroundBuffersThatCannotBeMadeOrFilledFail) {
+  struct Case {
+    uint32_t vertexBytes, indexBytes;
+  } cases[] = {{0, 12}, {48, 12}, {96, 0}, {96, 6}};
+  for (const Case& c : cases) {
+    app.backgroundVerticesSize = c.vertexBytes;
+    app.backgroundIndicesSize = c.indexBytes;
+    EXPECT_EQ(app.RestoreViewObjects(), status::kFail) << c.vertexBytes << " " << c.indexBytes;
+  }
+  app.backgroundVerticesSize = 96;
+  app.backgroundIndicesSize = 12;
+  EXPECT_EQ(app.RestoreViewObjects(), status::kOk);
+  ExpectBackgroundCovers(1150, 712);
+}
+
 }  // namespace
