@@ -17,7 +17,7 @@ constexpr size_t kMinVectorBytes = 7;     // 0;0;0;,
 constexpr size_t kMinFaceBytes = 9;       // 3;0,0,0;,
 constexpr size_t kMinCoordsBytes = 5;     // 0;0;,
 constexpr size_t kMinIndexBytes = 2;      // 0,
-constexpr size_t kMinMaterialBytes = 38;  // Material{0;0;0;0;;0;0;0;0;;0;0;0;;}
+constexpr size_t kMinMaterialBytes = 35;  // Material{0;0;0;0;;0;0;0;0;;0;0;0;;}
 
 bool IsIdentStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';

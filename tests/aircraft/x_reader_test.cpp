@@ -155,6 +155,21 @@ TEST(XReader, LineEndsTemplatesAndCommentsDoNotChangeTheMesh) {
   }
 }
 
+// Counts are checked against the text left, but never tighter than the densest writing.
+TEST(XReader, ReadsTextsWithoutAnySpace) {
+  const std::string packed =
+      "xof 0303txt 0032Mesh{3;0;0;0;,1;0;0;,0;1;0;;1;3;0,1,2;;MeshTextureCoords{3;0;0;,1;0;,0;1;;}"
+      "MeshMaterialList{2;1;1;Material{1;1;1;1;;0;0;0;0;;0;0;0;;}Material{1;1;1;1;;0;0;0;0;;0;0;0;;"
+      "}}"
+      "}";
+  XMesh x;
+  XReadError error;
+  ASSERT_EQ(ReadXText(packed, &x, &error), status::kOk) << error.ToString();
+  EXPECT_EQ(x.geometry.positions.size(), 3u);
+  EXPECT_EQ(x.geometry.attributes, (std::vector<uint32_t>{1}));
+  EXPECT_EQ(x.materials.size(), 2u);
+}
+
 TEST(XReader, MaterialListsShorterThanTheFaces) {
   // One index for all faces, and a short list whose last index covers the rest.
   const std::string oneMaterial = Replace("  2;\n  2;\n  0,\n  1;", "  1;\n  1;\n  0;");
