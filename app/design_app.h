@@ -134,6 +134,11 @@ class CDesignApp : public CAppShell {
   Status DrawViewButtons();
   bool HandleViewButtonClick();
 
+  // The loaded bitmap of a resource id, null when it is not one of the slots (slot order
+  // differs from resource order).
+  gfx::Texture* UiTexture(int resourceId) const;
+  gfx::Texture* SpriteTexture(int resourceId) const;
+
   gfx::Vec3 modelPosition() const { return fuselageWorld.Translation(); }
   void setModelPosition(const gfx::Vec3& p) { fuselageWorld.SetTranslation(p); }
   gfx::Vec3 plane2Position() const { return plane2World.Translation(); }
@@ -230,6 +235,7 @@ class CDesignApp : public CAppShell {
   // --- 9. Flight and canopy ---------------------------------------------------------------
   int32_t flying = 0;
   int32_t flightAtStart = 1;
+  int32_t joystickIdleLatch = 0;  // a centred stick has been applied once
   int32_t canopyOpaque = 0;
 
   // --- 10. Painting -----------------------------------------------------------------------
