@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "tests/view/view_app_fixture.h"
@@ -175,6 +176,37 @@ TEST_F(ControlPanel, ThePanelIsDrawnAtTheCentreAndEndsTheScene) {
   EXPECT_TRUE(Marks(185).empty());
   EXPECT_TRUE(Marks(186).empty());
   EXPECT_EQ(log->Count("EndScene"), 1);
+}
+
+TEST_F(ControlPanel, TheSpeedLevelIsPrintedInTwoCellsInTheTextColour) {
+  Open(640, 480);
+  const struct {
+    int level;
+    size_t glyphs;
+  } cases[] = {{6, 2}, {1, 2}, {10, 2}};
+  for (const auto& c : cases) {
+    app->speedLevel = c.level;
+    Render();
+    // The text is the one draw in the speed colour.
+    const gfx::recording::DrawRecord* text = nullptr;
+    for (const auto& d : log->draws) {
+      uint32_t colour = 0;
+      if (d.VertexCount() > 0 && d.stride >= 20) std::memcpy(&colour, &d.vertices[16], 4);
+      if (colour == 0xFF004080) {
+        EXPECT_EQ(text, nullptr) << c.level;
+        text = &d;
+      }
+    }
+    ASSERT_NE(text, nullptr) << c.level;
+    EXPECT_EQ(text->primitiveCount, 2 * c.glyphs) << c.level;  // two triangles a glyph
+    float left = 1e9f, top = 1e9f;
+    for (uint32_t i = 0; i < text->VertexCount(); ++i) {
+      left = std::min(left, text->Position(i).x);
+      top = std::min(top, text->Position(i).y);
+    }
+    EXPECT_EQ(left + 0.5f, 145 + 263) << c.level;
+    EXPECT_EQ(top + 0.5f, 15 + 363) << c.level;
+  }
 }
 
 TEST_F(ControlPanel, OkAndCancelLightUpOnePixelInsideTheirClickAreas) {

@@ -59,6 +59,9 @@ class ViewApp : public AppFixture {
         ASSERT_EQ(Load(id, &app->spriteTexture[i]), status::kOk);
       }
     }
+    // The program's font, as the device resources set it up.
+    ASSERT_EQ(app->textFont->CreateGlyphTexture(device()), status::kOk);
+    ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
     if (!app->sprite) {
       ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
     }

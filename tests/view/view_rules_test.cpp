@@ -199,7 +199,9 @@ TEST(Placement, EveryModeRowPlacesBothPlanes) {
     const view::Placement got = view::ChoosePlacement(c.mode, p, &d);
     EXPECT_EQ(got.plane1, c.plane1) << c.row;
     EXPECT_EQ(got.plane2Rule, c.rule) << c.row;
-    if (c.rule != P2::Unchanged) EXPECT_EQ(got.plane2, c.plane2) << c.row;
+    if (c.rule != P2::Unchanged) {
+      EXPECT_EQ(got.plane2, c.plane2) << c.row;
+    }
   }
 }
 
