@@ -163,6 +163,57 @@ TEST_F(ViewButtons, AnArrowButtonSendsItsModifierOnceAndItsArrowOncePerRepeat) {
   EXPECT_TRUE(o.posted.empty());  // sent at once, nothing queued
 }
 
+// What the message layer does with the keys a press sends and with the release on left button
+// up: each key through HandleViewKeyDown/Up and the rate application.
+class HeldViewButton : public ViewButtons {
+ protected:
+  void PressAndDeliver(int x, int y) {
+    for (const SeenMessage& m : Press(x, y).sent) {
+      ASSERT_EQ(m.message, kDown);
+      app->HandleViewKeyDown(int(m.wParam));
+      app->ApplyViewRates();
+    }
+  }
+  void Release() {
+    ASSERT_EQ(app->keyHeld, 1);
+    for (int key : {app->heldKey, vk::kControl, vk::kShift}) {
+      app->HandleViewKeyUp(key);
+      app->ApplyViewRates();
+    }
+    app->keyHeld = 0;
+  }
+};
+
+TEST_F(HeldViewButton, EveryPressGivesTheSameTwoStepMotionAndTheReleaseStopsIt) {
+  Start();
+  app->viewButtonsOn = 1;
+  for (int press = 0; press < 2; ++press) {
+    PressAndDeliver(W() - 153, H() - 47);  // nearer: SHIFT + DOWN
+    EXPECT_DOUBLE_EQ(app->keyRates.moveRateZ, -0.04) << press;
+    EXPECT_EQ(app->shiftDown, 1);
+    Release();
+    EXPECT_EQ(app->keyRates.moveRateZ, 0) << press;
+    EXPECT_EQ(app->shiftDown, 0);
+    EXPECT_TRUE(app->stepRotation.IsIdentity());
+  }
+  // A CTRL held on the keyboard ends with the release too.
+  app->HandleViewKeyDown(vk::kControl);
+  PressAndDeliver(W() - 105, H() - 57);  // turn left: plain LEFT, but CTRL is down
+  EXPECT_DOUBLE_EQ(app->keyRates.moveRateX, -0.04);
+  Release();
+  EXPECT_EQ(app->controlDown, 0);
+  EXPECT_EQ(app->keyRates.moveRateX, 0);
+}
+
+TEST_F(HeldViewButton, TurningLeftAgainstAKeyboardTurnFirstStopsIt) {
+  Start();
+  app->viewButtonsOn = 1;
+  app->keyRates.rollRate = 0.04;  // turning right by keyboard
+  PressAndDeliver(W() - 105, H() - 57);
+  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, -0.02);  // stopped, then one step
+  ExpectMatrixNear(app->stepRotation, D3DXMatrixRotationYawPitchRoll(0, 0, 0.002f));
+}
+
 TEST_F(ViewButtons, PressesOffTheButtonsOrWithTheStripHiddenAreNotTaken) {
   Start();
   app->viewButtonsOn = 1;
