@@ -134,15 +134,16 @@ class CDesignApp : public CAppShell {
   Status DrawViewButtons();
   bool HandleViewButtonClick();
 
-  // The loaded bitmap of a resource id, null when it is not one of the slots (slot order
-  // differs from resource order).
-  gfx::Texture* UiTexture(int resourceId) const;
+  // The sprite texture loaded from a bitmap resource; null when that resource has no slot.
   gfx::Texture* SpriteTexture(int resourceId) const;
 
   gfx::Vec3 modelPosition() const { return fuselageWorld.Translation(); }
   void setModelPosition(const gfx::Vec3& p) { fuselageWorld.SetTranslation(p); }
   gfx::Vec3 plane2Position() const { return plane2World.Translation(); }
   void setPlane2Position(const gfx::Vec3& p) { plane2World.SetTranslation(p); }
+
+  // The interface texture loaded from a bitmap resource; null when that resource has no slot.
+  gfx::Texture* UiTexture(int resourceId) const;
 
   // --- 1. Owned objects -------------------------------------------------------------------
   std::unique_ptr<CTextFont> textFont;
