@@ -60,8 +60,10 @@ class ViewApp : public AppFixture {
       }
     }
     // The program's font, as the device resources set it up.
-    ASSERT_EQ(app->textFont->CreateGlyphTexture(device()), status::kOk);
-    ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
+    if (!app->textFont->atlas()) {
+      ASSERT_EQ(app->textFont->CreateGlyphTexture(device()), status::kOk);
+      ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
+    }
     if (!app->sprite) {
       ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
     }

@@ -25,8 +25,10 @@ class ViewRender : public ::testing::Test {
     mi.createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
     ASSERT_EQ(app->Create(mi), status::kOk);
     ASSERT_TRUE(app->sprite);
-    ASSERT_EQ(app->textFont->CreateGlyphTexture(app->device.get()), status::kOk);
-    ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
+    if (!app->textFont->atlas()) {
+      ASSERT_EQ(app->textFont->CreateGlyphTexture(app->device.get()), status::kOk);
+      ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
+    }
     for (size_t i = 0; i < app->uiTexture.size(); ++i) {
       if (!app->uiTexture[i]) {
         ASSERT_EQ(Load(kUiTextureIds[i], &app->uiTexture[i]), status::kOk);
