@@ -3,18 +3,7 @@
 #include "shell/graphics/matrix.h"
 #include "workshop/workshop_layout.h"
 
-namespace {
-
 using namespace workshop;
-
-// The sprite texture of a bitmap resource; null when it is not loaded.
-gfx::Texture* SpriteImage(const CDesignApp& app, int resourceId) {
-  for (int slot = 0; slot < kSpriteTextureCount; ++slot)
-    if (kSpriteTextureIds[slot] == resourceId) return app.spriteTexture[slot].get();
-  return nullptr;
-}
-
-}  // namespace
 
 Status CDesignApp::RenderDesignShop() {
   gfx::Device* d = device.get();
@@ -29,7 +18,7 @@ Status CDesignApp::RenderDesignShop() {
   const float w = float(W) / 2.0f;
   // Draw failures are ignored: a missing image leaves its place empty.
   auto draw = [&](int resourceId, Point p) {
-    gfx::Texture* texture = SpriteImage(*this, resourceId);
+    gfx::Texture* texture = SpriteTexture(resourceId);
     if (!sprite || !texture) return;
     const gfx::Vec2 at{p.x, p.y};
     sprite->Draw(texture, nullptr, nullptr, nullptr, 0.0f, &at, 0xFFFFFFFF);
