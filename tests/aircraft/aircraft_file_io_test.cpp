@@ -297,9 +297,7 @@ TEST_F(AircraftFileIo, OpenAppliesTheFileInTheCurrentView) {
   EXPECT_EQ(app->fuselageModel, 6);
   EXPECT_EQ(app->wingModel, 7);
   EXPECT_EQ(app->stabModel, 8);
-  for (int i = 0; i < 9; ++i) {
-    EXPECT_NEAR(app->partSizeChange[i], savedSizes[i], 1e-6) << i;
-  }
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(app->partSizeChange[i], savedSizes[i], 1e-6) << i;
   EXPECT_EQ(app->partSizeChange[8], float(0.05 * 49)) << "50 steps do not fit a record";
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(app->partPositionChange[i], savedPositions[i], 1e-6) << i;
   EXPECT_STREQ(app->planeFile[0].data(), "Design.akf");

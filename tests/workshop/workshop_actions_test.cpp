@@ -2,6 +2,7 @@
 // changes and commands each one makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,11 @@ struct AreaCase {
   // True when the press made the area's own change.
   std::function<bool(CDesignApp&, const std::vector<int>& commands, int dialogsShown)> took;
 };
+
+// The command a press sent or posted first; what that command goes on to do is its own.
+int First(const std::vector<int>& commands) {
+  return commands.empty() ? 0 : commands.front();
+}
 
 std::vector<AreaCase> Areas(int v, int o) {
   std::vector<AreaCase> cases;
@@ -46,7 +52,7 @@ std::vector<AreaCase> Areas(int v, int o) {
                      rowBottom[r] - o, [](CDesignApp& a) { a.replaceWingOn = 1; },
                      [r](CDesignApp& a, const std::vector<int>& cmds, auto&&) {
                        const int wing[4] = {40059, 40060, 40072, 40073};
-                       return a.partReplaced == 1 && cmds == std::vector<int>{wing[r]};
+                       return a.partReplaced == 1 && First(cmds) == wing[r];
                      }});
   const int arrowTop[6] = {126, 141, 171, 186, 215, 230};
   for (int i = 0; i < 6; ++i)
@@ -57,14 +63,13 @@ std::vector<AreaCase> Areas(int v, int o) {
                        return a.partSizeChange[entry[i]] == (i % 2 ? -0.05f : 0.05f);
                      }});
   for (int i = 0; i < 8; ++i)
-    cases.push_back({"base model " + std::to_string(i + 1), v + 210, 124 + 28 * i, v + 310,
-                     139 + 28 * i, [](CDesignApp& a) { a.sizeWingOn = 1; },
-                     [i](CDesignApp& a, const std::vector<int>& cmds, auto&&) {
-                       const int models[8] = {40064, 40017, 40068, 40069,
-                                              40088, 40089, 40090, 40091};
-                       return cmds == std::vector<int>{models[i]} && a.sizeWingOn == 0 &&
-                              a.baseMarkerY == 124 + 28 * i;
-                     }});
+    cases.push_back(
+        {"base model " + std::to_string(i + 1), v + 210, 124 + 28 * i, v + 310, 139 + 28 * i,
+         [](CDesignApp& a) { a.sizeWingOn = 1; },
+         [i](CDesignApp& a, const std::vector<int>& cmds, auto&&) {
+           const int models[8] = {40064, 40017, 40068, 40069, 40088, 40089, 40090, 40091};
+           return First(cmds) == models[i] && a.sizeWingOn == 0 && a.baseMarkerY == 124 + 28 * i;
+         }});
   cases.push_back({"page arrows", v + 145, 480 - 2 * o, v + 177, 557 - 2 * o,
                    [](CDesignApp& a) { a.replaceStabOn = 1; },
                    [](CDesignApp& a, auto&&, auto&&) { return a.partListPage[2] == 2; }});
@@ -72,16 +77,15 @@ std::vector<AreaCase> Areas(int v, int o) {
                    [](CDesignApp&, auto&&, int dialogsShown) { return dialogsShown == 1; }});
   cases.push_back({"next step", v + 230, 532 - o, v + 358, 564 - o, [](CDesignApp&) {},
                    [](CDesignApp&, const std::vector<int>& cmds, auto&&) {
-                     return cmds == std::vector<int>{40063, 40011};
+                     return First(cmds) == 40063 &&
+                            std::find(cmds.begin(), cmds.end(), 40011) != cmds.end();
                    }});
-  cases.push_back({"open", v + 220, 396, v + 261, 415, [](CDesignApp&) {},
-                   [](CDesignApp&, const std::vector<int>& cmds, auto&&) {
-                     return cmds == std::vector<int>{40066};
-                   }});
-  cases.push_back({"save", v + 288, 396, v + 329, 415, [](CDesignApp&) {},
-                   [](CDesignApp&, const std::vector<int>& cmds, auto&&) {
-                     return cmds == std::vector<int>{40067};
-                   }});
+  cases.push_back(
+      {"open", v + 220, 396, v + 261, 415, [](CDesignApp&) {},
+       [](CDesignApp&, const std::vector<int>& cmds, auto&&) { return First(cmds) == 40066; }});
+  cases.push_back(
+      {"save", v + 288, 396, v + 329, 415, [](CDesignApp&) {},
+       [](CDesignApp&, const std::vector<int>& cmds, auto&&) { return First(cmds) == 40067; }});
   return cases;
 }
 

@@ -78,7 +78,7 @@ class WorkshopFixture : public AppFixture {
     return out;
   }
 
-  // The workshop's state and the design changes as a fresh program has them.
+  // The workshop shown, its state and the design changes as a fresh program has them.
   void ResetWorkshop(const CDesignApp& fresh) {
     CDesignApp& a = *app;
     for (int32_t CDesignApp::*f :
@@ -88,6 +88,7 @@ class WorkshopFixture : public AppFixture {
           &CDesignApp::positionStabOn, &CDesignApp::moveAlongLength, &CDesignApp::heightChanged,
           &CDesignApp::baseMarkerY, &CDesignApp::modeMarkerY, &CDesignApp::paintBoothOn})
       a.*f = fresh.*f;
+    a.designShopOn = 1;
     a.partListPage = fresh.partListPage;
     a.partSizeChange = fresh.partSizeChange;
     a.partPositionChange = fresh.partPositionChange;
