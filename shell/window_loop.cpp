@@ -327,7 +327,7 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
       break;
     case msg::kTimer:
       if (joystickEnabled && flightSimOn) {
-        double x = 0, y = 0;
+        double x = joystickX, y = joystickY;
         if (Failed(PollJoystick(&x, &y))) {
           ws->KillTimer(window, kJoystickTimer);
           ReleaseJoystick();
@@ -377,14 +377,44 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
   return ws->DefWindowProc(w, message, wParam, lParam);
 }
 
-// FIXME: no joystick support yet; start-up then runs without one, as on a machine with none.
+// --- Joystick --------------------------------------------------------------------------------
+
+namespace {
+// Re-acquiring a lost device: a few quick looks per tick, never a wait.
+constexpr int kAcquireAttempts = 3;
+}  // namespace
+
 Status CAppShell::InitJoystick(platform::WindowHandle) {
-  return status::kFail;
+  ReleaseJoystick();
+  input::JoystickSystem* joystick = instance.joystick;
+  if (!joystick) return status::kFail;
+  const Status hr = joystick->Open();
+  Trace("joystick %s", Succeeded(hr) ? "opened" : "not found");
+  return hr;
 }
-void CAppShell::ReleaseJoystick() {}
-Status CAppShell::PollJoystick(double*, double*) {
-  return status::kFail;
+
+void CAppShell::ReleaseJoystick() {
+  if (instance.joystick) instance.joystick->Close();
 }
-Status CAppShell::ReacquireJoystick() {
+
+Status CAppShell::PollJoystick(double* x, double* y) {
+  input::JoystickSystem* joystick = instance.joystick;
+  if (!joystick || !joystick->IsOpen()) return status::kOk;
+  if (Failed(joystick->Poll())) {
+    // Lost: try to get it back; this tick keeps the previous values either way.
+    for (int i = 0; i < kAcquireAttempts && joystick->Acquire() == input::kInputLost; ++i) {
+    }
+    return status::kOk;
+  }
+  input::JoystickState state;
+  if (Status hr = joystick->GetState(&state); Failed(hr)) return hr;
+  *x = input::JoystickAxisValue(state.x);
+  *y = input::JoystickAxisValue(state.y);
   return status::kOk;
+}
+
+Status CAppShell::ReacquireJoystick() {
+  input::JoystickSystem* joystick = instance.joystick;
+  if (!joystick || !joystick->IsOpen()) return status::kOk;
+  return joystick->Acquire();
 }
