@@ -38,9 +38,6 @@ namespace {
 using qt::Quoted;
 using qt::Trace;
 
-// Hit-test code of the client area in the set-cursor request.
-constexpr int kHitClient = 1;
-
 uint32_t ModifiersOf(Qt::KeyboardModifiers m) {
   uint32_t bits = 0;
   if (m & Qt::ShiftModifier) bits |= modifier::kShift;
@@ -388,12 +385,8 @@ struct QtWindowSystem::Impl final : WindowEvents {
     if (w.destroying) return;
     FlushRelease();
     const QPoint p = e->position().toPoint();
-    // Captured, the window system asks nobody for a cursor.
-    if (message == msg::kMouseMove && owner.captureWindow() == WindowHandle::None)
-      Send(w, msg::kSetCursor, static_cast<uintptr_t>(w.handle),
-           MakeLong(kHitClient, static_cast<int>(msg::kMouseMove)));
-    owner.PostInput(Message{w.handle, message, MouseStateOf(e->buttons(), e->modifiers()),
-                            MakeLong(p.x(), p.y()), ModifiersOf(e->modifiers())});
+    owner.PostMouseInput(w.handle, message, Point{p.x(), p.y()},
+                         MouseStateOf(e->buttons(), e->modifiers()), ModifiersOf(e->modifiers()));
   }
 
   void Wheel(NativeWindow& w, QWheelEvent* e) override {
@@ -770,16 +763,14 @@ bool QtWindowSystem::GetMessage(Message* out) {
 
 intptr_t QtWindowSystem::DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
                                        intptr_t lParam) {
-  // Unanswered, the set-cursor request shows the class cursor.
-  if (message == msg::kSetCursor && LowWord(static_cast<uintptr_t>(lParam)) == kHitClient) {
-    const WindowData* w = FindWindow(window);
-    if (w && w->classCursor != CursorHandle::None) {
-      SetCursor(w->classCursor);
-      return 1;
-    }
-    return 0;
-  }
   return WindowSystemCore::DefWindowProc(window, message, wParam, lParam);
+}
+
+Point QtWindowSystem::ClientOrigin(WindowHandle window) const {
+  const NativeWindow* w = impl_->Find(window);
+  if (!w || !w->container) return WindowSystemCore::ClientOrigin(window);
+  const QPoint origin = w->container->mapToGlobal(QPoint(0, 0));
+  return Point{origin.x(), origin.y()};
 }
 
 // --- Windows -----------------------------------------------------------------------------------
