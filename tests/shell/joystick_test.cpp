@@ -1,13 +1,14 @@
 // The shell's joystick glue on the headless window system, the recording device and the
 // scripted joystick: opening at start-up, the 33 ms timer that polls it during flight, a lost
 // device, a read failure, and the dead-zone mapping.
+#include "shell/input/joystick.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "shell/app_shell.h"
 #include "shell/graphics/recording/recording_backend.h"
-#include "shell/input/joystick.h"
 #include "shell/input/scripted_joystick.h"
 #include "shell/platform/headless/headless_window_system.h"
 

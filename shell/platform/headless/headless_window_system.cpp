@@ -137,8 +137,8 @@ void HeadlessWindowSystem::PostWheel(WindowHandle window, int delta, int x, int 
   if (modifiers & modifier::kControl) state |= mouse_state::kControl;
   const Point origin = ClientOrigin(window);
   const uintptr_t wParam = (static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16) | state;
-  PostInput(Message{window, msg::kMouseWheel, wParam, MakeLong(origin.x + x, origin.y + y),
-                    modifiers});
+  PostInput(
+      Message{window, msg::kMouseWheel, wParam, MakeLong(origin.x + x, origin.y + y), modifiers});
 }
 
 void HeadlessWindowSystem::Activate(WindowHandle window, bool active) {

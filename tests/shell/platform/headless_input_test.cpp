@@ -127,10 +127,9 @@ TEST_F(HeadlessInput, WindowEventsAreSentAtOnce) {
   ws.Activate(window, false);
   ws.DragResize(window, Rect{30, 40, 500, 400});
   ws.PostWheel(window, 120, 7, 8);
-  EXPECT_EQ(Messages(),
-            (std::vector<uint32_t>{msg::kActivate, msg::kSetFocus, msg::kSize, msg::kSize,
-                                   msg::kActivate, msg::kKillFocus, msg::kEnterSizeMove,
-                                   msg::kSize, msg::kExitSizeMove}));
+  EXPECT_EQ(Messages(), (std::vector<uint32_t>{
+                            msg::kActivate, msg::kSetFocus, msg::kSize, msg::kSize, msg::kActivate,
+                            msg::kKillFocus, msg::kEnterSizeMove, msg::kSize, msg::kExitSizeMove}));
   for (const Seen& s : seen) EXPECT_FALSE(s.dispatched);
   EXPECT_EQ(seen[2].wParam, size_kind::kMinimized);
   EXPECT_EQ(seen[3].lParam, MakeLong(400 - 4 - 4, 300 - 4 - 4 - 19));
