@@ -41,6 +41,7 @@ Rect HeadlessWindowSystem::AdjustWindowRect(Rect r, uint32_t windowStyle, bool h
 
 int HeadlessWindowSystem::MessageBox(WindowHandle owner, const std::string& text,
                                      const char* caption, uint32_t flags) {
+  if (whileModal_) whileModal_();
   int result = kIdOk;
   if (!boxAnswers_.empty()) {
     result = boxAnswers_.front();
@@ -57,6 +58,7 @@ int HeadlessWindowSystem::DialogBox(const ResourceModule& module, int templateId
     SetLastError(error::kResourceNameNotFound);
     return -1;
   }
+  if (whileModal_) whileModal_();
   int result = kIdOk;
   if (!dialogAnswers_.empty()) {
     result = dialogAnswers_.front();
@@ -69,6 +71,7 @@ int HeadlessWindowSystem::DialogBox(const ResourceModule& module, int templateId
 bool HeadlessWindowSystem::ChooseColor(WindowHandle, ColorRef* color,
                                        std::array<ColorRef, 16>* customColors) {
   ++colorDialogsShown_;
+  if (whileModal_) whileModal_();
   if (colorAnswers_.empty()) return false;
   const ColorAnswer answer = colorAnswers_.front();
   colorAnswers_.pop_front();
@@ -79,6 +82,7 @@ bool HeadlessWindowSystem::ChooseColor(WindowHandle, ColorRef* color,
 
 FileDialogResult HeadlessWindowSystem::AnswerFile(bool save, const FileDialogRequest& request) {
   fileRequests_.push_back(FileRequestRecord{save, request});
+  if (whileModal_) whileModal_();
   if (fileAnswers_.empty()) return FileDialogResult{};
   FileDialogResult answer = fileAnswers_.front();
   fileAnswers_.pop_front();

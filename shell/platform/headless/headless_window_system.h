@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ class HeadlessWindowSystem : public WindowSystemCore {
   void QueueDialogAnswer(int result) { dialogAnswers_.push_back(result); }
   void QueueColorAnswer(const ColorAnswer& answer) { colorAnswers_.push_back(answer); }
   void QueueFileAnswer(const FileDialogResult& answer) { fileAnswers_.push_back(answer); }
+  // Runs while a message box or dialog is up (before it is answered), so a test can look at
+  // the program's state during the modal loop.
+  void SetWhileModal(std::function<void()> hook) { whileModal_ = std::move(hook); }
   // Input as the real backend delivers it: posted, keys with the same second parameter
   // (repeat count 1, previous-state and release bits), a mouse event at a client point with
   // the set-cursor request before a move (none while captured), SHIFT and CTRL in the mouse
@@ -105,6 +109,7 @@ class HeadlessWindowSystem : public WindowSystemCore {
   std::vector<FileRequestRecord> fileRequests_;
   int colorDialogsShown_ = 0;
   bool starved_ = false;
+  std::function<void()> whileModal_;
 };
 
 }  // namespace platform
