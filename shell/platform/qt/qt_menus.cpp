@@ -48,6 +48,21 @@ void QtWindowSystem::Impl::MenuShown(NativeWindow& w, QMenu* menu) {
     QStringList texts;
     for (QAction* a : menu->actions()) texts << Quoted(a->text());
     Trace(QStringLiteral("popup %1 items %2").arg(Quoted(menu->title()), texts.join(' ')));
+    // Once placed on screen: each item's rectangle in screen coordinates and its mark.
+    QTimer::singleShot(0, menu, [menu] {
+      if (!menu->isVisible()) return;
+      for (QAction* a : menu->actions()) {
+        const QRect r = menu->actionGeometry(a);
+        const QPoint g = menu->mapToGlobal(r.topLeft());
+        Trace(QStringLiteral("popup %1 item %2 at %3 %4 %5 %6 checked %7")
+                  .arg(Quoted(menu->title()), Quoted(a->text()))
+                  .arg(g.x())
+                  .arg(g.y())
+                  .arg(r.width())
+                  .arg(r.height())
+                  .arg(a->isChecked() ? 1 : 0));
+      }
+    });
   }
   if (openMenus++ > 0) return;
   // Moving from one popup to the next is one menu loop.

@@ -21,6 +21,7 @@ QtWindowSystem::Impl::Impl(QtWindowSystem& o, int argc, char** argv) : owner(o),
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   app = std::make_unique<QApplication>(argCount, argPointers.data());
   QApplication::setQuitOnLastWindowClosed(false);
+  qt::TraceWindowActivation();
   wake = std::make_unique<QTimer>();
   wake->setSingleShot(true);
   wake->setTimerType(Qt::PreciseTimer);
