@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
