@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "shell/app_shell.h"
 #include "shell/error_report.h"
@@ -180,10 +181,23 @@ Status CAppShell::RenderOneFrame() {
   if (Status hr = AdvanceFrame(); Failed(hr)) return hr;
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
+  if (Tracing() && (framesPresented_ == 0 || traceNextFrame_)) TraceFirstFrame();
   device->Present();
   if (Tracing() && ++framesPresented_ % 30 == 0) Trace("frames %d", framesPresented_);
   if (introPending) PlayIntro();
   return status::kOk;
+}
+
+// What the first frame (and the first after a reset) holds at its bottom-left corner, so an
+// end-to-end test can find the device's frame on the screen.
+void CAppShell::TraceFirstFrame() {
+  const bool afterReset = traceNextFrame_;
+  traceNextFrame_ = false;
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  if (Failed(device->ReadBackBuffer(&pixels, &w, &h)) || w < 3 || h < 3) return;
+  Trace("%s corner 0x%08X", afterReset ? "frame after reset" : "first frame",
+        pixels[size_t(h - 3) * w + 2]);
 }
 
 void CAppShell::UpdateFrameRate() {
@@ -231,6 +245,7 @@ Status CAppShell::ResetDevice() {
   if (Status hr = device->Reset(&presentParams); Failed(hr)) return hr;
   device->GetBackBufferDesc(0, &backBufferDesc);
   Trace("device reset to %ux%u", backBufferDesc.width, backBufferDesc.height);
+  traceNextFrame_ = Tracing();
   if (Status hr = RestoreViewObjects(); Failed(hr)) return hr;
   return status::kOk;
 }

@@ -10,9 +10,6 @@ program=$2
 out=$3
 e2e_init "program_$case_name" "$out"
 
-# The welcome screen's background: the program's first frames, until a key or a click.
-welcome_colour='80,80,96'
-
 start_program() {
   e2e_start_display
   WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$program"
@@ -27,10 +24,16 @@ start_program() {
   e2e_no_log '^qt-trace: messagebox'
 }
 
-# A device frame has reached the window: its bottom-left corner shows the welcome screen.
-expect_welcome_frame() {
-  e2e_shot_until "$1" $((client_x + 5)) $((client_y + client_h - 5)) '=' "$welcome_colour" ||
-    e2e_fail "the window does not show the program's first frame"
+# A device frame has reached the window: its bottom-left corner shows what the device drew
+# there in the first frame (the shell's trace reads it back; the welcome screen's background
+# stays there until a key or a click).
+expect_device_frame() {
+  local line argb rgb
+  line=$(e2e_wait_log "^shell: ${2:-first frame} corner 0x" 10 "${3:-0}") || e2e_fail "no ${2:-first frame}"
+  argb=$(sed -E 's/.* 0x([0-9A-F]{8})$/\1/' <<<"$line")
+  rgb="$((16#${argb:2:2})),$((16#${argb:4:2})),$((16#${argb:6:2}))"
+  e2e_shot_until "$1" $((client_x + 2)) $((client_y + client_h - 3)) '=' "$rgb" ||
+    e2e_fail "the window does not show the device's frame ($rgb)"
 }
 
 # Screenshot once a traced box is painted: the inside of its bottom-left corner shows the
@@ -61,7 +64,7 @@ case "$case_name" in
     # its renderer string.
     grep -q -E '^shell: created, device "HAL \((sw|hw|mixed|pure hw) vp\): llvmpipe \(' "$E2E_LOG" ||
       e2e_fail "device label: $(grep -m 1 '^shell: created' "$E2E_LOG")"
-    expect_welcome_frame started
+    expect_device_frame started
     ;;
 
   about)
@@ -129,7 +132,7 @@ case "$case_name" in
     read -r rw rh <<<"$(sed -E 's/.* to ([0-9]+)x([0-9]+)$/\1 \2/' <<<"$line")"
     [ "$rw" = 900 ] || e2e_fail "reset to width $rw, not 900"
     client_h=$rh
-    expect_welcome_frame resized
+    expect_device_frame resized "frame after reset" "$from"
     xdotool key q
     e2e_wait_exit 15 || e2e_fail "the program did not end after Q"
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
