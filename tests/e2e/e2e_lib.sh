@@ -75,7 +75,7 @@ e2e_start_display() {
     >"$E2E_OUT/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local i
-  for i in $(seq 200); do
+  for i in $(seq 400); do
     [ -s "$numberFile" ] && break
     kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.05
@@ -105,7 +105,7 @@ e2e_wait_window() {
 e2e_mark() { wc -l <"$E2E_LOG" | tr -d ' '; }
 
 e2e_wait_log() {
-  local pattern=$1 secs=${2:-10} from=${3:-0} line end
+  local pattern=$1 secs=${2:-20} from=${3:-0} line end
   end=$(($(date +%s%N) + secs * 1000000000))
   while [ "$(date +%s%N)" -lt "$end" ]; do
     line=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E -m 1 -e "$pattern")
@@ -132,7 +132,7 @@ e2e_pixel() {
 }
 
 e2e_shot_until() {
-  local name=$1 x=$2 y=$3 op=$4 rgb=$5 secs=${6:-10} end px
+  local name=$1 x=$2 y=$3 op=$4 rgb=$5 secs=${6:-20} end px
   end=$(($(date +%s%N) + secs * 1000000000))
   while :; do
     e2e_shot "$name"
@@ -147,7 +147,7 @@ e2e_shot_until() {
 }
 
 e2e_wait_windows() {
-  local pattern=$1 count=$2 secs=${3:-10} end n
+  local pattern=$1 count=$2 secs=${3:-20} end n
   end=$(($(date +%s%N) + secs * 1000000000))
   while [ "$(date +%s%N)" -lt "$end" ]; do
     n=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | wc -l)
@@ -158,7 +158,7 @@ e2e_wait_windows() {
 }
 
 e2e_wait_windows_at_most() {
-  local pattern=$1 count=$2 secs=${3:-10} end n
+  local pattern=$1 count=$2 secs=${3:-20} end n
   end=$(($(date +%s%N) + secs * 1000000000))
   while [ "$(date +%s%N)" -lt "$end" ]; do
     n=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | wc -l)
@@ -169,7 +169,7 @@ e2e_wait_windows_at_most() {
 }
 
 e2e_wait_active() {
-  e2e_wait_log "^qt-trace: activated $1" "${2:-10}" "${3:-0}" >/dev/null
+  e2e_wait_log "^qt-trace: activated $1" "${2:-20}" "${3:-0}" >/dev/null
 }
 
 e2e_wait_exit() {

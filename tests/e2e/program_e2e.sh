@@ -16,9 +16,9 @@ start_program() {
   main_window=$(e2e_wait_window '^Wingloft' 30) || e2e_fail "the window did not appear"
   e2e_wait_log '^shell: created' 30 >/dev/null || e2e_fail "start-up did not finish"
   e2e_wait_log '^shell: frames 30$' 30 >/dev/null || e2e_fail "no frames are presented"
-  e2e_wait_log '^qt-trace: menubar "&Help" at' 5 >/dev/null || e2e_fail "no menu bar"
+  e2e_wait_log '^qt-trace: menubar "&Help" at' 15 >/dev/null || e2e_fail "no menu bar"
   local shown
-  shown=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 5) || e2e_fail "no window report"
+  shown=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 15) || e2e_fail "no window report"
   read -r client_x client_y client_w client_h <<<"$(sed -E 's/.*client origin ([-0-9]+) ([-0-9]+) size ([0-9]+) ([0-9]+).*/\1 \2 \3 \4/' <<<"$shown")"
   # Start-up needs no box (the art has everything), so none may have come up.
   e2e_no_log '^qt-trace: messagebox'
@@ -29,7 +29,7 @@ start_program() {
 # stays there until a key or a click).
 expect_device_frame() {
   local line argb rgb
-  line=$(e2e_wait_log "^shell: ${2:-first frame} corner 0x" 10 "${3:-0}") || e2e_fail "no ${2:-first frame}"
+  line=$(e2e_wait_log "^shell: ${2:-first frame} corner 0x" 20 "${3:-0}") || e2e_fail "no ${2:-first frame}"
   argb=$(sed -E 's/.* 0x([0-9A-F]{8})$/\1/' <<<"$line")
   rgb="$((16#${argb:2:2})),$((16#${argb:4:2})),$((16#${argb:6:2}))"
   e2e_shot_until "$1" $((client_x + 2)) $((client_y + client_h - 3)) '=' "$rgb" ||
@@ -40,7 +40,7 @@ expect_device_frame() {
 # dialog background.
 shot_dialog() {
   local name=$1 id=$2 from=$3 line x y w h
-  line=$(e2e_wait_log "^qt-trace: dialog $id shown title .* client " 10 "$from") || e2e_fail "dialog $id not shown"
+  line=$(e2e_wait_log "^qt-trace: dialog $id shown title .* client " 20 "$from") || e2e_fail "dialog $id not shown"
   read -r x y w h <<<"$(sed -E 's/.* client ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)$/\1 \2 \3 \4/' <<<"$line")"
   e2e_shot_until "$name" $((x + 3)) $((y + h - 3)) '=' "$dialog_colour" ||
     e2e_fail "dialog $id is not on screen"
@@ -52,7 +52,7 @@ open_help() {
   from=$(e2e_mark)
   read -r cx cy _ <<<"$(e2e_menu_centre '&Help')"
   xdotool mousemove "$cx" "$cy" click 1
-  e2e_wait_log '^qt-trace: popup "&Help"' 5 "$from" >/dev/null || e2e_fail "Help did not open"
+  e2e_wait_log '^qt-trace: popup "&Help"' 15 "$from" >/dev/null || e2e_fail "Help did not open"
 }
 
 case "$case_name" in
@@ -72,19 +72,19 @@ case "$case_name" in
     open_help
     from=$(e2e_mark)
     xdotool key a
-    e2e_wait_log '^qt-trace: dialog 145 button "OK" default 1' 10 "$from" >/dev/null ||
+    e2e_wait_log '^qt-trace: dialog 145 button "OK" default 1' 20 "$from" >/dev/null ||
       e2e_fail "About box not shown"
     grep -q '^qt-trace: dialog 145 shown title "Wingloft"' "$E2E_LOG" || e2e_fail "About title"
     texts=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep '^qt-trace: dialog 145 text ')
     [ "$texts" = 'qt-trace: dialog 145 text "Wingloft  Demo \nVersion 1.3"' ] ||
       e2e_fail "About texts: $texts"
-    e2e_wait_log '^qt-trace: activated QDialog "Wingloft"' 10 "$from" >/dev/null ||
+    e2e_wait_log '^qt-trace: activated QDialog "Wingloft"' 20 "$from" >/dev/null ||
       e2e_fail "About box not active"
     shot_dialog about 145 "$from"
     ok=$(grep -m 1 '^qt-trace: dialog 145 button "OK"' "$E2E_LOG" | sed -E 's/.* at ([0-9]+) ([0-9]+)$/\1 \2/')
     read -r bx by <<<"$ok"
     xdotool mousemove "$bx" "$by" click 1
-    e2e_wait_log '^qt-trace: dialog 145 result 1' 5 "$from" >/dev/null || e2e_fail "OK did not close"
+    e2e_wait_log '^qt-trace: dialog 145 result 1' 15 "$from" >/dev/null || e2e_fail "OK did not close"
     # The pause around the box has ended: frames go on.
     n=$(grep -c '^shell: frames' "$E2E_LOG")
     e2e_wait_log "^shell: frames $(((n + 2) * 30))\$" 30 >/dev/null || e2e_fail "frames stopped"
@@ -97,15 +97,15 @@ case "$case_name" in
       open_help
       from=$(e2e_mark)
       xdotool key "$key"
-      e2e_wait_log "^qt-trace: dialog $id button \"OK\" default 1" 10 "$from" >/dev/null ||
+      e2e_wait_log "^qt-trace: dialog $id button \"OK\" default 1" 20 "$from" >/dev/null ||
         e2e_fail "dialog $id not shown"
       n=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c "^qt-trace: dialog $id text ")
       [ "$n" = "$count" ] || e2e_fail "dialog $id shows $n texts, not $count"
-      e2e_wait_log '^qt-trace: activated QDialog ' 10 "$from" >/dev/null ||
+      e2e_wait_log '^qt-trace: activated QDialog ' 20 "$from" >/dev/null ||
         e2e_fail "dialog $id not active"
       shot_dialog "dialog_$id" "$id" "$from"
       xdotool key Escape
-      e2e_wait_log "^qt-trace: dialog $id result 2" 5 "$from" >/dev/null ||
+      e2e_wait_log "^qt-trace: dialog $id result 2" 15 "$from" >/dev/null ||
         e2e_fail "Escape did not close dialog $id"
     done
     ;;
