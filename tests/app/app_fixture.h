@@ -17,9 +17,11 @@
 #error "tests of the program need WINGLOFT_DATA_DIR (the build's data folder)"
 #endif
 
-class AppFixture : public ::testing::Test {
+// WindowSystem: the headless one, or a test's own kind of it (a clock that moves by itself).
+template <class WindowSystem = platform::HeadlessWindowSystem>
+class BasicAppFixture : public ::testing::Test {
  protected:
-  platform::HeadlessWindowSystem ws;
+  WindowSystem ws;
   ProgramResources resources;
   std::unique_ptr<CDesignApp> app = std::make_unique<CDesignApp>();
   std::shared_ptr<gfx::recording::Log> log;
@@ -52,3 +54,5 @@ class AppFixture : public ::testing::Test {
     }
   }
 };
+
+using AppFixture = BasicAppFixture<>;
