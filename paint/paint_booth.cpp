@@ -50,7 +50,9 @@ Status CDesignApp::DrawPaintBooth() {
   device->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfPoint);
   device->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kTexfPoint);
   device->SetRenderState(gfx::kRsLighting, 0);
-  const bool drawn = DrawScreenQuad(image, left, top, left + size, top + size, 0xFFFFFFFF, 0.0f);
+  // A surface that is not there counts as a failed draw, not as a blank quad.
+  const bool drawn =
+      image && DrawScreenQuad(image, left, top, left + size, top + size, 0xFFFFFFFF, 0.0f);
   device->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfLinear);
   device->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kTexfLinear);
   device->SetRenderState(gfx::kRsLighting, 1);

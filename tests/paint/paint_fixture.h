@@ -16,6 +16,18 @@ class SteppingWindowSystem : public platform::HeadlessWindowSystem {
  public:
   int64_t stepMicros = 1000;
   std::function<void()> onCounterRead;
+  // What the colour dialog was opened with, the last time.
+  platform::ColorRef dialogInitialColor = 0;
+  std::array<platform::ColorRef, 16> dialogCustomColors{};
+  std::function<void()> onChooseColor;
+
+  bool ChooseColor(platform::WindowHandle owner, platform::ColorRef* color,
+                   std::array<platform::ColorRef, 16>* customColors) override {
+    dialogInitialColor = *color;
+    dialogCustomColors = *customColors;
+    if (onChooseColor) onChooseColor();
+    return HeadlessWindowSystem::ChooseColor(owner, color, customColors);
+  }
 
   bool QueryPerformanceCounter(int64_t* ticks) const override {
     if (!HeadlessWindowSystem::QueryPerformanceCounter(ticks)) return false;
@@ -73,6 +85,14 @@ class PaintFixture : public BasicAppFixture<SteppingWindowSystem> {
     if (!app->sprite) {
       ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
     }
+  }
+
+  // The panel drawn as the frame draws it, inside a scene.
+  Status DrawBooth() {
+    if (Status hr = device()->BeginScene(); Failed(hr)) return hr;
+    const Status drawn = app->DrawPaintBooth();
+    device()->EndScene();
+    return drawn;
   }
 
   // The image's corner on screen, as the click handler places it.
