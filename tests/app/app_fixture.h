@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ class BasicAppFixture : public ::testing::Test {
   std::unique_ptr<CDesignApp> app = std::make_unique<CDesignApp>();
   std::shared_ptr<gfx::recording::Log> log;
   gfx::recording::Options options;
+  // Another graphics system to run on (the GL one); the recording one when empty.
+  std::function<gfx::GraphicsSystemPtr()> createGraphics;
 
   // Creates the program; the window and device exist afterwards.
   Status CreateApp() {
@@ -33,7 +36,9 @@ class BasicAppFixture : public ::testing::Test {
     ModuleInstance mi;
     mi.windowSystem = &ws;
     mi.resources = &resources;
-    mi.createGraphics = [this] { return gfx::recording::CreateGraphicsSystem(options, &log); };
+    mi.createGraphics = createGraphics ? createGraphics : [this] {
+      return gfx::recording::CreateGraphicsSystem(options, &log);
+    };
     return app->Create(mi);
   }
 

@@ -9,22 +9,7 @@ namespace {
 
 using Booth = PaintFixture;
 
-class BoothDrawing : public PaintFixture, public ::testing::WithParamInterface<int> {
- protected:
-  // The window resized as the user drags its frame; the device is reset to the new size.
-  void Resize(int width, int height) {
-    const platform::Rect window =
-        ws.AdjustWindowRect({0, 0, width, height}, app->windowStyle, true);
-    ASSERT_TRUE(ws.SetWindowPos(app->window, window));
-    app->HandleMessage(app->window, platform::msg::kEnterSizeMove, 0, 0);
-    app->HandleMessage(app->window, platform::msg::kExitSizeMove, 0, 0);
-    ASSERT_EQ(W(), width);
-    ASSERT_EQ(H(), height);
-    if (!app->sprite) {
-      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
-    }
-  }
-};
+class BoothDrawing : public PaintFixture, public ::testing::WithParamInterface<int> {};
 
 struct Drawn {
   const gfx::Texture* texture;
