@@ -48,8 +48,8 @@ inline void WritePixel(const FillTarget& t, int x, int y, uint32_t value) {
 }
 
 // Fills the 4-connected area of pixels equal (all 32 bits) to the one at (x, y) with `value`,
-// inside `window` (which must lie inside the image). Nothing happens when the seed lies outside
-// the window or already holds the value. Segments that find `stack` full are dropped, so a
+// inside `window` (cut to the image). Nothing happens when the seed lies outside the window or
+// already holds the value. Segments that find `stack` full are dropped, so a
 // stack smaller than kFillStackCapacity may leave part of the area unfilled. Returns the
 // greatest number of segments the stack held.
 int FloodFill(const FillTarget& target, int x, int y, uint32_t value, const FillWindow& window,
