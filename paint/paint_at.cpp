@@ -10,8 +10,8 @@ namespace {
 
 constexpr float kByteToUnit = 0.003921569f;  // nearest single to 1/255
 
-// Fills run one at a time on the window thread; the stack lives outside the call frame
-// because it is large, and is allocated once for the run.
+// The fill's stack, in static storage: it is too large for a call frame (about 770 KiB), and
+// fills run one at a time, on the window thread.
 paint::FillStack fillStack;
 
 // Material 0 of the part takes the colour (a colour reference); meshes without materials are
@@ -34,6 +34,18 @@ void SetSwatchColor(const CDesignApp& app, int plane, const paint::Swatch& swatc
   for (int i = 0; i < swatch.partCount; ++i)
     SetPartColor(app.PartMesh(plane, swatch.parts[i]), color);
 }
+
+// The frame loop stays paused while a surface is being painted, whichever way PaintAt leaves.
+class ScopedPause {
+ public:
+  explicit ScopedPause(CAppShell& app) : app_(app) { app_.Pause(true); }
+  ~ScopedPause() { app_.Pause(false); }
+  ScopedPause(const ScopedPause&) = delete;
+  ScopedPause& operator=(const ScopedPause&) = delete;
+
+ private:
+  CAppShell& app_;
+};
 
 Status CopyLevel0(gfx::Texture* to, gfx::Texture* from) {
   if (!to || !from) return status::kInvalidCall;
@@ -64,20 +76,13 @@ Status CDesignApp::PaintAt(int surface, bool paintFlag) {
   const int p = currentPlane;
   if (p < 1 || p > kPlaneCount || !IsValidSurface(surface)) return status::kInvalidArgument;
   if (!device || !paintSurface[p - 1][surface]) return status::kInvalidCall;
-  Pause(true);
+  const ScopedPause paused(*this);
   gfx::Texture* paintImage = paintSurface[p - 1][surface].get();
-  gfx::Texture* model = modelTexture[p - 1][surface];
 
   // The undo copy is taken on every call, whether or not the fill then changes a pixel.
-  if (Status hr = CopyLevel0(undoSurface[p - 1][surface].get(), paintImage); Failed(hr)) {
-    Pause(false);
-    return hr;
-  }
+  if (Status hr = CopyLevel0(undoSurface[p - 1][surface].get(), paintImage); Failed(hr)) return hr;
   gfx::LockedRect locked;
-  if (Status hr = paintImage->LockRect(0, &locked, nullptr, 0); Failed(hr)) {
-    Pause(false);
-    return hr;
-  }
+  if (Status hr = paintImage->LockRect(0, &locked, nullptr, 0); Failed(hr)) return hr;
   const int size = SurfaceSize(surface).value;
   fillWidth = fillHeight = size;
   fillPitch = locked.pitch;
@@ -88,7 +93,6 @@ Status CDesignApp::PaintAt(int surface, bool paintFlag) {
       SyncSwatchColors();
       paintImage->UnlockRect(0);
       fillBits = nullptr;
-      Pause(false);
       return status::kOk;
     }
     PaintSwatches();
@@ -104,14 +108,12 @@ Status CDesignApp::PaintAt(int surface, bool paintFlag) {
   paintImage->UnlockRect(0);
   fillBits = nullptr;
 
-  if (Failed(CopyLevel0(model, paintImage))) {
+  if (Failed(CopySurfaceToModel(p, surface))) {
     windowSystem()->MessageBox(platform::WindowHandle::None, "Load Surface from Surface FAILED.",
                                nullptr, platform::mb::kOk);
-    Pause(false);
     return status::kFail;
   }
-  const Status bound = device->SetTexture(0, model);
-  Pause(false);
+  const Status bound = device->SetTexture(0, modelTexture[p - 1][surface]);
   return Failed(bound) ? bound : status::kOk;
 }
 

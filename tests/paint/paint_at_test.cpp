@@ -298,7 +298,10 @@ TEST_F(Painting, AFailedStepUnlocksAndEndsThePause) {
   app->paintBoothOn = 1;
   app->mouseX = ImageLeft() + kBody[0];
   app->mouseY = ImageTop() + kBody[1];
+  int32_t frameReadyAtBox = -1;
+  ws.onMessageBox = [&] { frameReadyAtBox = app->frameReady; };
   EXPECT_TRUE(Failed(app->PaintAt(FSE, true)));
+  EXPECT_EQ(frameReadyAtBox, 0);  // shown while the loop was paused
   ASSERT_EQ(ws.boxes().size(), 1u);
   EXPECT_EQ(ws.boxes()[0].text, "Load Surface from Surface FAILED.");
   EXPECT_EQ(ws.boxes()[0].owner, platform::WindowHandle::None);

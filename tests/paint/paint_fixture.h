@@ -20,6 +20,13 @@ class SteppingWindowSystem : public platform::HeadlessWindowSystem {
   platform::ColorRef dialogInitialColor = 0;
   std::array<platform::ColorRef, 16> dialogCustomColors{};
   std::function<void()> onChooseColor;
+  std::function<void()> onMessageBox;
+
+  int MessageBox(platform::WindowHandle owner, const std::string& text, const char* caption,
+                 uint32_t flags) override {
+    if (onMessageBox) onMessageBox();
+    return HeadlessWindowSystem::MessageBox(owner, text, caption, flags);
+  }
 
   bool ChooseColor(platform::WindowHandle owner, platform::ColorRef* color,
                    std::array<platform::ColorRef, 16>* customColors) override {
