@@ -63,7 +63,8 @@ void BM_FillOpen256(benchmark::State& state) {
 }
 BENCHMARK(BM_FillOpen256)->Unit(benchmark::kMicrosecond);
 
-// The white body panel of model 1's fuselage image.
+// Panels of model 1's fuselage image: the white body (arguments 100, 133) and the background
+// around the side view, the largest panel (5, 5).
 void BM_FillFuselagePanel(benchmark::State& state) {
   const auto bytes = assets::FindBitmap(DefaultBitmapId(1, FSE).value);
   int w = 0, h = 0, n = 0;
@@ -78,9 +79,9 @@ void BM_FillFuselagePanel(benchmark::State& state) {
     pixels[i] = 0xFF000000u | uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 |
                 rgba[4 * i + 2];
   stbi_image_free(rgba);
-  FillRepeatedly(state, pixels, 256, 100, 133);
+  FillRepeatedly(state, pixels, 256, int(state.range(0)), int(state.range(1)));
 }
-BENCHMARK(BM_FillFuselagePanel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillFuselagePanel)->Args({100, 133})->Args({5, 5})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

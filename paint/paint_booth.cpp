@@ -30,6 +30,7 @@ Status DrawSprite(gfx::Sprite* sprite, gfx::Texture* texture, float x, float y) 
 }  // namespace
 
 Status CDesignApp::DrawPaintBooth() {
+  if (!device) return status::kFail;
   gfx::Sprite* s = sprite.get();
   const float width = static_cast<float>(backBufferDesc.width);
   const int height = static_cast<int>(backBufferDesc.height);
