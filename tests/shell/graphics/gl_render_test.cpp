@@ -1,4 +1,5 @@
 // Rendering through the OpenGL backend on an EGL surfaceless context, checked pixel by pixel.
+#include <epoxy/egl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "shell/graphics/gl/gl_backend.h"
 #include "shell/graphics/gl/gl_context.h"
+#include "shell/graphics/gl/gl_device.h"
 #include "shell/graphics/matrix.h"
 #include "tests/shell/graphics/bmp_fixture.h"
 
@@ -517,12 +519,39 @@ INSTANTIATE_TEST_SUITE_P(BothDevices, GlRender,
                            return info.param == kDeviceHardware ? "Hardware" : "Reference";
                          });
 
-// A window's drawable as the window system hands it over, here backed by a surfaceless
-// context so the test needs no display.
+// A window's drawable as the window system hands it over, here an EGL pbuffer of the window's
+// size, so the test needs no display and yet has a default framebuffer to present into.
 class FakeWindowSurface final : public platform::NativeSurface {
  public:
-  explicit FakeWindowSurface(std::shared_ptr<gl::Context> context) : context_(std::move(context)) {}
-  bool MakeCurrent() override { return context_->MakeCurrent(); }
+  FakeWindowSurface() {
+    // The backend's surfaceless display is the current one once a context of it exists.
+    context_ = gl::CreateSurfacelessContext(gl::OpenSurfacelessDisplay());
+    display_ = eglGetCurrentDisplay();
+    const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                           EGL_OPENGL_BIT,   EGL_RED_SIZE,    8,
+                           EGL_NONE};
+    EGLConfig config;
+    EGLint count = 0;
+    if (!eglChooseConfig(display_, want, &config, 1, &count) || count == 0) return;
+    const EGLint size[] = {EGL_WIDTH, PixelWidth(), EGL_HEIGHT, PixelHeight(), EGL_NONE};
+    surface_ = eglCreatePbufferSurface(display_, config, size);
+    const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION,
+                              3,
+                              EGL_CONTEXT_MINOR_VERSION,
+                              3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_NONE};
+    eglBindAPI(EGL_OPENGL_API);
+    eglContext_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, version);
+  }
+  ~FakeWindowSurface() override {
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglContext_ != EGL_NO_CONTEXT) eglDestroyContext(display_, eglContext_);
+    if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
+  }
+  bool ok() const { return surface_ != EGL_NO_SURFACE && eglContext_ != EGL_NO_CONTEXT; }
+  bool MakeCurrent() override { return eglMakeCurrent(display_, surface_, surface_, eglContext_); }
   void DoneCurrent() override {}
   void SwapBuffers() override { ++swaps; }
   void* GetProcAddress(const char*) override { return nullptr; }
@@ -531,12 +560,15 @@ class FakeWindowSurface final : public platform::NativeSurface {
   int swaps = 0;
 
  private:
-  std::shared_ptr<gl::Context> context_;
+  std::shared_ptr<gl::Context> context_;  // keeps the display open
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLSurface surface_ = EGL_NO_SURFACE;
+  EGLContext eglContext_ = EGL_NO_CONTEXT;
 };
 
 TEST(GlWindow, DeviceForAWindowUsesItsSurface) {
-  auto display = gl::OpenSurfacelessDisplay();
-  FakeWindowSurface surface(gl::CreateSurfacelessContext(display));
+  FakeWindowSurface surface;
+  ASSERT_TRUE(surface.ok());
   const auto window = static_cast<platform::WindowHandle>(7);
   gl::Options options;
   options.surfaceFor = [&](platform::WindowHandle w) { return w == window ? &surface : nullptr; };
@@ -573,3 +605,155 @@ TEST(GlWindow, DeviceForAWindowUsesItsSurface) {
 }
 
 }  // namespace
+
+// Two devices, each with its own context, drawing one texture and one vertex buffer: each
+// frame shows only its own draws, whichever device drew the objects first.
+TEST(GlTwoDevices, SharedTextureAndBufferDrawOnBoth) {
+  auto system = gl::CreateGraphicsSystem();
+  ASSERT_TRUE(system);
+  PresentParameters pp;
+  pp.backBufferWidth = kW;
+  pp.backBufferHeight = kH;
+  pp.backBufferFormat = kFormatX8R8G8B8;
+  pp.windowed = 1;
+  DevicePtr a, b;
+  for (DevicePtr* d : {&a, &b}) {
+    ASSERT_EQ(system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
+                                   behaviour::kSoftwareVertexProcessing, &pp, d),
+              status::kOk);
+    (*d)->SetRenderState(kRsLighting, 0);
+  }
+  TexturePtr texture;
+  ASSERT_EQ(a->CreateTexture(1, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture), status::kOk);
+  LockedRect locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), status::kOk);
+  *static_cast<uint32_t*>(locked.bits) = 0xFF00FF00;
+  texture->UnlockRect(0);
+  // A full-screen quad and a left-half one in one buffer.
+  const ScreenVertex quads[8] = {
+      {0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},   {kW, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+      {kW, kH, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {0, kH, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+      {0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},   {32, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+      {32, kH, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {0, kH, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+  VertexBufferPtr vb;
+  ASSERT_EQ(a->CreateVertexBuffer(sizeof quads, 0, fvf::kScreenColorTextured, kPoolManaged, &vb),
+            status::kOk);
+  uint8_t* p = nullptr;
+  ASSERT_EQ(vb->Lock(0, 0, &p, 0), status::kOk);
+  std::memcpy(p, quads, sizeof quads);
+  vb->Unlock();
+  const auto draw = [&](Device& d, uint32_t clearColour, uint32_t firstVertex) {
+    d.BeginScene();
+    d.Clear(clear::kTarget, clearColour, 1.0f, 0);
+    d.SetTexture(0, texture.get());
+    d.SetVertexShader(fvf::kScreenColorTextured);
+    d.SetStreamSource(0, vb.get(), sizeof(ScreenVertex));
+    const Status s = d.DrawPrimitive(kPtTriangleFan, firstVertex, 2);
+    d.EndScene();
+    return s;
+  };
+  const auto read = [](Device& d, uint32_t x, uint32_t y) {
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(d.ReadBackBuffer(&pixels, &w, &h), status::kOk);
+    return pixels.empty() ? 0u : pixels[y * w + x] & 0xFFFFFF;
+  };
+  // A draws the left half over red, then B the whole frame over blue, then A again.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(draw(*a, 0xFFFF0000, 4), status::kOk);
+    ASSERT_EQ(draw(*b, 0xFF0000FF, 0), status::kOk);
+    EXPECT_EQ(read(*a, 10, 20), 0x00FF00u);
+    EXPECT_EQ(read(*a, 50, 20), 0xFF0000u);
+    EXPECT_EQ(read(*b, 10, 20), 0x00FF00u);
+    EXPECT_EQ(read(*b, 50, 20), 0x00FF00u);
+  }
+  // Objects outliving a device, and a device outliving them, are both fine.
+  a.reset();
+  ASSERT_EQ(draw(*b, 0xFF0000FF, 4), status::kOk);
+  EXPECT_EQ(read(*b, 10, 20), 0x00FF00u);
+  EXPECT_EQ(read(*b, 50, 20), 0x0000FFu);
+  texture.reset();
+  vb.reset();
+  b->BeginScene();
+  b->Clear(clear::kTarget, 0xFF123456, 1.0f, 0);
+  b->EndScene();
+  EXPECT_EQ(read(*b, 0, 0), 0x123456u);
+}
+
+// What goes wrong inside the backend is reported on stderr, once, and fails the operation.
+TEST(GlErrors, BrokenShaderIsReportedWithItsVariant) {
+  auto context = gl::CreateSurfacelessContext(gl::OpenSurfacelessDisplay());
+  ASSERT_TRUE(context);
+  gl::ProgramKey key{};
+  key[0] = 1, key[8] = kTopModulate;
+  const gl::ShaderSources good = gl::FixedFunctionSources();
+  ::testing::internal::CaptureStderr();
+  const GLuint built = gl::BuildProgram(key, good);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(built, 0u);
+  glDeleteProgram(built);
+
+  const gl::ShaderSources broken{good.vertex, "void main() { undefined_name = 1.0; }\n"};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(gl::BuildProgram(key, broken), 0u);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("fragment shader"), std::string::npos) << report;
+  EXPECT_NE(report.find(gl::DescribeVariant(key)), std::string::npos) << report;
+  EXPECT_NE(report.find("undefined_name"), std::string::npos) << report;  // the GL log
+}
+
+TEST(GlErrors, GlErrorInADrawFailsItAndIsReportedOnce) {
+  auto system = gl::CreateGraphicsSystem();
+  ASSERT_TRUE(system);
+  PresentParameters pp;
+  pp.backBufferWidth = kW;
+  pp.backBufferHeight = kH;
+  pp.windowed = 1;
+  DevicePtr device;
+  ASSERT_EQ(system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
+                                 behaviour::kSoftwareVertexProcessing, &pp, &device),
+            status::kOk);
+  device->SetRenderState(kRsLighting, 0);
+  device->BeginScene();
+  const ScreenVertex q[3] = {{0, 0, 0, 1, 0xFFFFFFFF, 0, 0},
+                             {9, 0, 0, 1, 0xFFFFFFFF, 0, 0},
+                             {0, 9, 0, 1, 0xFFFFFFFF, 0, 0}};
+  const auto draw = [&] {
+    device->SetVertexShader(fvf::kScreenColorTextured);
+    return device->DrawPrimitiveUP(kPtTriangleList, 1, q, sizeof q[0]);
+  };
+  ASSERT_EQ(draw(), status::kOk);
+  // The device's vertex array goes behind its back (its context is the current one): every
+  // attribute set-up of the next draws is an error in core GL.
+  GLint vao = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+  ASSERT_NE(vao, 0);
+  const GLuint name = GLuint(vao);
+  glDeleteVertexArrays(1, &name);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(draw(), status::kFail);
+  EXPECT_EQ(draw(), status::kFail);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("Draw: GL_INVALID_OPERATION"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Draw: GL_INVALID_OPERATION"), report.rfind("Draw: GL_INVALID_OPERATION"))
+      << report;
+}
+
+// A frame the driver never finishes: Present gives up after its bound and goes on.
+TEST(GlErrors, FrameWaitIsBounded) {
+  static int calls;
+  static GLuint64 asked;
+  calls = 0;
+  const auto stuck = [](GLsync, GLbitfield, GLuint64 timeout) -> GLenum {
+    ++calls, asked = timeout;
+    return GL_TIMEOUT_EXPIRED;
+  };
+  EXPECT_FALSE(gl::WaitForFence(nullptr, 1000, stuck));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(asked, 1000u);
+  const auto done = [](GLsync, GLbitfield, GLuint64) -> GLenum { return GL_CONDITION_SATISFIED; };
+  EXPECT_TRUE(gl::WaitForFence(nullptr, 1000, done));
+  const auto failed = [](GLsync, GLbitfield, GLuint64) -> GLenum { return GL_WAIT_FAILED; };
+  EXPECT_FALSE(gl::WaitForFence(nullptr, 1000, failed));
+}
