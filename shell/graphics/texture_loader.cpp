@@ -1,5 +1,6 @@
 // Textures from image files (BMP and whatever else stb_image reads), and surface copies.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -71,6 +72,34 @@ std::vector<uint32_t> HalveImage(const std::vector<uint32_t>& src, uint32_t w, u
   return out;
 }
 
+uint32_t Read16(std::span<const uint8_t> b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8;
+}
+uint32_t Read32(std::span<const uint8_t> b, size_t at) {
+  return Read16(b, at) | Read16(b, at + 2) << 16;
+}
+
+// An uncompressed BMP must hold every row its header claims; the decoder would fill the
+// missing ones with zeros and call the image good. Other files pass.
+bool BitmapHoldsItsPixels(std::span<const uint8_t> b) {
+  if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return true;
+  const uint32_t headerSize = Read32(b, 14);
+  uint64_t w, h, bits, compression = 0;
+  if (headerSize == 12) {
+    w = Read16(b, 18), h = Read16(b, 20), bits = Read16(b, 24);
+  } else {
+    if (b.size() < 34) return true;
+    const int32_t sh = int32_t(Read32(b, 22));
+    w = Read32(b, 18), h = uint64_t(sh < 0 ? -int64_t(sh) : sh), bits = Read16(b, 28);
+    compression = Read32(b, 30);
+  }
+  if (compression != 0 && compression != 3) return true;  // 3: bit fields, still plain rows
+  if (w == 0 || h == 0) return true;
+  // The last row's padding may be missing; its pixels may not.
+  const uint64_t rowBytes = (w * bits + 31) / 32 * 4, lastRow = (w * bits + 7) / 8;
+  return b.size() >= 14 + uint64_t(headerSize) + rowBytes * (h - 1) + lastRow;
+}
+
 }  // namespace
 
 Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8_t> bytes,
@@ -78,8 +107,21 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
                                            uint32_t usageBits, Format format, Pool pool, uint32_t,
                                            uint32_t, uint32_t colorKey, TexturePtr* out) {
   if (!device || !out) return status::kInvalidCall;
-  if (bytes.empty()) return kInvalidData;
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
+  // Sizes come from the header and are checked before a pixel is decoded: a few bytes can
+  // claim gigabytes.
   int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 ||
+      h <= 0 || !BitmapHoldsItsPixels(bytes))
+    return kInvalidData;
+  if (width == 0 || width == kDefault) width = static_cast<uint32_t>(w);
+  if (height == 0 || height == kDefault) height = static_cast<uint32_t>(h);
+  Caps caps;
+  if (Status s = device->GetDeviceCaps(&caps); Failed(s)) return s;
+  if (uint32_t(w) > caps.maxTextureWidth || uint32_t(h) > caps.maxTextureHeight ||
+      width > caps.maxTextureWidth || height > caps.maxTextureHeight)
+    return status::kInvalidCall;
+
   stbi_uc* rgba =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!rgba) return kInvalidData;
@@ -91,8 +133,6 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
   }
   stbi_image_free(rgba);
 
-  if (width == 0 || width == kDefault) width = static_cast<uint32_t>(w);
-  if (height == 0 || height == kDefault) height = static_cast<uint32_t>(h);
   if (format == kFormatUnknown) format = kFormatA8R8G8B8;
   if (width != uint32_t(w) || height != uint32_t(h)) {
     // Nearest texel: the program asks for the image's own size, so this never blurs art.
