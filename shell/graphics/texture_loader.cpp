@@ -7,9 +7,6 @@
 
 #include "shell/graphics/graphics.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
-#define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
@@ -79,10 +76,27 @@ uint32_t Read32(std::span<const uint8_t> b, size_t at) {
   return Read16(b, at) | Read16(b, at + 2) << 16;
 }
 
-// An uncompressed BMP must hold every row its header claims; the decoder would fill the
-// missing ones with zeros and call the image good. Other files pass.
-bool BitmapHoldsItsPixels(std::span<const uint8_t> b) {
+uint32_t ReadBigEndian32(std::span<const uint8_t> b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// Whether the file holds what its headers claim. The decoder trusts them and allocates first:
+// a bitmap's missing rows would become zeros, and a PNG chunk claiming gigabytes gets a buffer
+// that size before its bytes are found missing.
+bool HoldsWhatItClaims(std::span<const uint8_t> b) {
+  static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (b.size() >= 8 && std::equal(kPngSignature, kPngSignature + 8, b.begin())) {
+    for (size_t at = 8; at + 8 <= b.size();) {
+      const uint64_t length = ReadBigEndian32(b, at);
+      if (at + 12 + length > b.size()) return false;  // length, type, data, check sum
+      const bool end = std::equal(b.begin() + at + 4, b.begin() + at + 8, "IEND");
+      at += 12 + length;
+      if (end) break;
+    }
+    return true;
+  }
   if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return true;
+  // An uncompressed bitmap must hold every row it claims.
   const uint32_t headerSize = Read32(b, 14);
   uint64_t w, h, bits, compression = 0;
   if (headerSize == 12) {
@@ -112,7 +126,7 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
   // claim gigabytes.
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 ||
-      h <= 0 || !BitmapHoldsItsPixels(bytes))
+      h <= 0 || !HoldsWhatItClaims(bytes))
     return kInvalidData;
   if (width == 0 || width == kDefault) width = static_cast<uint32_t>(w);
   if (height == 0 || height == kDefault) height = static_cast<uint32_t>(h);

@@ -192,6 +192,11 @@ TEST_F(Cpu, ImageSizesAreCheckedBeforeDecoding) {
   };
   auto cut = whole(64, 64);
   cut.resize(cut.size() - 1);
+  // A 1 x 1 PNG whose data chunk claims 2 GB.
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0,    0, 13,
+                              'I',  'H', 'D', 'R', 0,    0,    0,    1,    0,    0,    0, 1,
+                              8,    6,   0,   0,   0,    0x1F, 0x15, 0xC4, 0x89, 0x80, 0, 0,
+                              0,    'I', 'D', 'A', 'T',  0x78, 0x9C, 0,    0,    0,    0};
   Caps caps;
   ASSERT_EQ(device_->GetDeviceCaps(&caps), status::kOk);
   const uint32_t limit = caps.maxTextureWidth;
@@ -205,6 +210,7 @@ TEST_F(Cpu, ImageSizesAreCheckedBeforeDecoding) {
       {"header only, 64 x 64", header(64, 64, 24), kDefault, kInvalidData},
       {"header only, 64 x 64 top-down, 8 bits", header(64, -64, 8), kDefault, kInvalidData},
       {"one byte short", cut, kDefault, kInvalidData},
+      {"PNG chunk longer than the file", png, kDefault, kInvalidData},
       {"wider than the device takes", whole(int(limit) + 1, 1), kDefault, status::kInvalidCall},
       {"asked wider than the device takes", whole(4, 4), limit + 1, status::kInvalidCall},
       {"whole", whole(64, 64), kDefault, status::kOk},
