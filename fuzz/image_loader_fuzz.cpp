@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   // An interface bitmap: one level, magenta keyed out.
   TexturePtr bitmap;
-  const Status s = D3DXCreateTextureFromFileInMemoryEx(
-      device, bytes, kDefault, kDefault, 1, 0, kFormatUnknown, kPoolManaged, filter::kNone,
-      filter::kNone, 0xFFFF00FF, &bitmap);
+  const Status s = D3DXCreateTextureFromFileInMemoryEx(device, bytes, kDefault, kDefault, 1, 0,
+                                                       kFormatUnknown, kPoolManaged, filter::kNone,
+                                                       filter::kNone, 0xFFFF00FF, &bitmap);
   CheckTexture(bitmap, s, kFormatA8R8G8B8);
   if (Failed(s)) return 0;
   // A mesh texture file: the full chain; and the glyph atlas's 16-bit format at another size.
@@ -64,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                    kFormatUnknown, kPoolManaged, filter::kTriangle,
                                                    filter::kTriangle, 0, &chain),
                kFormatA8R8G8B8);
-  CheckTexture(small,
-               D3DXCreateTextureFromFileInMemoryEx(device, bytes, 7, 5, 1, 0, kFormatA4R4G4B4,
-                                                   kPoolManaged, filter::kPoint, filter::kNone,
-                                                   0xFFFF00FF, &small),
-               kFormatA4R4G4B4);
+  CheckTexture(
+      small,
+      D3DXCreateTextureFromFileInMemoryEx(device, bytes, 7, 5, 1, 0, kFormatA4R4G4B4, kPoolManaged,
+                                          filter::kPoint, filter::kNone, 0xFFFF00FF, &small),
+      kFormatA4R4G4B4);
   return 0;
 }
