@@ -254,8 +254,7 @@ class GlSystem final : public SystemBackend {
     std::shared_ptr<Context> context;
     platform::NativeSurface* presentTo = nullptr;
     if (type == kDeviceReference) {
-      if (!softwareDisplay_) softwareDisplay_ = OpenSoftwareRasterizerDisplay();
-      context = CreateSurfacelessContext(softwareDisplay_);
+      context = CreateSurfacelessContext(OpenSoftwareRasterizerDisplay());
       presentTo = surface;
     } else {
       if (surface) context = WrapSurface(surface);
@@ -282,7 +281,6 @@ class GlSystem final : public SystemBackend {
  private:
   Options options_;
   std::shared_ptr<EglDisplay> display_;
-  std::shared_ptr<EglDisplay> softwareDisplay_;  // opened with the first reference device
   std::shared_ptr<Context> probe_;
   std::string renderer_, vendor_;
   Caps caps_;

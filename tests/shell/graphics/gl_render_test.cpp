@@ -1,6 +1,7 @@
 // Rendering through the OpenGL backend on an EGL surfaceless context, checked pixel by pixel.
 #include <epoxy/egl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -511,6 +512,31 @@ TEST_P(GlRender, ClearAndPresentWithoutAWindow) {
   Read();
   EXPECT_EQ(At(0, 0), 0x336699u);
   EXPECT_EQ(At(kW - 1, kH - 1), 0x336699u);
+}
+
+// Other threads (Qt's, the drivers') read the environment, so a device made while they run
+// must not change it. ctest runs each test in a process of its own, where the first change
+// of the environment moves its array.
+TEST(GlReference, MakingTheDeviceLeavesTheEnvironmentAlone) {
+  char** const before = environ;
+  std::vector<char*> entries;
+  for (char** e = environ; *e; ++e) entries.push_back(*e);
+  {
+    auto system = gl::CreateGraphicsSystem();
+    ASSERT_TRUE(system);
+    PresentParameters pp;
+    pp.backBufferWidth = pp.backBufferHeight = 8;
+    pp.windowed = 1;
+    DevicePtr device;
+    ASSERT_EQ(system->CreateDevice(0, kDeviceReference, platform::WindowHandle::None,
+                                   behaviour::kSoftwareVertexProcessing, &pp, &device),
+              status::kOk);
+    EXPECT_EQ(gl::RendererName(*device), "softpipe");
+  }
+  EXPECT_EQ(environ, before);
+  std::vector<char*> after;
+  for (char** e = environ; *e; ++e) after.push_back(*e);
+  EXPECT_EQ(after, entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, GlRender,
