@@ -402,6 +402,125 @@ TEST_P(GlRender, SixteenBitTextureWithAlphaTestAndBlend) {
   EXPECT_EQ(At(28, 3), 0x000000u);
 }
 
+TEST_P(GlRender, EveryTextureFormatKeepsItsChannels) {
+  // One texel of each format with distinct channels, drawn alpha-blended over black: the
+  // pixel is the CPU decoding of the texel times its alpha (X formats are opaque).
+  const struct {
+    Format format;
+    uint32_t texel;
+  } cases[] = {{kFormatA8R8G8B8, 0x80FF8040}, {kFormatX8R8G8B8, 0x00336699},
+               {kFormatA4R4G4B4, 0xAC3F},     {kFormatR5G6B5, 0xA2D5},
+               {kFormatA1R5G5B5, 0xFC10},     {kFormatX1R5G5B5, 0x0C63}};
+  device_->SetRenderState(kRsLighting, 0);
+  device_->SetRenderState(kRsAlphaBlendEnable, 1);
+  device_->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+  device_->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+  device_->SetTextureStageState(0, kTssAlphaOp, kTopSelectArg1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    TexturePtr texture;
+    ASSERT_EQ(device_->CreateTexture(1, 1, 1, 0, c.format, kPoolManaged, &texture), status::kOk);
+    LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), status::kOk);
+    std::memcpy(locked.bits, &c.texel, texture->level(0).pitch);
+    texture->UnlockRect(0);
+    device_->Clear(clear::kTarget, 0xFF000000, 1.0f, 0);
+    device_->SetTexture(0, texture.get());
+    ASSERT_EQ(Rect(0, 0, 8, 8, 0xFFFFFFFF), status::kOk);
+    Read();
+    const uint32_t argb = texture->PixelArgb(0, 0), got = At(4, 4);
+    const double alpha = double(argb >> 24) / 255;
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR(double((got >> shift) & 255), double((argb >> shift) & 255) * alpha, 2.0)
+          << std::hex << argb << " -> " << got << " channel " << shift;
+  }
+}
+
+TEST_P(GlRender, BackgroundQuadIsLinearlyMagnifiedAndWraps) {
+  // The background's vertex format: pre-transformed, no colour (white), never lit. A black and
+  // a white texel stretched over the width: texel centres land on pixels 16 and 48, and the
+  // left and right edges blend the two (wrap addressing).
+  TexturePtr texture;
+  ASSERT_EQ(device_->CreateTexture(2, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture),
+            status::kOk);
+  LockedRect locked;
+  texture->LockRect(0, &locked, nullptr, 0);
+  const uint32_t texels[2] = {0xFF000000, 0xFFFFFFFF};
+  std::memcpy(locked.bits, texels, sizeof texels);
+  texture->UnlockRect(0);
+  device_->SetRenderState(kRsLighting, 1);
+  device_->SetTexture(0, texture.get());
+  device_->SetTextureStageState(0, kTssMinFilter, kTexfLinear);
+  device_->SetTextureStageState(0, kTssMagFilter, kTexfLinear);
+  struct V {
+    float x, y, z, rhw, u, v;
+  };
+  const float z = 0.999999f;
+  const V quad[4] = {
+      {0, 0, z, 1, 0, 0}, {kW, 0, z, 1, 1, 0}, {kW, kH, z, 1, 1, 1}, {0, kH, z, 1, 0, 1}};
+  device_->SetVertexShader(fvf::kScreenTextured);
+  ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleFan, 2, quad, sizeof quad[0]), status::kOk);
+  Read();
+  // Texel space: pixel centre x samples t = x / 32 - 0.5; texel i is white when i is odd.
+  for (uint32_t x = 0; x < kW; x += 3) {
+    const double t = x / 32.0 - 0.5, i = std::floor(t), f = t - i;
+    const auto white = [](double texel) { return std::fmod(texel + 4, 2) == 1 ? 255.0 : 0.0; };
+    const uint32_t p = At(x, 20);
+    EXPECT_NEAR(double(p & 255), white(i) * (1 - f) + white(i + 1) * f, 3.0) << x;
+    EXPECT_EQ(p >> 16, p & 255) << x;  // grey: white vertex colour, no lighting
+  }
+}
+
+TEST_P(GlRender, LitTextureModulatesThenSpecularAdds) {
+  // A part as the program draws it: lit diffuse times the texture, the highlight added after.
+  SetCamera();
+  struct V {
+    float x, y, z, nx, ny, nz, u, v;
+  };
+  const V q[4] = {{-2, -2, 0, 0, 0, -1, 0, 0},
+                  {-2, 2, 0, 0, 0, -1, 0, 0},
+                  {2, 2, 0, 0, 0, -1, 0, 0},
+                  {2, -2, 0, 0, 0, -1, 0, 0}};
+  TexturePtr texture;
+  ASSERT_EQ(device_->CreateTexture(1, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture),
+            status::kOk);
+  LockedRect locked;
+  texture->LockRect(0, &locked, nullptr, 0);
+  *static_cast<uint32_t*>(locked.bits) = 0xFF8040C0;
+  texture->UnlockRect(0);
+  Material m;
+  m.diffuse = m.ambient = m.specular = {1, 1, 1, 1};
+  m.power = 20;
+  Light light;
+  light.type = kLightDirectional;
+  light.diffuse = {0.6f, 0.6f, 0.6f, 0};
+  light.specular = {0.2f, 0.2f, 0.2f, 0};
+  light.direction = {0, 0, 1};
+  device_->SetMaterial(m);
+  device_->SetLight(0, light);
+  device_->LightEnable(0, true);
+  device_->SetRenderState(kRsSpecularEnable, 1);
+  device_->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  // The centre pixel lies on the fan's diagonal, halfway between two corners whose highlights
+  // are equal, so it gets their highlight.
+  const Vec3 toEye = D3DXVec3Normalize(Vec3{0, 0, -12.5f} - Vec3{2, 2, 0});
+  const Vec3 half = D3DXVec3Normalize(toEye + Vec3{0, 0, -1});
+  const double specular = 0.2 * std::pow(double(-half.z), 20.0);
+  for (bool textured : {true, false}) {
+    SCOPED_TRACE(textured);
+    device_->SetTexture(0, textured ? texture.get() : nullptr);
+    device_->SetVertexShader(fvf::kMesh);
+    ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleFan, 2, q, sizeof(V)), status::kOk);
+    Read();
+    const uint32_t p = At(kW / 2, kH / 2);
+    const double tex[3] = {0x80 / 255.0, 0x40 / 255.0, 0xC0 / 255.0};
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(double((p >> (16 - 8 * c)) & 255),
+                  255 * ((textured ? tex[c] : 1.0) * 0.6 + specular), 1.5)
+          << c;
+  }
+}
+
 TEST_P(GlRender, MirroredAddressingAndWireframe) {
   // Four texels red, green, blue, white; u runs 0..2 over 64 pixels with point sampling.
   TexturePtr texture;
