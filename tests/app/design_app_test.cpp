@@ -87,6 +87,9 @@ TEST(DesignApp, FreshObjectHasItsStartingState) {
       EXPECT_EQ(app.PartMesh(p, static_cast<PartKind>(k))->materialCount, 0u);
     }
   EXPECT_NE(app.PartMesh(1, PartKind::FUSE), app.PartMesh(2, PartKind::FUSE));
+  // currentPlane is 0 during the welcome screen: no plane, not plane -1's memory.
+  EXPECT_EQ(app.PartMesh(0, PartKind::FUSE), nullptr);
+  EXPECT_EQ(app.PartMesh(3, PartKind::WHEELS), nullptr);
   for (const auto& t : app.uiTexture) EXPECT_EQ(t, nullptr);
   for (const auto& t : app.spriteTexture) EXPECT_EQ(t, nullptr);
 }
