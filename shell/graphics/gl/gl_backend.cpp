@@ -51,7 +51,7 @@ const char* ErrorName(GLenum e) {
 }
 }  // namespace
 
-bool ErrorReport::Check(const char* where) {
+bool ErrorReport::Check(const char* where, const ProgramKey* variant) {
   bool any = false;
   // GL keeps one flag per kind of error; a handful of reads clears them all.
   for (int i = 0; i < 8; ++i) {
@@ -60,7 +60,7 @@ bool ErrorReport::Check(const char* where) {
     any = true;
     char text[64];
     std::snprintf(text, sizeof text, "%s (0x%04X)", ErrorName(e), e);
-    Report(where, text);
+    Report(where, variant ? text + (" with program variant " + DescribeVariant(*variant)) : text);
   }
   return any;
 }

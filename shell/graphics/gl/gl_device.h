@@ -103,8 +103,8 @@ class ErrorReport {
  public:
   // Errors other code left in the context: reported, not ours to fail on.
   void DropForeign(const char* where);
-  // True when an error came up since the last check.
-  bool Check(const char* where);
+  // True when an error came up since the last check; variant: the program of a draw.
+  bool Check(const char* where, const ProgramKey* variant = nullptr);
   void Report(const char* where, const std::string& what);
 
  private:

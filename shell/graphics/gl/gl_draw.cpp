@@ -1,5 +1,6 @@
 // Frames: clearing, drawing, presenting and reading the back buffer.
 #include <cstdio>
+#include <cstring>
 
 #include "shell/graphics/gl/gl_device.h"
 
@@ -79,7 +80,9 @@ Status GlDevice::Draw(const DeviceState& state, const DrawCall& call) {
     glDrawArrays(mode, GLint(call.firstVertex), GLsizei(call.elementCount));
   }
   // The device checked the call, so an error here is the backend's own: the draw fails.
-  return errors_.Check("Draw") ? status::kFail : status::kOk;
+  ProgramKey variant;
+  std::memcpy(variant.data(), constants_.mode, sizeof variant);
+  return errors_.Check("Draw", &variant) ? status::kFail : status::kOk;
 }
 
 Status GlDevice::Present() {

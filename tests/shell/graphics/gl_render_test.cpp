@@ -881,6 +881,7 @@ TEST(GlErrors, GlErrorInADrawFailsItAndIsReportedOnce) {
   EXPECT_EQ(draw(), status::kFail);
   const std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("Draw: GL_INVALID_OPERATION"), std::string::npos) << report;
+  EXPECT_NE(report.find("with program variant (mode 1 0"), std::string::npos) << report;
   EXPECT_EQ(report.find("Draw: GL_INVALID_OPERATION"), report.rfind("Draw: GL_INVALID_OPERATION"))
       << report;
 }
