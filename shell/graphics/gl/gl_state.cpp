@@ -11,6 +11,7 @@ namespace gfx::gl {
 
 namespace {
 
+// Just under half a pixel: D3D pixel centres on GL ones (see gl_backend.cpp).
 constexpr float kPixelShift = 0.5f - 1.0f / 128.0f;
 
 GLenum BlendFactor(uint32_t b, bool targetAlpha) {
