@@ -47,6 +47,12 @@ std::array<std::array<char, 90>, kPlaneCount> CDesignApp::MakeDefaultPlaneFiles(
   return files;
 }
 
+gfx::Texture* CDesignApp::UiTexture(int resourceId) const {
+  for (int i = 0; i < kUiTextureCount; ++i)
+    if (kUiTextureIds[i] == resourceId) return uiTexture[i].get();
+  return nullptr;
+}
+
 Status CDesignApp::AcceptDevice(const gfx::Caps& caps, uint32_t behaviour, gfx::Format) {
   if (behaviour & gfx::behaviour::kPureDevice) return status::kFail;
   const bool wantsHardwareVertices = behaviour & (gfx::behaviour::kHardwareVertexProcessing |

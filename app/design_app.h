@@ -142,6 +142,9 @@ class CDesignApp : public CAppShell {
   gfx::Vec3 plane2Position() const { return plane2World.Translation(); }
   void setPlane2Position(const gfx::Vec3& p) { plane2World.SetTranslation(p); }
 
+  // The interface texture loaded from a bitmap resource; null when that resource has no slot.
+  gfx::Texture* UiTexture(int resourceId) const;
+
   // --- 1. Owned objects -------------------------------------------------------------------
   std::unique_ptr<CTextFont> textFont;
   std::array<std::array<std::unique_ptr<CPartMesh>, kPartKindCount>, kPlaneCount> partMeshes;
@@ -234,6 +237,7 @@ class CDesignApp : public CAppShell {
   // --- 9. Flight and canopy ---------------------------------------------------------------
   int32_t flying = 0;
   int32_t flightAtStart = 1;
+  int32_t joystickIdleLatch = 0;  // a centred stick has been applied once
   int32_t canopyOpaque = 0;
 
   // --- 10. Painting -----------------------------------------------------------------------
