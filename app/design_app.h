@@ -15,7 +15,7 @@
 
 constexpr int kUiTextureCount = 15;
 constexpr int kSpriteTextureCount = 46;
-constexpr int kSwatchCount = 8;
+constexpr int kSwatchCount = 4;  // canopy, wheel pants, struts, spinner
 
 // Bitmap resources of uiTexture, in slot order, and the labels they are known by.
 extern const std::array<int, kUiTextureCount> kUiTextureIds;
@@ -51,15 +51,99 @@ class CDesignApp : public CAppShell {
   // One of the two help pages, modal, with the loop paused around it.
   void ShowHelpBox(int dialogId);
 
-  // The mesh of a kind on plane 1 or 2.
+  // The mesh of a kind on plane 1 or 2; null for any other plane (plane 0 during the intro).
   CPartMesh* PartMesh(int plane, PartKind kind) const {
+    if (plane < 1 || plane > kPlaneCount) return nullptr;
     return partMeshes[plane - 1][static_cast<int>(kind)].get();
   }
+
+  // --- Frame composition and welcome screen (app/frame.cpp) ------------------------------
+  Status DrawFrame() override;
+  void PlayIntro() override;
+  bool PumpOneMessage();
+
+  // --- Commands, keys and modes (app/commands.cpp) ---------------------------------------
+  // HandleMessage above.
+
+  // --- Assembly and drawing (aircraft/aircraft_assembly.cpp) -----------------------------
+  Status LoadDeviceResources() override;
+  Status LoadGroup(int plane, PartGroup group);
+  Status RebuildGroup(PartGroup group);
+  Status RebuildPlane(int plane);
+  int DrawPlane(int plane);
+
+  // --- Paint surfaces (aircraft/paint_surfaces.cpp) --------------------------------------
+  Status LoadSurfaceImage(int bitmapId, gfx::TexturePtr* out);
+  Status LoadPlaneSurfaces(int plane);
+  Status CopySurfaceToModel(int plane, int surface);
+  Status LoadInterfaceBitmap(int bitmapId, gfx::TexturePtr* out);
+
+  // --- Aircraft file (aircraft/aircraft_file_io.cpp) -------------------------------------
+  int OpenAircraftFile();
+  int SaveAircraftFile();
+
+  // --- Flood fill and undo (paint/paint_at.cpp) ------------------------------------------
+  Status PaintAt(int surface, bool paint);
+  uint32_t ReadFillPixel(int x, int y) const;
+  void WriteFillPixel(int x, int y, uint32_t value);
+  platform::ColorRef ReadSwatchColor(int x, int y) const;
+  void PaintSwatches();
+  void SyncSwatchColors();
+  void UndoSwatchColors();
+  Status UndoPaint();
+
+  // --- Paint Booth panel (paint/paint_booth.cpp) -----------------------------------------
+  Status DrawPaintBooth();
+  bool DrawScreenQuad(gfx::Texture* texture, float left, float top, float right, float bottom,
+                      uint32_t colour, float depth);
+  bool HandlePaintBoothClick();
+  bool ChoosePaintColor();
+
+  // --- Design Workshop screen (workshop/workshop_screen.cpp) -----------------------------
+  Status RenderDesignShop();
+  void DrawWorkshopPreview();
+
+  // --- Design Workshop actions (workshop/workshop_actions.cpp) ---------------------------
+  bool HandleWorkshopClick();
+  void ApplyPartSizes();
+  void ApplyPartPositions();
+
+  // --- Camera, lights and projection (view/camera_lights.cpp) ----------------------------
+  Status RestoreViewObjects() override;
+
+  // --- View controls (view/view_controls.cpp) --------------------------------------------
+  Status AdvanceFrame() override;
+  void HandleViewKeyDown(int key);
+  void HandleViewKeyUp(int key);
+  void ApplyViewRates();
+  void UpdateDragRotation();
+  void SetViewPreset(int preset);
+  void PlacePlanes();
+
+  // --- Flight simulator (view/flight.cpp) ------------------------------------------------
+  void ApplyJoystick() override;
+  void FlightStep();
+  void ApplyFlightRates();
+  void UpdateFlightSpeed();
+
+  // --- Control Panel (view/control_panel.cpp) --------------------------------------------
+  Status RenderControlPanel();
+  bool HandleControlPanelClick();
+
+  // --- View button strip (view/view_buttons.cpp) -----------------------------------------
+  Status DrawViewButtons();
+  bool HandleViewButtonClick();
+
+  // The sprite texture loaded from a bitmap resource; null when that resource has no slot.
+  gfx::Texture* SpriteTexture(int resourceId) const;
 
   gfx::Vec3 modelPosition() const { return fuselageWorld.Translation(); }
   void setModelPosition(const gfx::Vec3& p) { fuselageWorld.SetTranslation(p); }
   gfx::Vec3 plane2Position() const { return plane2World.Translation(); }
   void setPlane2Position(const gfx::Vec3& p) { plane2World.SetTranslation(p); }
+
+  // The interface texture loaded from a bitmap resource; null when that resource has no slot.
+  gfx::Texture* UiTexture(int resourceId) const;
 
   // --- 1. Owned objects -------------------------------------------------------------------
   std::unique_ptr<CTextFont> textFont;
@@ -132,7 +216,8 @@ class CDesignApp : public CAppShell {
   int32_t pressToStartOn = 0;
 
   // --- 7. Swatch undo ---------------------------------------------------------------------
-  std::array<int32_t, kSwatchCount> swatchUndoPending{};
+  // [swatch][plane - 1]
+  std::array<std::array<int32_t, kPlaneCount>, kSwatchCount> swatchUndoPending{};
 
   // --- 8. Design Workshop -----------------------------------------------------------------
   int32_t designShopOn = 0;
@@ -152,6 +237,7 @@ class CDesignApp : public CAppShell {
   // --- 9. Flight and canopy ---------------------------------------------------------------
   int32_t flying = 0;
   int32_t flightAtStart = 1;
+  int32_t joystickIdleLatch = 0;  // a centred stick has been applied once
   int32_t canopyOpaque = 0;
 
   // --- 10. Painting -----------------------------------------------------------------------
@@ -159,7 +245,7 @@ class CDesignApp : public CAppShell {
   std::array<platform::ColorRef, 16> customColors = MakeWhiteCustomColors();
 
   // --- 11. Swatch colours and the view material -------------------------------------------
-  std::array<platform::ColorRef, kSwatchCount> swatchPreviousColor{};
+  std::array<std::array<platform::ColorRef, kPlaneCount>, kSwatchCount> swatchPreviousColor{};
   gfx::Material material{};
 
   // --- 12. File names ---------------------------------------------------------------------

@@ -65,7 +65,8 @@ TEST(DesignApp, FreshObjectHasItsStartingState) {
       app.dragEnded,          app.shiftDown,         app.controlDown,     app.heightChanged,
   };
   for (size_t i = 0; i < std::size(zeroFlags); ++i) EXPECT_EQ(zeroFlags[i], 0) << i;
-  for (auto f : app.swatchUndoPending) EXPECT_EQ(f, 0);
+  for (const auto& swatch : app.swatchUndoPending)
+    for (auto f : swatch) EXPECT_EQ(f, 0);
 
   const gfx::Matrix* matrices[] = {
       &app.fuselageWorld, &app.wingWorld,     &app.stabWorld,  &app.plane2World,
@@ -87,6 +88,9 @@ TEST(DesignApp, FreshObjectHasItsStartingState) {
       EXPECT_EQ(app.PartMesh(p, static_cast<PartKind>(k))->materialCount, 0u);
     }
   EXPECT_NE(app.PartMesh(1, PartKind::FUSE), app.PartMesh(2, PartKind::FUSE));
+  // currentPlane is 0 during the welcome screen: no plane, not plane -1's memory.
+  EXPECT_EQ(app.PartMesh(0, PartKind::FUSE), nullptr);
+  EXPECT_EQ(app.PartMesh(3, PartKind::WHEELS), nullptr);
   for (const auto& t : app.uiTexture) EXPECT_EQ(t, nullptr);
   for (const auto& t : app.spriteTexture) EXPECT_EQ(t, nullptr);
 }
