@@ -170,6 +170,10 @@ void HeadlessWindowSystem::ClickCloseBox(WindowHandle window) {
   SendMessage(window, msg::kClose, 0, 0);
 }
 
+void HeadlessWindowSystem::Expose(WindowHandle window) {
+  SendMessage(window, msg::kPaint, 0, 0);
+}
+
 void HeadlessWindowSystem::DragResize(WindowHandle window, const Rect& windowRect) {
   if (!IsWindow(window)) return;
   SendMessage(window, msg::kEnterSizeMove, 0, 0);

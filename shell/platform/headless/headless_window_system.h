@@ -82,6 +82,8 @@ class HeadlessWindowSystem : public WindowSystemCore {
   void Minimize(WindowHandle window);
   void Restore(WindowHandle window);
   void ClickCloseBox(WindowHandle window);
+  // The window (or part of it) needs painting again, e.g. uncovered.
+  void Expose(WindowHandle window);
   // An interactive resize: sizing begins, the new size, sizing ends.
   void DragResize(WindowHandle window, const Rect& windowRect);
 
