@@ -10,6 +10,7 @@
 #include "shell/graphics/matrix.h"
 #include "shell/graphics/recording/recording_backend.h"
 #include "tests/shell/graphics/bmp_fixture.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ class BitmapModule final : public platform::ResourceModule {
 class Cpu : public ::testing::Test {
  protected:
   void SetUp() override {
-    system_ = recording::CreateGraphicsSystem({}, &log_);
-    PresentParameters pp;
-    pp.windowed = 1;
-    pp.enableAutoDepthStencil = 1;
-    pp.autoDepthStencilFormat = kFormatD16;
-    ASSERT_EQ(system_->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                    behaviour::kSoftwareVertexProcessing, &pp, &device_),
-              status::kOk);
+    ASSERT_EQ(test_devices::MakeRecordingDevice(&system_, &device_, &log_), status::kOk);
   }
 
   TexturePtr Filled(uint32_t w, uint32_t h, uint32_t seed) {
@@ -420,11 +414,7 @@ TEST_F(Cpu, SpriteDrawsOnePixelAlignedQuadAndRestoresStates) {
 TEST_F(Cpu, ResetKeepsResourcesAndRestoresDefaultStates) {
   const TexturePtr t = Filled(4, 4, 0xFF000000);
   device_->SetRenderState(kRsLighting, 0);
-  PresentParameters pp;
-  pp.windowed = 1;
-  pp.backBufferWidth = 320;
-  pp.backBufferHeight = 200;
-  pp.backBufferFormat = kFormatX8R8G8B8;
+  PresentParameters pp = test_devices::Windowed(320, 200, kFormatX8R8G8B8, false);
   ASSERT_EQ(device_->Reset(&pp), status::kOk);
   EXPECT_EQ(device_->state().renderStates[kRsLighting], 1u);
   Viewport vp;
