@@ -82,8 +82,7 @@ MeshData Spheres() {
 Scene& TheScene() {
   static Scene scene = [] {
     Scene s;
-    if (Failed(test_devices::MakeEglDevice(kWidth, kHeight, kDeviceHardware, &s.system,
-                                           &s.device)))
+    if (Failed(test_devices::MakeEglDevice(kWidth, kHeight, kDeviceHardware, &s.system, &s.device)))
       return s;
     Device& d = *s.device;
     s.background = Checker(d, 256, 0xFF3060A0, 0xFF4070B0);

@@ -39,8 +39,7 @@ Bounds BoundsOf(const Mesh& mesh) {
 class PartMeshRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(test_devices::MakeEglDevice(kW, kH, kDeviceHardware, &system_, &device_),
-              status::kOk)
+    ASSERT_EQ(test_devices::MakeEglDevice(kW, kH, kDeviceHardware, &system_, &device_), status::kOk)
         << "EGL surfaceless OpenGL 3.3 device";
     ASSERT_EQ(device_->BeginScene(), status::kOk);
   }

@@ -9,8 +9,8 @@
 #include "app/design_app.h"
 #include "app/program_resources.h"
 #include "shell/graphics/recording/recording_backend.h"
-#include "tests/support/test_devices.h"
 #include "shell/platform/window_system.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -167,9 +167,8 @@ TEST(ResourceTables, EveryBitmapIdResolvesAndDecodes) {
   ProgramResources resources;
   gfx::GraphicsSystemPtr system;
   gfx::DevicePtr device;
-  ASSERT_EQ(test_devices::MakeRecordingDevice(
-                &system, &device, nullptr,
-                test_devices::Windowed(0, 0, gfx::kFormatUnknown, false)),
+  ASSERT_EQ(test_devices::MakeRecordingDevice(&system, &device, nullptr,
+                                              test_devices::Windowed({.depth = false})),
             status::kOk);
   std::vector<int> ids(kUiTextureIds.begin(), kUiTextureIds.end());
   ids.insert(ids.end(), kSpriteTextureIds.begin(), kSpriteTextureIds.end());

@@ -97,7 +97,7 @@ TEST(TextFontRules, NoFaceFailsTheAtlas) {
   GraphicsSystemPtr system;
   DevicePtr device;
   ASSERT_EQ(test_devices::MakeRecordingDevice(&system, &device, nullptr,
-                                              test_devices::Windowed(0, 0, kFormatUnknown, false)),
+                                              test_devices::Windowed({.depth = false})),
             status::kOk);
   CTextFont font("Arial", 12, font_flags::kBold);
   EXPECT_EQ(font.CreateGlyphTexture(device.get()), status::kFail);
@@ -383,9 +383,8 @@ TEST(TextFontSmallDevice, ShrunkAtlasKeepsTheScreenSize) {
   std::shared_ptr<recording::Log> log;
   GraphicsSystemPtr system;
   DevicePtr device;
-  ASSERT_EQ(test_devices::MakeRecordingDevice(
-                &system, &device, &log, test_devices::Windowed(0, 0, kFormatUnknown, false),
-                options),
+  ASSERT_EQ(test_devices::MakeRecordingDevice(&system, &device, &log,
+                                              test_devices::Windowed({.depth = false}), options),
             status::kOk);
   CTextFont font("Arial", 12, font_flags::kBold);
   ASSERT_EQ(font.CreateGlyphTexture(device.get()), status::kOk);

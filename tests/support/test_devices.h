@@ -15,17 +15,21 @@
 
 namespace test_devices {
 
-// Windowed parameters with a width x height back buffer of `format` (0 x 0 and unknown: the
-// device's own choice) and, with `depth`, a D16 depth buffer.
-inline gfx::PresentParameters Windowed(uint32_t width = 0, uint32_t height = 0,
-                                       gfx::Format format = gfx::kFormatUnknown,
-                                       bool depth = true) {
+// What a test asks of the back buffer.
+struct BackBuffer {
+  uint32_t width = 0, height = 0;  // 0 x 0: the device's own choice
+  gfx::Format format = gfx::kFormatUnknown;
+  bool depth = true;  // a D16 depth buffer
+};
+
+// Windowed present parameters for `b`.
+inline gfx::PresentParameters Windowed(const BackBuffer& b = {}) {
   gfx::PresentParameters pp;
-  pp.backBufferWidth = width;
-  pp.backBufferHeight = height;
-  pp.backBufferFormat = format;
+  pp.backBufferWidth = b.width;
+  pp.backBufferHeight = b.height;
+  pp.backBufferFormat = b.format;
   pp.windowed = 1;
-  if (depth) {
+  if (b.depth) {
     pp.enableAutoDepthStencil = 1;
     pp.autoDepthStencilFormat = gfx::kFormatD16;
   }
@@ -45,7 +49,7 @@ inline Status MakeEglDevice(uint32_t width, uint32_t height, gfx::DeviceType typ
                             gfx::GraphicsSystemPtr* system, gfx::DevicePtr* device) {
   *system = gfx::gl::CreateGraphicsSystem();
   if (!*system) return status::kNotAvailable;
-  gfx::PresentParameters pp = Windowed(width, height, gfx::kFormatX8R8G8B8);
+  gfx::PresentParameters pp = Windowed({width, height, gfx::kFormatX8R8G8B8});
   pp.swapEffect = gfx::kSwapDiscard;
   return CreateDevice(**system, type, pp, device);
 }

@@ -575,7 +575,8 @@ TEST_P(GlRender, RefilledVertexBufferDrawsItsNewContents) {
 TEST_P(GlRender, ResetResizesTheBackBuffer) {
   device_->EndScene();
   EXPECT_EQ(device_->Present(), status::kOk);  // a frame still queued when the reset comes
-  PresentParameters pp = test_devices::Windowed(40, 30, kFormatX8R8G8B8);
+  PresentParameters pp =
+      test_devices::Windowed({.width = 40, .height = 30, .format = kFormatX8R8G8B8});
   ASSERT_EQ(device_->Reset(&pp), status::kOk);
   device_->BeginScene();
   device_->Clear(clear::kTarget | clear::kZBuffer, 0xFF000000, 1.0f, 0);
@@ -627,9 +628,9 @@ TEST(GlReference, MakingTheDeviceLeavesTheEnvironmentAlone) {
     auto system = gl::CreateGraphicsSystem();
     ASSERT_TRUE(system);
     DevicePtr device;
-    ASSERT_EQ(test_devices::CreateDevice(*system, kDeviceReference,
-                                         test_devices::Windowed(8, 8, kFormatUnknown, false),
-                                         &device),
+    ASSERT_EQ(test_devices::CreateDevice(
+                  *system, kDeviceReference,
+                  test_devices::Windowed({.width = 8, .height = 8, .depth = false}), &device),
               status::kOk);
     EXPECT_EQ(gl::RendererName(*device), "softpipe");
   }
@@ -739,9 +740,11 @@ TEST(GlTwoDevices, SharedTextureAndBufferDrawOnBoth) {
   ASSERT_TRUE(system);
   DevicePtr a, b;
   for (DevicePtr* d : {&a, &b}) {
-    ASSERT_EQ(test_devices::CreateDevice(*system, kDeviceHardware,
-                                         test_devices::Windowed(kW, kH, kFormatX8R8G8B8, false),
-                                         d),
+    ASSERT_EQ(test_devices::CreateDevice(
+                  *system, kDeviceHardware,
+                  test_devices::Windowed(
+                      {.width = kW, .height = kH, .format = kFormatX8R8G8B8, .depth = false}),
+                  d),
               status::kOk);
     (*d)->SetRenderState(kRsLighting, 0);
   }
@@ -828,9 +831,9 @@ TEST(GlErrors, GlErrorInADrawFailsItAndIsReportedOnce) {
   auto system = gl::CreateGraphicsSystem();
   ASSERT_TRUE(system);
   DevicePtr device;
-  ASSERT_EQ(test_devices::CreateDevice(*system, kDeviceHardware,
-                                       test_devices::Windowed(kW, kH, kFormatUnknown, false),
-                                       &device),
+  ASSERT_EQ(test_devices::CreateDevice(
+                *system, kDeviceHardware,
+                test_devices::Windowed({.width = kW, .height = kH, .depth = false}), &device),
             status::kOk);
   device->SetRenderState(kRsLighting, 0);
   device->BeginScene();

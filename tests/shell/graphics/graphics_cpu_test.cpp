@@ -414,7 +414,8 @@ TEST_F(Cpu, SpriteDrawsOnePixelAlignedQuadAndRestoresStates) {
 TEST_F(Cpu, ResetKeepsResourcesAndRestoresDefaultStates) {
   const TexturePtr t = Filled(4, 4, 0xFF000000);
   device_->SetRenderState(kRsLighting, 0);
-  PresentParameters pp = test_devices::Windowed(320, 200, kFormatX8R8G8B8, false);
+  PresentParameters pp = test_devices::Windowed(
+      {.width = 320, .height = 200, .format = kFormatX8R8G8B8, .depth = false});
   ASSERT_EQ(device_->Reset(&pp), status::kOk);
   EXPECT_EQ(device_->state().renderStates[kRsLighting], 1u);
   Viewport vp;
