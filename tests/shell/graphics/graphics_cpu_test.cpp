@@ -10,26 +10,19 @@
 #include "shell/graphics/matrix.h"
 #include "shell/graphics/recording/recording_backend.h"
 #include "tests/shell/graphics/bmp_fixture.h"
+#include "tests/support/empty_module.h"
 #include "tests/support/test_devices.h"
 
 namespace {
 
 using namespace gfx;
 
-class BitmapModule final : public platform::ResourceModule {
+class BitmapModule final : public test_support::EmptyModule {
  public:
   std::map<int, std::vector<uint8_t>> bitmaps;
-  const platform::MenuTemplate* FindMenu(int) const override { return nullptr; }
-  const platform::AcceleratorTable* FindAccelerators(int) const override { return nullptr; }
-  const platform::DialogTemplate* FindDialog(int) const override { return nullptr; }
-  const platform::CursorImage* FindCursor(int) const override { return nullptr; }
-  const platform::IconImage* FindIcon(int) const override { return nullptr; }
   std::span<const uint8_t> FindBitmap(int id) const override {
     auto it = bitmaps.find(id);
     return it == bitmaps.end() ? std::span<const uint8_t>() : std::span<const uint8_t>(it->second);
-  }
-  std::span<const uint8_t> FindData(std::string_view, std::string_view) const override {
-    return {};
   }
 };
 
