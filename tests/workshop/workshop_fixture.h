@@ -52,15 +52,11 @@ class WorkshopFixture : public AppFixture {
     if (!app->sprite) {
       ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
     }
-    for (int slot = 0; slot < kSpriteTextureCount; ++slot) {
-      if (app->spriteTexture[slot]) continue;
-      ASSERT_EQ(gfx::D3DXCreateTextureFromResourceExA(
-                    device(), &resources, kSpriteTextureIds[slot], gfx::kDefault, gfx::kDefault, 1,
-                    0, gfx::kFormatUnknown, gfx::kPoolManaged, gfx::filter::kNone,
-                    gfx::filter::kNone, 0xFFFF00FF, &app->spriteTexture[slot]),
-                status::kOk)
-          << kSpriteTextureIds[slot];
-    }
+    for (int slot = 0; slot < kSpriteTextureCount; ++slot)
+      if (!app->spriteTexture[slot]) {
+        ASSERT_EQ(LoadBitmap(kSpriteTextureIds[slot], &app->spriteTexture[slot]), status::kOk)
+            << kSpriteTextureIds[slot];
+      }
   }
 
   using Drawn = SpriteDrawn;

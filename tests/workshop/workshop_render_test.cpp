@@ -5,55 +5,40 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/design_app.h"
-#include "app/program_resources.h"
 #include "shell/graphics/gl/gl_backend.h"
-#include "shell/platform/headless/headless_window_system.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
-class WorkshopRender : public ::testing::Test {
+class WorkshopRender : public AppFixture {
  protected:
-  platform::HeadlessWindowSystem ws;
-  ProgramResources resources;
-  std::unique_ptr<CDesignApp> app = std::make_unique<CDesignApp>();
-
   void SetUp() override {
-    ws.SetMediaFolder(std::string(WINGLOFT_DATA_DIR) + "/");
-    ModuleInstance mi;
-    mi.windowSystem = &ws;
-    mi.resources = &resources;
-    mi.createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
-    ASSERT_EQ(app->Create(mi), status::kOk);
-    gfx::Device* d = app->device.get();
-    ASSERT_NE(d, nullptr);
-    if (!app->sprite) {
-      ASSERT_EQ(gfx::D3DXCreateSprite(d, &app->sprite), status::kOk);
-    }
+    createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
+    ASSERT_EQ(CreateApp(), status::kOk);
     for (int slot = 0; slot < kSpriteTextureCount; ++slot)
       if (!app->spriteTexture[slot]) {
-        ASSERT_EQ(gfx::D3DXCreateTextureFromResourceExA(
-                      d, &resources, kSpriteTextureIds[slot], gfx::kDefault, gfx::kDefault, 1, 0,
-                      gfx::kFormatUnknown, gfx::kPoolManaged, gfx::filter::kNone,
-                      gfx::filter::kNone, 0xFFFF00FF, &app->spriteTexture[slot]),
-                  status::kOk);
+        ASSERT_EQ(LoadBitmap(kSpriteTextureIds[slot], &app->spriteTexture[slot]), status::kOk);
       }
-    ASSERT_EQ(app->textFont->CreateGlyphTexture(d), status::kOk);
-    ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
+    if (!app->textFont->atlas()) {
+      ASSERT_EQ(app->textFont->CreateGlyphTexture(device()), status::kOk);
+      ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
+    }
+    if (!app->sprite) {
+      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
+    }
     app->designShopOn = 1;
   }
 
   // Renders one frame and returns its pixels (0xAARRGGBB, rows from the top).
   std::vector<uint32_t> Render(const char* name) {
     EXPECT_EQ(app->RenderDesignShop(), status::kOk);
-    if (const char* dir = std::getenv("WINGLOFT_TEST_PNG_DIR"))
-      gfx::WriteBackBufferPng(app->device.get(), (std::string(dir) + "/" + name + ".png").c_str());
-    std::vector<uint32_t> pixels;
-    uint32_t w = 0, h = 0;
-    EXPECT_EQ(app->device->ReadBackBuffer(&pixels, &w, &h), status::kOk);
-    width = int(w);
-    height = int(h);
-    return pixels;
+    test_devices::DumpPng(device(), std::string(name) + ".png");
+    test_devices::Frame frame;
+    EXPECT_EQ(test_devices::ReadFrame(*device(), &frame), status::kOk);
+    width = int(frame.width);
+    height = int(frame.height);
+    return frame.pixels;
   }
   uint32_t At(const std::vector<uint32_t>& p, int x, int y) const {
     return p[size_t(y) * width + x] & 0xFFFFFF;
