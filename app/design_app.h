@@ -22,6 +22,8 @@ extern const std::array<int, kUiTextureCount> kUiTextureIds;
 extern const std::array<const char*, kUiTextureCount> kUiTextureLabels;
 // Bitmap resources of spriteTexture, in slot order.
 extern const std::array<int, kSpriteTextureCount> kSpriteTextureIds;
+// The spriteTexture slot of a bitmap resource; -1 when it is none of them.
+int SpriteSlot(int resourceId);
 
 struct KeyRates {
   double moveRateX = 0;
@@ -50,6 +52,9 @@ class CDesignApp : public CAppShell {
 
   // One of the two help pages, modal, with the loop paused around it.
   void ShowHelpBox(int dialogId);
+
+  // The sprite texture of a bitmap resource (null when it is not loaded or not a sprite).
+  gfx::Texture* SpriteTexture(int resourceId) const;
 
   // The mesh of a kind on plane 1 or 2; null for any other plane (plane 0 during the intro).
   CPartMesh* PartMesh(int plane, PartKind kind) const {
