@@ -12,6 +12,8 @@ packages=(
   libstb-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
   xvfb xauth xdotool x11-apps imagemagick libx11-dev openbox wmctrl
+  desktop-file-utils shared-mime-info
+  libtinygltf-dev nlohmann-json3-dev
 )
 
 missing=()

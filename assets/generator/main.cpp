@@ -219,6 +219,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(out / "meshes", ec);
   fs::create_directories(out / "bitmaps", ec);
+  fs::create_directories(out / "icons", ec);
   fs::create_directories(data, ec);
 
   Font font;
@@ -283,6 +284,10 @@ int main(int argc, char** argv) {
     ok &= Write(out / "bitmaps" / name, resources.back().bytes);
   }
   ok &= WriteCursorAndIconSource(ui, (out / "cursor_icon.cpp").string());
+  // The same icon for the desktop's icon theme.
+  for (const Image& icon : ui.iconSizes)
+    ok &= Write(out / "icons" / ("wingloft-" + std::to_string(icon.width) + ".png"),
+                EncodePng(icon));
 
   ok &= Write(data / "required.bmp", EncodeBmp(PlainTexture(256), 24));
   ok &= Write(data / "required1.bmp", EncodeBmp(PlainTexture(128), 24));

@@ -558,6 +558,8 @@ Status D3DXLoadSurfaceFromSurface(Surface* destination, const void* destinationP
 
 // The back buffer as a PNG file.
 Status WriteBackBufferPng(Device* device, const char* path);
+// 0xAARRGGBB pixels, rows top to bottom, as the bytes of a PNG file; empty on failure.
+std::vector<uint8_t> EncodePng(const uint32_t* argb, uint32_t width, uint32_t height);
 
 // Draws textures unscaled at pixel positions. Draw saves the device's states, draws one
 // alpha-blended quad whose texels land exactly on pixels, and restores the states.

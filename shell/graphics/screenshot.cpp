@@ -1,4 +1,5 @@
 // Back-buffer pictures as PNG files (tests, bug reports).
+#include <cstdio>
 #include <vector>
 
 #include "shell/graphics/graphics.h"
@@ -8,21 +9,37 @@
 
 namespace gfx {
 
-Status WriteBackBufferPng(Device* device, const char* path) {
-  if (!device || !path) return status::kInvalidCall;
-  std::vector<uint32_t> pixels;
-  uint32_t w = 0, h = 0;
-  if (Status s = device->ReadBackBuffer(&pixels, &w, &h); Failed(s)) return s;
-  std::vector<uint8_t> rgba(pixels.size() * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint32_t p = pixels[i];
+std::vector<uint8_t> EncodePng(const uint32_t* argb, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> rgba(size_t(width) * height * 4);
+  for (size_t i = 0; i < size_t(width) * height; ++i) {
+    const uint32_t p = argb[i];
     rgba[i * 4 + 0] = uint8_t(p >> 16);
     rgba[i * 4 + 1] = uint8_t(p >> 8);
     rgba[i * 4 + 2] = uint8_t(p);
     rgba[i * 4 + 3] = uint8_t(p >> 24);
   }
-  return stbi_write_png(path, int(w), int(h), 4, rgba.data(), int(w * 4)) ? status::kOk
-                                                                          : status::kFail;
+  std::vector<uint8_t> png;
+  const auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, int(width), int(height), 4, rgba.data(),
+                              int(width * 4)))
+    png.clear();
+  return png;
+}
+
+Status WriteBackBufferPng(Device* device, const char* path) {
+  if (!device || !path) return status::kInvalidCall;
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  if (Status s = device->ReadBackBuffer(&pixels, &w, &h); Failed(s)) return s;
+  const std::vector<uint8_t> png = EncodePng(pixels.data(), w, h);
+  if (png.empty()) return status::kFail;
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return status::kFail;
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return std::fclose(f) == 0 && written ? status::kOk : status::kFail;
 }
 
 }  // namespace gfx

@@ -1,0 +1,207 @@
+#include "export/gltf_writer.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <sstream>
+
+namespace exporter {
+namespace {
+
+// Appends raw bytes to buffer 0 on a 4-byte boundary and returns a view of them.
+int AddView(tinygltf::Model& m, const void* data, size_t bytes, int target) {
+  auto& buffer = m.buffers[0].data;
+  while (buffer.size() % 4) buffer.push_back(0);
+  tinygltf::BufferView view;
+  view.buffer = 0;
+  view.byteOffset = buffer.size();
+  view.byteLength = bytes;
+  view.target = target;
+  const auto* p = static_cast<const uint8_t*>(data);
+  buffer.insert(buffer.end(), p, p + bytes);
+  m.bufferViews.push_back(view);
+  return int(m.bufferViews.size() - 1);
+}
+
+int AddAccessor(tinygltf::Model& m, int view, int componentType, int type, size_t count,
+                std::vector<double> min = {}, std::vector<double> max = {}) {
+  tinygltf::Accessor a;
+  a.bufferView = view;
+  a.componentType = componentType;
+  a.type = type;
+  a.count = count;
+  a.minValues = std::move(min);
+  a.maxValues = std::move(max);
+  m.accessors.push_back(a);
+  return int(m.accessors.size() - 1);
+}
+
+// Left-handed to right-handed: z changes sign.
+gfx::Vec3 Mirror(gfx::Vec3 v) {
+  return {v.x, v.y, -v.z};
+}
+
+// The roughness of a Blinn-Phong exponent (alpha = sqrt(2 / (n + 2))).
+double RoughnessOf(const gfx::Material& mat) {
+  const bool hasSpecular = mat.specular.r + mat.specular.g + mat.specular.b > 0;
+  if (!hasSpecular || mat.power <= 0) return 1.0;
+  return std::clamp(std::sqrt(2.0 / (mat.power + 2.0)), 0.0, 1.0);
+}
+
+int AddMaterial(tinygltf::Model& m, const std::string& name, const gfx::Material& mat,
+                int texture) {
+  tinygltf::Material g;
+  g.name = name;
+  g.pbrMetallicRoughness.baseColorFactor = {mat.diffuse.r, mat.diffuse.g, mat.diffuse.b,
+                                            mat.diffuse.a};
+  g.pbrMetallicRoughness.metallicFactor = 0.0;
+  g.pbrMetallicRoughness.roughnessFactor = RoughnessOf(mat);
+  if (mat.emissive.r > 0 || mat.emissive.g > 0 || mat.emissive.b > 0)
+    g.emissiveFactor = {std::min(1.0f, mat.emissive.r), std::min(1.0f, mat.emissive.g),
+                        std::min(1.0f, mat.emissive.b)};
+  if (texture >= 0) g.pbrMetallicRoughness.baseColorTexture.index = texture;
+  if (mat.diffuse.a < 1.0f) g.alphaMode = "BLEND";
+  m.materials.push_back(g);
+  return int(m.materials.size() - 1);
+}
+
+// The world matrix as translation and scale; the assembly never rotates a group.
+bool Decompose(const gfx::Matrix& w, std::vector<double>* translation,
+               std::vector<double>* scale) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (r != c && w.m[r][c] != 0.0f) return false;
+  if (w.m[0][3] != 0 || w.m[1][3] != 0 || w.m[2][3] != 0 || w.m[3][3] != 1) return false;
+  const gfx::Vec3 t = Mirror({w.m[3][0], w.m[3][1], w.m[3][2]});
+  *translation = {t.x, t.y, t.z};
+  *scale = {w.m[0][0], w.m[1][1], w.m[2][2]};
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container,
+                               std::string* error) {
+  tinygltf::Model m;
+  m.asset.version = "2.0";
+  m.asset.generator = "wingloft-export";
+  m.buffers.resize(1);
+  m.defaultScene = 0;
+  m.scenes.resize(1);
+
+  tinygltf::Node root;
+  root.name = "Plane";
+  root.scale = {kMetresPerUnit, kMetresPerUnit, kMetresPerUnit};
+
+  // One texture per paint image that some part wears.
+  std::array<int, kSurfaceCount> textureOfSurface;
+  textureOfSurface.fill(-1);
+  tinygltf::Sampler sampler;
+  sampler.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
+  sampler.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
+  sampler.wrapS = sampler.wrapT = TINYGLTF_TEXTURE_WRAP_REPEAT;
+  m.samplers.push_back(sampler);
+  for (const ExportPart& part : plane.parts) {
+    const int s = part.surface;
+    if (s < 0 || textureOfSurface[s] >= 0) continue;
+    const platform::ArgbImage& img = plane.paint[s];
+    const std::vector<uint8_t> png =
+        gfx::EncodePng(img.pixels.data(), uint32_t(img.width), uint32_t(img.height));
+    if (png.empty()) {
+      *error = "cannot encode paint image " + SurfaceCode(s).value;
+      return {};
+    }
+    tinygltf::Image image;
+    image.name = SurfaceCode(s).value;
+    image.mimeType = "image/png";
+    image.bufferView = AddView(m, png.data(), png.size(), 0);
+    m.images.push_back(image);
+    tinygltf::Texture texture;
+    texture.sampler = 0;
+    texture.source = int(m.images.size() - 1);
+    m.textures.push_back(texture);
+    textureOfSurface[s] = int(m.textures.size() - 1);
+  }
+
+  for (const ExportPart& part : plane.parts) {
+    const size_t n = part.positions.size();
+    if (n == 0 || part.normals.size() != n || part.uvs.size() != n) {
+      *error = part.name + ": incomplete geometry";
+      return {};
+    }
+    std::vector<gfx::Vec3> positions(n), normals(n);
+    std::vector<double> lo(3, std::numeric_limits<double>::max()), hi(3, -lo[0]);
+    for (size_t i = 0; i < n; ++i) {
+      positions[i] = Mirror(part.positions[i]);
+      normals[i] = Mirror(part.normals[i]);
+      const float c[3] = {positions[i].x, positions[i].y, positions[i].z};
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], double(c[k]));
+        hi[k] = std::max(hi[k], double(c[k]));
+      }
+    }
+    const int position = AddAccessor(
+        m, AddView(m, positions.data(), n * 12, TINYGLTF_TARGET_ARRAY_BUFFER),
+        TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, n, lo, hi);
+    const int normal =
+        AddAccessor(m, AddView(m, normals.data(), n * 12, TINYGLTF_TARGET_ARRAY_BUFFER),
+                    TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, n);
+    const int uv =
+        AddAccessor(m, AddView(m, part.uvs.data(), n * 8, TINYGLTF_TARGET_ARRAY_BUFFER),
+                    TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, n);
+
+    // One primitive per material; mirroring turns clockwise front faces counter-clockwise,
+    // as glTF wants them, so the index order stays.
+    tinygltf::Mesh mesh;
+    mesh.name = part.name;
+    for (uint32_t mat = 0; mat < part.materials.size(); ++mat) {
+      std::vector<uint16_t> indices;
+      for (size_t f = 0; f < part.faceMaterials.size(); ++f)
+        if (part.faceMaterials[f] == mat)
+          indices.insert(indices.end(), part.indices.begin() + f * 3,
+                         part.indices.begin() + f * 3 + 3);
+      if (indices.empty()) continue;
+      tinygltf::Primitive prim;
+      prim.mode = TINYGLTF_MODE_TRIANGLES;
+      prim.attributes["POSITION"] = position;
+      prim.attributes["NORMAL"] = normal;
+      prim.attributes["TEXCOORD_0"] = uv;
+      prim.indices = AddAccessor(
+          m, AddView(m, indices.data(), indices.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+          TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, indices.size());
+      const int texture = mat == 0 && part.surface >= 0 ? textureOfSurface[part.surface] : -1;
+      prim.material = AddMaterial(m, part.name + "/" + std::to_string(mat), part.materials[mat],
+                                  texture);
+      mesh.primitives.push_back(prim);
+    }
+    if (mesh.primitives.empty()) continue;
+    m.meshes.push_back(mesh);
+
+    tinygltf::Node node;
+    node.name = part.name;
+    node.mesh = int(m.meshes.size() - 1);
+    if (!Decompose(part.world, &node.translation, &node.scale)) {
+      *error = part.name + ": the group matrix turns the part";
+      return {};
+    }
+    m.nodes.push_back(node);
+    root.children.push_back(int(m.nodes.size() - 1));
+  }
+  m.nodes.push_back(root);
+  m.scenes[0].nodes = {int(m.nodes.size() - 1)};
+
+  tinygltf::TinyGLTF writer;
+  std::ostringstream out;
+  const bool binary = container == GltfContainer::Binary;
+  if (!writer.WriteGltfSceneToStream(&m, out, /*prettyPrint=*/!binary, binary)) {
+    *error = "the glTF writer failed";
+    return {};
+  }
+  const std::string bytes = out.str();
+  return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace exporter
