@@ -62,11 +62,6 @@ int SpriteSlot(int resourceId) {
   return -1;
 }
 
-gfx::Texture* CDesignApp::SpriteTexture(int resourceId) const {
-  const int slot = SpriteSlot(resourceId);
-  return slot < 0 ? nullptr : spriteTexture[slot].get();
-}
-
 Status CDesignApp::LoadGroup(int plane, PartGroup group) {
   if (plane < 1 || plane > kPlaneCount || !IsValidGroup(group)) return status::kInvalidArgument;
   const int model = group == PartGroup::Fuselage ? fuselageModel

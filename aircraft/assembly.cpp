@@ -38,6 +38,20 @@ gfx::Matrix GroupMatrix(const SizeChanges& sizes, const PositionChanges& positio
   return gfx::D3DXMatrixTranslation(0, positions[g + 1], positions[g]) * GroupScale(sizes, group);
 }
 
+gfx::Matrix FrameMatrix(Frame frame, const SizeChanges& sizes, const PositionChanges& positions) {
+  switch (frame) {
+    case Frame::Wing:
+      return GroupMatrix(sizes, positions, PartGroup::Wing);
+    case Frame::Stab:
+      return GroupMatrix(sizes, positions, PartGroup::Stab);
+    case Frame::Fuselage:
+      return GroupMatrix(sizes, positions, PartGroup::Fuselage);
+    case Frame::Plane2:
+      break;
+  }
+  return gfx::Matrix::Identity();
+}
+
 std::vector<DrawStep> PlaneDrawOrder(int plane, bool canopyOpaque) {
   std::vector<DrawStep> steps;
   const bool twin = plane == 2;

@@ -40,6 +40,10 @@ struct DrawStep {
   bool operator==(const DrawStep&) const = default;
 };
 
+// A frame's matrix in a design before any view is applied: the group matrix for plane 1's
+// frames, the identity for plane 2 (it has no size or position changes).
+gfx::Matrix FrameMatrix(Frame frame, const SizeChanges& sizes, const PositionChanges& positions);
+
 // The draw order of plane 1 or 2. The canopy comes last so the pilot and the fuselage behind
 // it are in the depth buffer first; an opaque canopy hides the pilot, who is then not drawn.
 std::vector<DrawStep> PlaneDrawOrder(int plane, bool canopyOpaque);

@@ -506,6 +506,11 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
     case msg::kLButtonUp:
       run.LeftButtonUp();
       break;
+    case msg::kKillFocus:
+      // The window system sends the loss of focus, so the welcome screen's own pump never
+      // sees it in the queue; it ends the welcome screen like a key press.
+      if (welcomeOn && !introPending) welcomeOn = 0;
+      break;
     case msg::kRButtonUp:
       ws->PostMessage(window, msg::kCommand, command::kControlPanel, 0);
       break;

@@ -53,9 +53,6 @@ class CDesignApp : public CAppShell {
   // One of the two help pages, modal, with the loop paused around it.
   void ShowHelpBox(int dialogId);
 
-  // The sprite texture of a bitmap resource (null when it is not loaded or not a sprite).
-  gfx::Texture* SpriteTexture(int resourceId) const;
-
   // The mesh of a kind on plane 1 or 2; null for any other plane (plane 0 during the intro).
   CPartMesh* PartMesh(int plane, PartKind kind) const {
     if (plane < 1 || plane > kPlaneCount) return nullptr;

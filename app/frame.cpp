@@ -107,7 +107,7 @@ Status CDesignApp::DrawFrame() {
       if (textFont) textFont->DrawString(W / 2 - 50, 640, kWelcomeTextColor, "Press To Start", 0);
       const std::array<float, 3> xs = {W / 2 - 460, W / 2 - 128, W / 2 + 204};
       for (size_t i = 0; i < kWelcomePictures.size(); ++i)
-        drawPicture(SpriteTexture(kWelcomePictures[i]), xs[i], 110);
+        drawPicture(spriteTexture[SpriteSlot(kWelcomePictures[i])].get(), xs[i], 110);
     }
   }
 
@@ -118,16 +118,19 @@ Status CDesignApp::DrawFrame() {
 bool CDesignApp::PumpOneMessage() {
   platform::WindowSystem* ws = windowSystem();
   platform::Message m;
-  if (!ws->PeekMessage(&m, true)) return true;
-  if (m.message == platform::msg::kQuit) {
-    // The window has closed: leave the welcome screen and let the run loop see the quit.
-    ws->PostQuitMessage(static_cast<int>(m.wParam));
-    welcomeOn = 0;
-    return false;
+  if (ws->PeekMessage(&m, true)) {
+    if (m.message == platform::msg::kQuit) {
+      // The window has closed: leave the welcome screen and let the run loop see the quit.
+      ws->PostQuitMessage(static_cast<int>(m.wParam));
+      welcomeOn = 0;
+      return false;
+    }
+    ws->TranslateMessage(m);
+    ws->DispatchMessage(m);
+    if (EndsWelcome(m.message)) welcomeOn = 0;
   }
-  ws->TranslateMessage(m);
-  ws->DispatchMessage(m);
-  if (EndsWelcome(m.message) || !device || !ws->IsWindow(window)) {
+  // A sent loss of focus (HandleMessage) or a close may have ended it while we looked.
+  if (!welcomeOn || !device || !ws->IsWindow(window)) {
     welcomeOn = 0;
     return false;
   }
