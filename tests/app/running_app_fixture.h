@@ -77,6 +77,7 @@ class RunningAppFixture : public ::testing::Test {
     Pump();
   }
 
+  gfx::Device* device() const { return app->device.get(); }
   int W() const { return static_cast<int>(app->backBufferDesc.width); }
   int H() const { return static_cast<int>(app->backBufferDesc.height); }
 
