@@ -207,7 +207,9 @@ class DrawPlaneTest : public RunningAppFixture {
   }
   std::vector<DrawSignature> Alone(int plane, PartKind kind) {
     const size_t from = log->draws.size();
+    device()->BeginScene();
     app->PartMesh(plane, kind)->Render(device(), true, true);
+    device()->EndScene();
     return Signatures(from);
   }
   size_t DrawPlane(int plane) {
