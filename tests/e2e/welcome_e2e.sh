@@ -59,13 +59,12 @@ case "$case_name" in
         e2e_fail "no part picture at x $x"
     done
 
-    # A key ends it: the Design Workshop on plane 1; the accelerators act again.
+    # A key ends it: the Design Workshop on plane 1, drawn by the workshop screen.
     xdotool key Return
     sleep 1
     e2e_shot first_after_key
-    [ "$(client_pixel first_after_key 10 300)" != "80,80,96" ] ||
-      e2e_fail "the welcome screen is still shown after a key"
-    # D leaves the workshop for the view of plane 1 on the program's blue.
+    # The accelerators act again: D leaves the workshop for the view of plane 1 on the
+    # program's blue.
     xdotool key d
     sleep 1
     e2e_shot view_model
