@@ -69,6 +69,9 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
                                                  : stabModel;
   gfx::Device* dev = device.get();
   const std::span<const PartKind> kinds = GroupKinds(group);
+  const MediaLookup findMedia = [this](std::string* dest, const char* name) {
+    return FindMediaFile(dest, name);
+  };
 
   // Until the group has loaded again its painted parts have no texture to alias.
   for (PartKind kind : kinds)
@@ -77,7 +80,7 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
   for (PartKind kind : kinds) {
     const StatusOr<std::string> name = MeshResourceName(model, kind);
     CPartMesh* mesh = PartMesh(plane, kind);
-    if (!name.ok() || !mesh || Failed(mesh->LoadFromResource(dev, name.value.c_str())))
+    if (!name.ok() || !mesh || Failed(mesh->LoadFromResource(dev, instance.resources, name.value.c_str(), findMedia)))
       return status::kMediaNotFound;
   }
 

@@ -1,0 +1,187 @@
+#include "export/export_design.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "aircraft/aircraft_file.h"
+#include "aircraft/assembly.h"
+#include "aircraft/part_mesh.h"
+#include "assets/resources.h"
+#include "shell/graphics/recording/recording_backend.h"
+
+namespace exporter {
+namespace {
+
+// The embedded art, read the way the program reads it.
+class ArtModule : public platform::ResourceModule {
+ public:
+  const platform::MenuTemplate* FindMenu(int) const override { return nullptr; }
+  const platform::AcceleratorTable* FindAccelerators(int) const override { return nullptr; }
+  const platform::DialogTemplate* FindDialog(int) const override { return nullptr; }
+  const platform::CursorImage* FindCursor(int) const override { return nullptr; }
+  const platform::IconImage* FindIcon(int) const override { return nullptr; }
+  std::span<const uint8_t> FindBitmap(int id) const override { return assets::FindBitmap(id); }
+  std::span<const uint8_t> FindData(std::string_view type, std::string_view name) const override {
+    return assets::FindData(type, name);
+  }
+};
+
+// The program's texts for an unreadable design, without their box layout.
+bool ReadShape(const std::string& path, akf::Shape* shape, std::string* error) {
+  if (path == "-") {
+    *shape = akf::Shape{};
+    return true;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = std::string("Unable to open the file (") + std::strerror(errno) + ")";
+    return false;
+  }
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    *error = "Unable to read the file (ERROR encountered when reading the file)";
+    return false;
+  }
+  if (!akf::ParseFile(bytes, shape)) {
+    *error = "The aircraft file is corrupt (it holds " + std::to_string(bytes.size()) +
+             " bytes, not " + std::to_string(akf::kFileSize) + ")";
+    return false;
+  }
+  return true;
+}
+
+int ModelOf(const akf::Shape& shape, PartGroup group) {
+  switch (group) {
+    case PartGroup::Fuselage:
+      return shape.fuselageModel;
+    case PartGroup::Wing:
+      return shape.wingModel;
+    case PartGroup::Stab:
+      break;
+  }
+  return shape.stabModel;
+}
+
+assembly::Frame FrameOf(PartGroup group) {
+  switch (group) {
+    case PartGroup::Fuselage:
+      return assembly::Frame::Fuselage;
+    case PartGroup::Wing:
+      return assembly::Frame::Wing;
+    case PartGroup::Stab:
+      break;
+  }
+  return assembly::Frame::Stab;
+}
+
+// The geometry of a loaded mesh as the program draws it: the master copy after the switch
+// to the drawing format, normals recomputed.
+bool ReadGeometry(const CPartMesh& mesh, ExportPart* part) {
+  const gfx::Mesh* m = mesh.masterMesh.get();
+  if (!m || m->GetFVF() != gfx::fvf::kMesh) return false;
+  struct Vertex {
+    gfx::Vec3 position, normal;
+    gfx::Vec2 uv;
+  };
+  static_assert(sizeof(Vertex) == 32);
+  const auto* v = reinterpret_cast<const Vertex*>(m->vertexBuffer()->data());
+  for (uint32_t i = 0; i < m->GetNumVertices(); ++i) {
+    part->positions.push_back(v[i].position);
+    part->normals.push_back(v[i].normal);
+    part->uvs.push_back(v[i].uv);
+  }
+  const uint16_t* idx = m->indexBuffer()->data();
+  part->indices.assign(idx, idx + size_t(m->GetNumFaces()) * 3);
+  part->faceMaterials.assign(m->GetNumFaces(), 0);
+  for (const gfx::AttributeRange& r : m->GetAttributeTable())
+    for (uint32_t f = r.faceStart; f < r.faceStart + r.faceCount; ++f)
+      part->faceMaterials[f] = r.attributeId;
+  part->materials = mesh.materials;
+  return true;
+}
+
+bool LoadPaint(gfx::Device* device, const ArtModule& art, int model, int surface,
+               platform::ArgbImage* out) {
+  gfx::TexturePtr texture;
+  const StatusOr<int> id = DefaultBitmapId(model, surface);
+  if (!id.ok() ||
+      Failed(gfx::D3DXCreateTextureFromResourceExA(
+          device, &art, id.value, gfx::kDefault, gfx::kDefault, 1, 0, gfx::kFormatA8R8G8B8,
+          gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, 0, &texture)))
+    return false;
+  const gfx::TextureLevel& level = texture->level(0);
+  out->width = int(level.width);
+  out->height = int(level.height);
+  out->pixels.resize(size_t(level.width) * level.height);
+  for (uint32_t y = 0; y < level.height; ++y)
+    for (uint32_t x = 0; x < level.width; ++x)
+      out->pixels[size_t(y) * level.width + x] = texture->PixelArgb(x, y);
+  return true;
+}
+
+}  // namespace
+
+bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string* error) {
+  akf::Shape shape;
+  if (!ReadShape(designPath, &shape, error)) return false;
+
+  // Meshes and images are made on a device without a GPU: only their CPU copies are used.
+  gfx::GraphicsSystemPtr system =
+      gfx::recording::CreateGraphicsSystem(gfx::recording::Options{});
+  gfx::PresentParameters pp;
+  pp.backBufferWidth = pp.backBufferHeight = 16;
+  pp.backBufferFormat = gfx::kFormatX8R8G8B8;
+  pp.windowed = 1;
+  gfx::DevicePtr device;
+  if (!system || Failed(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
+                                             gfx::behaviour::kSoftwareVertexProcessing, &pp,
+                                             &device))) {
+    *error = "no device to load the parts with";
+    return false;
+  }
+
+  const ArtModule art;
+  const MediaLookup noFiles = [](std::string* dest, const char* name) {
+    *dest = name;
+    return status::kFail;  // the paint images stand in for the texture files
+  };
+  out->parts.clear();
+  for (const PartKind kind : assembly::DrawnKinds(/*canopyOpaque=*/false)) {
+    const PartGroup group = GroupOf(kind).value;
+    ExportPart part;
+    part.kind = kind;
+    part.name = MeshResourceName(ModelOf(shape, group), kind).value;
+    CPartMesh mesh;
+    XReadError why;
+    if (Failed(mesh.LoadFromResource(device.get(), &art, part.name.c_str(), noFiles, &why)) ||
+        Failed(mesh.SetVertexFormat(device.get(), gfx::fvf::kMesh)) ||
+        !ReadGeometry(mesh, &part)) {
+      *error = "Could not load the part " + part.name + (why.message.empty() ? "" : ": ") +
+               why.message;
+      return false;
+    }
+    // The program's start-up colours of the struts and the spinner.
+    if (kind == PartKind::LEG01 || kind == PartKind::LEG02 || kind == PartKind::SPINNER) {
+      gfx::Material& m = part.materials[0];
+      m.diffuse = m.ambient = {0.86f, 0.86f, 0.92f, 1.0f};
+      m.specular = {1, 1, 1, 1};
+      m.emissive = {};
+      m.power = 20.0f;
+    }
+    if (const auto surface = SurfaceOfPart(kind); surface && mesh.materialCount > 0)
+      part.surface = *surface;
+    part.world =
+        assembly::FrameMatrix(FrameOf(group), shape.sizeChange, shape.positionChange);
+    out->parts.push_back(std::move(part));
+  }
+  for (int s = 0; s < kSurfaceCount; ++s)
+    if (!LoadPaint(device.get(), art, ModelOf(shape, SurfaceGroup(s).value), s, &out->paint[s])) {
+      *error = "Could not load required bitmap files.";
+      return false;
+    }
+  return true;
+}
+
+}  // namespace exporter
