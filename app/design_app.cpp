@@ -19,6 +19,12 @@ const std::array<int, kSpriteTextureCount> kSpriteTextureIds = {
     212, 213, 214, 215, 290, 291, 292, 216, 217, 242, 241, 240, 246, 247,
 };
 
+gfx::Texture* CDesignApp::SpriteTexture(int resourceId) const {
+  for (int i = 0; i < kSpriteTextureCount; ++i)
+    if (kSpriteTextureIds[i] == resourceId) return spriteTexture[i].get();
+  return nullptr;
+}
+
 CDesignApp::CDesignApp() {
   // A failed allocation leaves its slot empty; nothing here may throw.
   textFont.reset(new (std::nothrow) CTextFont("Arial", 12, font_flags::kBold));
@@ -39,6 +45,12 @@ std::array<std::array<char, 90>, kPlaneCount> CDesignApp::MakeDefaultPlaneFiles(
   std::strcpy(files[0].data(), "Default.akf");
   std::strcpy(files[1].data(), "Default2.akf");
   return files;
+}
+
+gfx::Texture* CDesignApp::UiTexture(int resourceId) const {
+  for (int i = 0; i < kUiTextureCount; ++i)
+    if (kUiTextureIds[i] == resourceId) return uiTexture[i].get();
+  return nullptr;
 }
 
 Status CDesignApp::AcceptDevice(const gfx::Caps& caps, uint32_t behaviour, gfx::Format) {

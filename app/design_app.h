@@ -136,10 +136,16 @@ class CDesignApp : public CAppShell {
   Status DrawViewButtons();
   bool HandleViewButtonClick();
 
+  // The sprite texture loaded from a bitmap resource; null when that resource has no slot.
+  gfx::Texture* SpriteTexture(int resourceId) const;
+
   gfx::Vec3 modelPosition() const { return fuselageWorld.Translation(); }
   void setModelPosition(const gfx::Vec3& p) { fuselageWorld.SetTranslation(p); }
   gfx::Vec3 plane2Position() const { return plane2World.Translation(); }
   void setPlane2Position(const gfx::Vec3& p) { plane2World.SetTranslation(p); }
+
+  // The interface texture loaded from a bitmap resource; null when that resource has no slot.
+  gfx::Texture* UiTexture(int resourceId) const;
 
   // --- 1. Owned objects -------------------------------------------------------------------
   std::unique_ptr<CTextFont> textFont;
@@ -232,6 +238,7 @@ class CDesignApp : public CAppShell {
   // --- 9. Flight and canopy ---------------------------------------------------------------
   int32_t flying = 0;
   int32_t flightAtStart = 1;
+  int32_t joystickIdleLatch = 0;  // a centred stick has been applied once
   int32_t canopyOpaque = 0;
 
   // --- 10. Painting -----------------------------------------------------------------------

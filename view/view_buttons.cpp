@@ -1,11 +1,118 @@
 // The view button strip.
 #include "app/design_app.h"
+#include "app/resource_ids.h"
+#include "view/view_layout.h"
+#include "view/view_rules.h"
 
-// FIXME: placeholders until this subsystem is built; each keeps the program running as if
-// the feature were absent.
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+}  // namespace
+
 Status CDesignApp::DrawViewButtons() {
+  const int w = static_cast<int>(backBufferDesc.width);
+  const int h = static_cast<int>(backBufferDesc.height);
+  const float wf = static_cast<float>(w), hf = static_cast<float>(h);
+
+  const gfx::Vec2 stripAt{wf + view::kStripAt.x, hf + view::kStripAt.y};
+  const Status hr = sprite ? sprite->Draw(UiTexture(view::kStripBitmap), nullptr, nullptr, nullptr,
+                                          0, &stripAt, kWhite)
+                           : status::kInvalidCall;
+  if (Failed(hr)) {
+    windowSystem()->MessageBox(platform::WindowHandle::None,
+                               "   View Buttons_Sprite->Draw Failed   ", nullptr,
+                               platform::mb::kOk);
+    return hr;
+  }
+
+  // The underbar marks the current plane's button.
+  const view::Point bar = currentPlane == 1 ? view::kUnderbarPlane1At : view::kUnderbarPlane2At;
+  const gfx::Vec2 barAt{wf + bar.x, hf + bar.y};
+  sprite->Draw(UiTexture(view::kUnderbarBitmap), nullptr, nullptr, nullptr, 0, &barAt, kWhite);
+
+  if (!paintBoothOn) {
+    for (int i = 0; i < wf / view::kTitleTileWidth + 1; ++i) {
+      const gfx::Vec2 tileAt{static_cast<float>(i * view::kTitleTileWidth), 0};
+      sprite->Draw(SpriteTexture(view::kTitleBarBitmap), nullptr, nullptr, nullptr, 0, &tileAt,
+                   kWhite);
+    }
+    const gfx::Vec2 captionAt{wf / 2 - view::kTitleCaptionHalfWidth, 0};
+    sprite->Draw(SpriteTexture(view::kTitleCaptionBitmap), nullptr, nullptr, nullptr, 0, &captionAt,
+                 kWhite);
+  }
   return status::kOk;
 }
+
 bool CDesignApp::HandleViewButtonClick() {
+  const int w = static_cast<int>(backBufferDesc.width);
+  const int h = static_cast<int>(backBufferDesc.height);
+  platform::WindowSystem* ws = windowSystem();
+
+  if (paintBoothOn) {
+    // The booth's Help and Next Step act only on tall windows, but always take the press.
+    if (view::BoothButtonArea(view::kBoothHelp, w, h).Contains(mouseX, mouseY)) {
+      if (h >= view::kBoothButtonsMinHeight && instance.resources)
+        ws->DialogBox(*instance.resources, resource_id::kDemoHelpDialog, window);
+      return true;
+    }
+    if (view::BoothButtonArea(view::kBoothNextStep, w, h).Contains(mouseX, mouseY)) {
+      if (h >= view::kBoothButtonsMinHeight)
+        ws->PostMessage(window, platform::msg::kCommand, command::kPaintBooth, 0);
+      return true;
+    }
+  }
+  if (!viewButtonsOn) return false;
+
+  for (const view::StripGroupArea& group : view::kStripGroups) {
+    if (!view::StripArea(group.area, w, h).Contains(mouseX, mouseY)) continue;
+    for (const view::StripButton& b : view::kStripButtons) {
+      if (b.group != group.group || !view::StripArea(b.area, w, h).Contains(mouseX, mouseY))
+        continue;
+      auto post = [&](int c) { ws->PostMessage(window, platform::msg::kCommand, c, 0); };
+      switch (b.action) {
+        case view::StripAction::Keys:
+          // Each key-down adds one rate step; the key stays held until the button is released.
+          if (b.modifier) ws->SendMessage(window, platform::msg::kKeyDown, b.modifier, 0);
+          for (int i = 0; i < buttonRepeatCount; ++i)
+            ws->SendMessage(window, platform::msg::kKeyDown, b.arrow, 0);
+          heldKey = b.arrow;
+          keyHeld = 1;
+          break;
+        case view::StripAction::TopView:
+          SetViewPreset(view::kTopView);
+          break;
+        case view::StripAction::SideView:
+          SetViewPreset(view::kSideView);
+          break;
+        case view::StripAction::BottomView:
+          SetViewPreset(view::kBottomView);
+          break;
+        case view::StripAction::ResetView:
+          SetViewPreset(view::kResetView);
+          break;
+        case view::StripAction::SideBySide:
+          post(command::kSideBySide);
+          PlacePlanes();
+          break;
+        case view::StripAction::Plane1:
+          post(command::kPlane1);
+          break;
+        case view::StripAction::Plane2:
+          post(command::kPlane2);
+          break;
+        case view::StripAction::AutoRotate:
+          post(command::kRotate);
+          break;
+        case view::StripAction::PaintBooth:
+          post(command::kPaintBooth);
+          break;
+        case view::StripAction::DesignWorkshop:
+          post(command::kDesignWorkshop);
+          break;
+      }
+      return true;
+    }
+  }
   return false;
 }

@@ -1,0 +1,292 @@
+// Keys, rates, drag, presets and placement on the running program.
+#include <gtest/gtest.h>
+
+#include "tests/view/view_app_fixture.h"
+
+namespace {
+
+namespace vk = platform::vk;
+using gfx::D3DXMatrixRotationYawPitchRoll;
+using gfx::D3DXMatrixTranslation;
+
+using ViewControls = ViewApp;
+
+TEST_F(ViewControls, HoldingAnArrowSpeedsUpAndTheOppositeArrowFirstStops) {
+  Start();
+  app->HandleViewKeyDown(vk::kLeft);
+  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, -0.02);
+  app->HandleViewKeyDown(vk::kLeft);  // auto-repeat
+  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, -0.04);
+  app->HandleViewKeyDown(vk::kRight);
+  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, 0);
+  app->HandleViewKeyDown(vk::kRight);
+  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, 0.02);
+  // Nothing else moved.
+  EXPECT_EQ(app->keyRates.yawRate, 0);
+  EXPECT_EQ(app->keyRates.moveRateX, 0);
+}
+
+TEST_F(ViewControls, ShiftWinsOverCtrlAndTheReleaseStopsTheRateOfTheModifierThenHeld) {
+  Start();
+  app->HandleViewKeyDown(vk::kShift);
+  app->HandleViewKeyDown(vk::kControl);
+  EXPECT_EQ(app->shiftDown, 1);
+  EXPECT_EQ(app->controlDown, 1);
+  app->HandleViewKeyDown(vk::kLeft);
+  EXPECT_DOUBLE_EQ(app->keyRates.yawRate, 0.02);
+  EXPECT_EQ(app->keyRates.moveRateX, 0);
+  // SHIFT released first: the arrow's release now stops the CTRL rate, the yaw keeps running.
+  app->HandleViewKeyUp(vk::kShift);
+  EXPECT_EQ(app->shiftDown, 0);
+  app->keyRates.moveRateX = -0.04;
+  app->HandleViewKeyUp(vk::kLeft);
+  EXPECT_DOUBLE_EQ(app->keyRates.yawRate, 0.02);
+  EXPECT_EQ(app->keyRates.moveRateX, 0);
+  app->HandleViewKeyUp(vk::kControl);
+  EXPECT_EQ(app->controlDown, 0);
+  // Plain UP works the pitch the other way round.
+  app->HandleViewKeyDown(vk::kUp);
+  EXPECT_DOUBLE_EQ(app->keyRates.pitchRate, -0.02);
+  app->HandleViewKeyUp(vk::kDown);
+  EXPECT_EQ(app->keyRates.pitchRate, 0);
+  EXPECT_DOUBLE_EQ(app->keyRates.yawRate, 0.02);
+}
+
+TEST_F(ViewControls, SpaceAndEscapeOutsideTheSimulator) {
+  Start();
+  app->HandleViewKeyDown(vk::kSpace);
+  EXPECT_EQ(PostedCommands(), (std::vector<int>{command::kRotate}));
+  app->HandleViewKeyDown(vk::kEscape);
+  EXPECT_TRUE(PostedCommands().empty());
+  EXPECT_EQ(app->flightSimOn, 0);
+}
+
+TEST_F(ViewControls, SpaceInTheSimulatorStartsAndStopsTheFlightAndEscapeRestartsIt) {
+  Start();
+  app->flightSimOn = 1;
+  app->flightAtStart = 1;
+  app->setModelPosition({1, 2, 3});
+  app->setPlane2Position({4, 5, 6});
+  app->HandleViewKeyDown(vk::kSpace);
+  EXPECT_EQ(app->flying, 1);
+  EXPECT_EQ(app->flightAtStart, 0);
+  EXPECT_EQ(app->toPivot1.Translation(), (gfx::Vec3{-1, -2, -3}));
+  EXPECT_EQ(app->fromPivot2.Translation(), (gfx::Vec3{4, 5, 6}));
+  app->HandleViewKeyDown(vk::kSpace);
+  EXPECT_EQ(app->flying, 0);
+  EXPECT_TRUE(PostedCommands().empty());
+
+  app->flying = 1;
+  app->HandleViewKeyDown(vk::kEscape);
+  EXPECT_EQ(app->flightSimOn, 0);
+  EXPECT_EQ(app->flying, 0);
+  EXPECT_EQ(PostedCommands(), (std::vector<int>{command::kFlightSimulator}));
+}
+
+TEST_F(ViewControls, F12ReleaseTogglesThePositionInfo) {
+  Start();
+  const int before = app->positionInfoOn;
+  app->HandleViewKeyDown(vk::kF12);
+  EXPECT_EQ(app->positionInfoOn, before);
+  app->HandleViewKeyUp(vk::kF12);
+  EXPECT_EQ(app->positionInfoOn, !before);
+  app->HandleViewKeyUp(vk::kF12);
+  EXPECT_EQ(app->positionInfoOn, before);
+}
+
+TEST_F(ViewControls, RatesBecomeOneStepRotationAndMoveAppliedEveryFrame) {
+  Start();
+  app->setModelPosition({0, 0.2f, 1});
+  app->setPlane2Position({3, 0, 5});
+  app->keyRates = {0.02, -0.04, 0.06, 0.02, -0.02, 0.04};
+  app->ApplyViewRates();
+  ExpectMatrixNear(app->stepRotation, D3DXMatrixRotationYawPitchRoll(0.002f, -0.002f, -0.004f));
+  ExpectVecNear(app->fromPivot1.Translation(), {0.002f, 0.2f - 0.004f, 1.006f});
+  ExpectVecNear(app->fromPivot2.Translation(), {3.002f, -0.004f, 5.006f});
+  EXPECT_EQ(app->toPivot2.Translation(), (gfx::Vec3{-3, 0, -5}));
+
+  // Two frames move the plane twice, each turn about its own position.
+  ASSERT_EQ(app->AdvanceFrame(), status::kOk);
+  ASSERT_EQ(app->AdvanceFrame(), status::kOk);
+  ExpectVecNear(app->modelPosition(), {0.004f, 0.2f - 0.008f, 1.012f});
+  ExpectVecNear(app->plane2Position(), {3.004f, -0.008f, 5.012f});
+  ExpectVecNear(app->lastModelPosition, app->modelPosition());
+  const gfx::Matrix twice = app->stepRotation * app->stepRotation;
+  ExpectMatrixNear(RotationOf(app->fuselageWorld), twice);
+  ExpectMatrixNear(RotationOf(app->plane2World), twice);
+  EXPECT_EQ(app->viewDirection, (gfx::Vec3{app->fuselageWorld.m[2][0], app->fuselageWorld.m[2][1],
+                                           app->fuselageWorld.m[2][2]}));
+}
+
+TEST_F(ViewControls, WithNoRatesThePlanesStandStillAndAutoRotateTurnsThemAboutTheirPositions) {
+  Start();
+  app->SetViewPreset(4);
+  const gfx::Matrix f = app->fuselageWorld, p2 = app->plane2World;
+  for (int i = 0; i < 5; ++i) app->AdvanceFrame();
+  EXPECT_EQ(app->fuselageWorld, f);
+  EXPECT_EQ(app->plane2World, p2);
+
+  app->autoRotateOn = 1;
+  app->AdvanceFrame();
+  const gfx::Matrix turn = gfx::D3DXMatrixRotationY(0.004f);
+  ExpectMatrixNear(RotationOf(app->fuselageWorld), RotationOf(f) * turn);
+  ExpectVecNear(app->modelPosition(), f.Translation());
+  ExpectMatrixNear(RotationOf(app->plane2World), RotationOf(p2) * turn);
+  ExpectVecNear(app->plane2Position(), p2.Translation());
+}
+
+TEST_F(ViewControls, SmallDragStepsNeverTurnFastOnesSaturateAndAStillMouseKeepsTheTurn) {
+  Start();
+  app->setModelPosition({0, 0.2f, 1});
+  app->dragging = 1;
+  app->dragLastX = 100;
+  app->dragLastY = 100;
+  app->mouseY = 100;
+  for (int i = 1; i <= 10; ++i) {  // 3 pixels per message
+    app->mouseX = 100 + 3 * i;
+    app->UpdateDragRotation();
+  }
+  EXPECT_TRUE(app->stepRotation.IsIdentity());
+  EXPECT_EQ(app->dragLastX, 130);
+
+  app->mouseX = 730;  // 600 pixels at once
+  app->UpdateDragRotation();
+  EXPECT_NEAR(app->dragAngle, 0.2f * 597 / std::sqrt(597.0f * 597 + 2500), 1e-6);
+  EXPECT_GT(app->dragAngle, 0.199f);
+  ExpectVecNear(app->dragAxis, {0, -1, 0});
+  const gfx::Matrix turning = app->stepRotation;
+  ExpectMatrixNear(turning, gfx::D3DXMatrixRotationAxis({0, -1, 0}, app->dragAngle));
+  EXPECT_EQ(app->fromPivot1.Translation(), (gfx::Vec3{0, 0.2f, 1}));
+
+  app->UpdateDragRotation();  // the mouse rests
+  EXPECT_EQ(app->stepRotation, turning);
+  app->AdvanceFrame();
+  ExpectVecNear(app->modelPosition(), {0, 0.2f, 1});  // turned about its own position
+
+  app->keyRates.rollRate = 0.04;
+  app->dragEnded = 1;
+  app->UpdateDragRotation();
+  EXPECT_EQ(app->dragging, 0);
+  EXPECT_EQ(app->dragEnded, 0);
+  EXPECT_EQ(app->dragAngle, 0);
+  EXPECT_EQ(app->dragAxis, gfx::Vec3{});
+  EXPECT_EQ(app->keyRates.rollRate, 0);
+  EXPECT_TRUE(app->stepRotation.IsIdentity());
+}
+
+TEST_F(ViewControls, EachPresetTurnsBothPlanesAndPlacesThem) {
+  Start();
+  const float hp = 1.5707964f, pi = 3.1415927f;
+  const struct {
+    int preset;
+    bool sideBySide;
+    gfx::Matrix plane1, plane2;
+    gfx::Vec3 at1, at2;
+  } cases[] = {
+      {1,
+       false,
+       D3DXMatrixRotationYawPitchRoll(0, hp, pi),
+       D3DXMatrixRotationYawPitchRoll(0, hp, pi),
+       {0, 0.2f, 1},
+       {0, 0.2f, 1}},
+      {2,
+       false,
+       D3DXMatrixRotationYawPitchRoll(-hp, 0, 0),
+       D3DXMatrixRotationYawPitchRoll(-hp, 0, 0),
+       {0, 0.2f, 1},
+       {0, 0.2f, 1}},
+      {2,
+       true,
+       D3DXMatrixRotationYawPitchRoll(-hp, 0, 0),
+       D3DXMatrixRotationYawPitchRoll(hp, 0, 0),
+       {-3, 0.2f, 5.1f},
+       {3, 0.2f, 5.1f}},
+      {3,
+       false,
+       D3DXMatrixRotationYawPitchRoll(0, hp, 0),
+       D3DXMatrixRotationYawPitchRoll(0, hp, 0),
+       {0, 0.2f, 1},
+       {0, 0.2f, 1}},
+      {4,
+       false,
+       D3DXMatrixRotationYawPitchRoll(-1.72f, 0.32f, 0.52f),
+       D3DXMatrixRotationYawPitchRoll(-1.72f, 0.32f, 0.52f),
+       {0, 0.2f, 1},
+       {0, 0.2f, 1}},
+      {5,
+       false,
+       D3DXMatrixRotationYawPitchRoll(-3.2f, 0, 0),
+       D3DXMatrixRotationYawPitchRoll(-3.2f, 0, 0),
+       {0, 0.2f, 1},
+       {0, 0.2f, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preset);
+    app->sideBySideOn = c.sideBySide;
+    app->fuselageWorld = D3DXMatrixTranslation(9, 9, 9);
+    app->plane2World = D3DXMatrixTranslation(-9, 9, 9);
+    app->stepRotation = gfx::D3DXMatrixRotationX(1);
+    app->SetViewPreset(c.preset);
+    ExpectMatrixNear(RotationOf(app->fuselageWorld), c.plane1);
+    ExpectMatrixNear(RotationOf(app->wingWorld), c.plane1);
+    ExpectMatrixNear(RotationOf(app->stabWorld), c.plane1);
+    ExpectMatrixNear(RotationOf(app->plane2World), c.plane2);
+    ExpectVecNear(app->modelPosition(), c.at1);
+    ExpectVecNear(app->wingWorld.Translation(), c.at1);
+    ExpectVecNear(app->plane2Position(), c.at2);
+    EXPECT_TRUE(app->stepRotation.IsIdentity());
+  }
+  // Anything else changes nothing.
+  const gfx::Matrix f = app->fuselageWorld;
+  app->SetViewPreset(6);
+  app->SetViewPreset(0);
+  EXPECT_EQ(app->fuselageWorld, f);
+}
+
+TEST_F(ViewControls, APresetWhileFlyingKeepsItsRotationAsTheStepAndPlacesNothing) {
+  Start();
+  app->flying = 1;
+  app->plane2World = D3DXMatrixTranslation(5, 6, 7);
+  app->SetViewPreset(5);
+  ExpectMatrixNear(app->stepRotation, D3DXMatrixRotationYawPitchRoll(-3.2f, 0, 0));
+  EXPECT_EQ(app->plane2Position(), gfx::Vec3{});  // a pure rotation, not placed
+  EXPECT_EQ(app->modelPosition(), gfx::Vec3{});
+}
+
+TEST_F(ViewControls, ResetViewKeepsAFarPlaneAndBringsANearOneBack) {
+  Start();
+  const struct { float z, expected; } cases[] = {{7, 7}, {3, 1}, {5.01f, 5.01f}, {4.99f, 1}};
+  for (const auto& c : cases) {
+    app->setModelPosition({0.5f, 0.1f, c.z});
+    app->AdvanceFrame();  // the frame step remembers the distance
+    app->SetViewPreset(4);
+    EXPECT_FLOAT_EQ(app->modelPosition().z, c.expected) << c.z;
+    EXPECT_FLOAT_EQ(app->plane2Position().z, c.expected) << c.z;
+    EXPECT_FLOAT_EQ(app->lastModelPosition.z, c.expected) << c.z;
+    EXPECT_FLOAT_EQ(app->modelPosition().x, 0) << c.z;
+  }
+}
+
+TEST_F(ViewControls, PlacementPutsEachGroupAtItsOwnOffsetsFromThePlanePosition) {
+  Start();
+  app->partPositionChange = {0.3f, 0.1f, -0.2f, 0.05f, 0.4f, -0.15f};
+  app->paintBoothOn = 1;
+  app->PlacePlanes();
+  ExpectVecNear(app->fuselageWorld.Translation(), {-1.5f, 0.3f, 1.3f});
+  ExpectVecNear(app->wingWorld.Translation(), {-1.5f, 0.25f, 0.8f});
+  ExpectVecNear(app->stabWorld.Translation(), {-1.5f, 0.05f, 1.4f});
+  ExpectVecNear(app->plane2Position(), {-1.5f, 0.2f, 1});
+
+  // In flight with plane 1 current and side by side, plane 2 goes six units right of plane 1.
+  app->paintBoothOn = 0;
+  app->sideBySideOn = 1;
+  app->flightSimOn = 1;
+  app->flightAtStart = 0;
+  app->currentPlane = 1;
+  app->setPlane2Position({2, 1, 9});
+  app->PlacePlanes();
+  ExpectVecNear(app->modelPosition(), {2, 1.1f, 9.3f});
+  ExpectVecNear(app->plane2Position(), {8, 1.1f, 9.3f});
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The strip, the title bar and the Control Panel drawn through the OpenGL backend on EGL
+// surfaceless: each button's art lands unscaled on the pixels its hit rectangle covers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/design_app.h"
+#include "app/program_resources.h"
+#include "shell/graphics/gl/gl_backend.h"
+#include "shell/platform/headless/headless_window_system.h"
+#include "view/view_layout.h"
+
+namespace {
+
+constexpr uint32_t kClear = 0xFF102030;
+
+class ViewRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ws.SetMediaFolder(std::string(WINGLOFT_DATA_DIR) + "/");
+    ModuleInstance mi;
+    mi.windowSystem = &ws;
+    mi.resources = &resources;
+    mi.createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
+    ASSERT_EQ(app->Create(mi), status::kOk);
+    ASSERT_TRUE(app->sprite);
+    if (!app->textFont->atlas()) {
+      ASSERT_EQ(app->textFont->CreateGlyphTexture(app->device.get()), status::kOk);
+      ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
+    }
+    for (size_t i = 0; i < app->uiTexture.size(); ++i) {
+      if (!app->uiTexture[i]) {
+        ASSERT_EQ(Load(kUiTextureIds[i], &app->uiTexture[i]), status::kOk);
+      }
+    }
+    for (size_t i = 0; i < app->spriteTexture.size(); ++i) {
+      const int id = kSpriteTextureIds[i];
+      if (!app->spriteTexture[i] && (id == 221 || id == 245)) {
+        ASSERT_EQ(Load(id, &app->spriteTexture[i]), status::kOk);
+      }
+    }
+    w = int(app->backBufferDesc.width);
+    h = int(app->backBufferDesc.height);
+  }
+
+  Status Load(int id, gfx::TexturePtr* out) {
+    return gfx::D3DXCreateTextureFromResourceExA(
+        app->device.get(), &resources, id, 0, 0, 1, 0, gfx::kFormatUnknown, gfx::kPoolManaged,
+        gfx::filter::kNone, gfx::filter::kNone, 0xFFFF00FF, out);
+  }
+
+  void Read(const char* png) {
+    ASSERT_EQ(app->device->ReadBackBuffer(&pixels, &pw, &ph), status::kOk);
+    ASSERT_EQ(int(pw), w);
+    if (const char* dir = std::getenv("WINGLOFT_TEST_PNG_DIR"))
+      gfx::WriteBackBufferPng(app->device.get(), (std::string(dir) + "/" + png).c_str());
+  }
+  uint32_t Pixel(int x, int y) const { return pixels[size_t(y) * pw + x] | 0xFF000000; }
+
+  // Every pixel of the rectangle shows the bitmap drawn at `at`, texel for texel.
+  void ExpectArt(const view::Rect& r, int bitmap, view::Point at, const char* name) {
+    const gfx::Texture* t = app->UiTexture(bitmap);
+    int inked = 0, wrong = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const uint32_t texel = t->PixelArgb(x - at.x, y - at.y);
+        if (texel >> 24 == 0) continue;  // transparent: the clear colour shows
+        ++inked;
+        wrong += Pixel(x, y) != (texel | 0xFF000000);
+      }
+    EXPECT_GT(inked, 0) << name << ": no art under the hit rectangle";
+    EXPECT_EQ(wrong, 0) << name;
+  }
+
+  platform::HeadlessWindowSystem ws;
+  ProgramResources resources;
+  std::unique_ptr<CDesignApp> app = std::make_unique<CDesignApp>();
+  std::vector<uint32_t> pixels;
+  uint32_t pw = 0, ph = 0;
+  int w = 0, h = 0;
+};
+
+TEST_F(ViewRender, TheStripsButtonsAreDrawnUnderTheirHitRectangles) {
+  app->currentPlane = 2;
+  app->device->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kClear, 1.0f, 0);
+  ASSERT_EQ(app->device->BeginScene(), status::kOk);
+  ASSERT_EQ(app->DrawViewButtons(), status::kOk);
+  app->device->EndScene();
+  Read("view_strip.png");
+  const view::Point stripAt{w + view::kStripAt.x, h + view::kStripAt.y};
+  for (const view::StripButton& b : view::kStripButtons) {
+    // The underbar lies over the strip below P2, so leave P2's lower rows to it.
+    view::Rect r = view::StripArea(b.area, w, h);
+    if (b.action == view::StripAction::Plane2) r.bottom = h - 33;
+    ExpectArt(r, view::kStripBitmap, stripAt, b.name);
+  }
+  // Right of the strip the scene shows through.
+  EXPECT_EQ(Pixel(w - 20, h - 50), kClear);
+  // The title bar runs across the top.
+  EXPECT_NE(Pixel(5, 5), kClear);
+  EXPECT_NE(Pixel(w - 5, 5), kClear);
+}
+
+TEST_F(ViewRender, ThePanelsItemsAreDrawnUnderTheirHitRectangles) {
+  app->mouseX = app->mouseY = 0;
+  const view::Point o = view::PanelOrigin(w, h);
+  // The selection frame overlaps its button's edge: look at each button while another is framed.
+  for (int shop : {1, 0}) {
+    app->designShopOn = shop;
+    app->paintBoothOn = !shop;
+    app->device->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kClear, 1.0f, 0);
+    ASSERT_EQ(app->device->BeginScene(), status::kOk);
+    ASSERT_EQ(app->RenderControlPanel(), status::kOk);
+    Read(shop ? "control_panel.png" : "control_panel_booth.png");
+    for (const view::PanelItem& item : view::kPanelItems) {
+      const bool framed =
+          item.action == (shop ? view::PanelAction::Workshop : view::PanelAction::PaintBooth);
+      if (!framed) ExpectArt(item.area.Moved(o.x, o.y), view::kPanelBitmap, o, item.name);
+    }
+  }
+}
+
+}  // namespace
