@@ -7,6 +7,7 @@
 #include "aircraft/assembly.h"
 #include "app/design_app.h"
 #include "shell/graphics/matrix.h"
+#include "view/camera_lights.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ constexpr std::array<int, kSpriteTextureCount> kSpriteLoadOrder = {
 };
 
 constexpr uint32_t kLoadClearColor = 0xFF50689F;
-
-// Diffuse = ambient = (r, g, b, a), white highlights of power 20.
-gfx::Material AccessoryMaterial(float r, float g, float b, float a) {
-  gfx::Material m;
-  m.diffuse = m.ambient = {r, g, b, a};
-  m.specular = {1, 1, 1, 1};
-  m.power = 20.0f;
-  return m;
-}
 
 void SetFirstMaterial(CPartMesh* mesh, const gfx::Material& material) {
   if (mesh && !mesh->materials.empty()) mesh->materials[0] = material;
@@ -157,11 +149,11 @@ Status CDesignApp::LoadDeviceResources() {
     for (PartGroup g : {PartGroup::Fuselage, PartGroup::Wing, PartGroup::Stab})
       if (Status hr = LoadGroup(plane, g); Failed(hr)) return hr;
 
-  const gfx::Material metal = AccessoryMaterial(0.86f, 0.86f, 0.92f, 1.0f);
+  const gfx::Material metal = MakeMaterial(0.86f, 0.86f, 0.92f, 1.0f);
   for (int plane = 1; plane <= kPlaneCount; ++plane)
     for (PartKind k : {PartKind::LEG01, PartKind::LEG02, PartKind::SPINNER})
       SetFirstMaterial(PartMesh(plane, k), metal);
-  const gfx::Material white = AccessoryMaterial(1.0f, 1.0f, 1.0f, 1.0f);
+  const gfx::Material white = MakeMaterial(1.0f, 1.0f, 1.0f, 1.0f);
   SetFirstMaterial(PartMesh(2, PartKind::PANT01), white);
   SetFirstMaterial(PartMesh(2, PartKind::PANT02), white);
 

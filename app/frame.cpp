@@ -9,7 +9,7 @@ constexpr uint32_t kViewClearColor = 0xFF5070A8;
 constexpr uint32_t kWelcomeClearColor = 0xFF505060;
 constexpr uint32_t kWelcomeTextColor = 0xFFE0FFE0;
 constexpr uint32_t kInfoTextColor = 0xFFFFFF00;
-constexpr int kLogoTexture = 7;  // "pelk.bmp"
+constexpr int kLogoBitmap = 180;  // "pelk.bmp"
 constexpr std::array<int, 3> kWelcomePictures = {213, 214, 215};
 constexpr double kWelcomeSeconds = 1.5;
 
@@ -99,7 +99,7 @@ Status CDesignApp::DrawFrame() {
       const gfx::Vec2 at{x, y};
       sprite->Draw(texture, nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF);
     };
-    drawPicture(uiTexture[kLogoTexture].get(), W / 2 - 118, 15);
+    drawPicture(UiTexture(kLogoBitmap), W / 2 - 118, 15);
     if (textFont)
       textFont->DrawString(W / 2 - 180, 65, kWelcomeTextColor,
                            "Welcome to Wingloft, Version 1.3 Demo.", 0);
@@ -107,7 +107,7 @@ Status CDesignApp::DrawFrame() {
       if (textFont) textFont->DrawString(W / 2 - 50, 640, kWelcomeTextColor, "Press To Start", 0);
       const std::array<float, 3> xs = {W / 2 - 460, W / 2 - 128, W / 2 + 204};
       for (size_t i = 0; i < kWelcomePictures.size(); ++i)
-        drawPicture(spriteTexture[SpriteSlot(kWelcomePictures[i])].get(), xs[i], 110);
+        drawPicture(SpriteTexture(kWelcomePictures[i]), xs[i], 110);
     }
   }
 
