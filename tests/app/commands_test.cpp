@@ -320,7 +320,8 @@ TEST_F(Commands, AClickNoPanelTakesStartsADrag) {
   EXPECT_EQ(ws.captureWindow(), app->window);
   ws.PostMouse(app->window, platform::msg::kLButtonUp, 410, 300);
   Pump();
-  EXPECT_EQ(app->dragEnded, 1);
+  // The release ends the drag (the turn's update takes the end mark) and frees the mouse.
+  EXPECT_EQ(app->dragging, 0);
   EXPECT_EQ(ws.captureWindow(), platform::WindowHandle::None);
 }
 
