@@ -122,6 +122,11 @@ void RunFrames(benchmark::State& state, bool scene) {
   std::vector<uint32_t> pixels;
   uint32_t w = 0, h = 0;
   a.device->ReadBackBuffer(&pixels, &w, &h);
+  // WINGLOFT_BENCH_PNG=folder: a picture of the measured frame, to see what was drawn.
+  if (const char* folder = std::getenv("WINGLOFT_BENCH_PNG")) {
+    const std::string path = std::string(folder) + (scene ? "/view_frame.png" : "/background.png");
+    gfx::WriteBackBufferPng(a.device.get(), path.c_str());
+  }
 }
 
 void BM_ViewFrame(benchmark::State& state) {
