@@ -1,6 +1,8 @@
 // Frame cost of the GL backend on a 1150 x 738 back buffer: a full-screen textured background
 // quad plus 12,000 lit, textured triangles in 40 draws, against a frame that only clears and
 // presents. llvmpipe runs with 2 threads (LP_NUM_THREADS=2) unless the caller says otherwise.
+// Also the start-up cost of loading an image file the size of the background (1024 x 512,
+// 24 bits, full chain of levels) into a texture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "shell/graphics/gl/gl_backend.h"
 #include "shell/graphics/matrix.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -79,18 +82,7 @@ MeshData Spheres() {
 Scene& TheScene() {
   static Scene scene = [] {
     Scene s;
-    s.system = gl::CreateGraphicsSystem();
-    if (!s.system) return s;
-    PresentParameters pp;
-    pp.backBufferWidth = kWidth;
-    pp.backBufferHeight = kHeight;
-    pp.backBufferFormat = kFormatX8R8G8B8;
-    pp.windowed = 1;
-    pp.swapEffect = kSwapDiscard;
-    pp.enableAutoDepthStencil = 1;
-    pp.autoDepthStencilFormat = kFormatD16;
-    if (Failed(s.system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                      behaviour::kSoftwareVertexProcessing, &pp, &s.device)))
+    if (Failed(test_devices::MakeEglDevice(kWidth, kHeight, kDeviceHardware, &s.system, &s.device)))
       return s;
     Device& d = *s.device;
     s.background = Checker(d, 256, 0xFF3060A0, 0xFF4070B0);
@@ -177,9 +169,8 @@ void DrawFrame(Scene& s, int parts) {
 // Present returns with the frame still being drawn; reading the back buffer waits for it, so
 // the timed loop pays for every frame it presented (the read-back costs once per run).
 void WaitForLastFrame(Scene& s) {
-  std::vector<uint32_t> pixels;
-  uint32_t w = 0, h = 0;
-  s.device->ReadBackBuffer(&pixels, &w, &h);
+  test_devices::Frame frame;
+  test_devices::ReadFrame(*s.device, &frame);
 }
 
 // range(0): the parts drawn (the full frame is both; the others show where time goes).
@@ -209,6 +200,39 @@ void BM_ClearAndPresent(benchmark::State& state) {
   WaitForLastFrame(s);
 }
 
+// A 24-bit bitmap file in memory, rows bottom-up and padded to 4 bytes as the format wants.
+std::vector<uint8_t> BitmapFile(uint32_t w, uint32_t h) {
+  const uint32_t row = (w * 3 + 3) & ~3u, size = 54 + row * h;
+  std::vector<uint8_t> b(size, 0);
+  const auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put32(2, size), put32(10, 54), put32(14, 40), put32(18, w), put32(22, h);
+  b[26] = 1, b[28] = 24;
+  put32(34, row * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w * 3; ++x) b[54 + y * row + x] = uint8_t(x ^ y);
+  return b;
+}
+
+void BM_LoadBackgroundImage(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!s.ok) {
+    state.SkipWithError("no GL device");
+    return;
+  }
+  const std::vector<uint8_t> file = BitmapFile(1024, 512);
+  for (auto _ : state) {
+    TexturePtr t;
+    if (Failed(D3DXCreateTextureFromFileInMemoryEx(s.device.get(), file, kDefault, kDefault,
+                                                   kDefault, 0, kFormatUnknown, kPoolManaged,
+                                                   filter::kTriangle, filter::kTriangle, 0, &t)))
+      state.SkipWithError("the image did not load");
+    benchmark::DoNotOptimize(t);
+  }
+}
+
 BENCHMARK(BM_Frame)
     ->ArgName("parts")
     ->Arg(kBackground | kMeshes)
@@ -218,6 +242,7 @@ BENCHMARK(BM_Frame)
     ->UseRealTime()
     ->Repetitions(7);
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
+BENCHMARK(BM_LoadBackgroundImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -226,13 +251,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (Scene& s = TheScene(); s.ok) {
     DrawFrame(s, kMeshes);
-    std::vector<uint32_t> pixels;
-    uint32_t w = 0, h = 0;
-    s.device->ReadBackBuffer(&pixels, &w, &h);
+    test_devices::Frame frame;
+    test_devices::ReadFrame(*s.device, &frame);
     size_t covered = 0;
-    for (uint32_t p : pixels) covered += (p & 0xFFFFFF) != 0x000080;
+    for (uint32_t p : frame.pixels) covered += (p & 0xFFFFFF) != 0x000080;
     std::printf("renderer: %s, LP_NUM_THREADS=%s, %ux%u, parts cover %zu pixels\n",
-                gl::RendererName(*s.system).c_str(), std::getenv("LP_NUM_THREADS"), w, h, covered);
+                gl::RendererName(*s.system).c_str(), std::getenv("LP_NUM_THREADS"), frame.width,
+                frame.height, covered);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

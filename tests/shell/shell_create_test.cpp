@@ -8,6 +8,7 @@
 #include "shell/error_report.h"
 #include "shell/graphics/recording/recording_backend.h"
 #include "shell/platform/headless/headless_window_system.h"
+#include "tests/support/empty_module.h"
 
 namespace {
 
@@ -38,20 +39,13 @@ class CountingShell : public CAppShell {
 };
 
 // A module with a one-item menu 141 and an About dialog 145.
-class TestResources : public platform::ResourceModule {
+class TestResources : public test_support::EmptyModule {
  public:
   const platform::MenuTemplate* FindMenu(int id) const override {
     return id == 141 ? &menu_ : nullptr;
   }
-  const platform::AcceleratorTable* FindAccelerators(int) const override { return nullptr; }
   const platform::DialogTemplate* FindDialog(int id) const override {
     return id == 145 ? &about_ : nullptr;
-  }
-  const platform::CursorImage* FindCursor(int) const override { return nullptr; }
-  const platform::IconImage* FindIcon(int) const override { return nullptr; }
-  std::span<const uint8_t> FindBitmap(int) const override { return {}; }
-  std::span<const uint8_t> FindData(std::string_view, std::string_view) const override {
-    return {};
   }
 
  private:
@@ -176,11 +170,23 @@ TEST_F(CreatedShell, ExitCommandClosesAndRunReturnsZero) {
 
 TEST_F(CreatedShell, AboutBoxPausesTheClock) {
   ws.AdvanceClock(1.0);
+  const double before = shell.FrameClock(ClockQuery::Running);
+  int frameReadyDuring = -1;
+  bool stoppedDuring = false;
+  ws.SetWhileModal([&] {
+    frameReadyDuring = shell.frameReady;
+    stoppedDuring = shell.FrameClockStopped();
+    ws.AdvanceClock(5.0);  // the user reads the box for a while
+  });
   shell.HandleMessage(shell.window, msg::kCommand, 40009, 0);
   ASSERT_EQ(ws.dialogs().size(), 1u);
   EXPECT_EQ(ws.dialogs()[0].templateId, 145);
+  EXPECT_EQ(frameReadyDuring, 0);
+  EXPECT_TRUE(stoppedDuring);
+  // Afterwards frames go on, and the time the box was up is not running time.
   EXPECT_EQ(shell.frameReady, 1);
   EXPECT_FALSE(shell.FrameClockStopped());
+  EXPECT_NEAR(shell.FrameClock(ClockQuery::Running), before, 1e-9);
 }
 
 // Start-up failures end Create after one fatal box and leave no window behind.

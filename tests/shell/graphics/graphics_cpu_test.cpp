@@ -10,39 +10,26 @@
 #include "shell/graphics/matrix.h"
 #include "shell/graphics/recording/recording_backend.h"
 #include "tests/shell/graphics/bmp_fixture.h"
+#include "tests/support/empty_module.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
 using namespace gfx;
 
-class BitmapModule final : public platform::ResourceModule {
+class BitmapModule final : public test_support::EmptyModule {
  public:
   std::map<int, std::vector<uint8_t>> bitmaps;
-  const platform::MenuTemplate* FindMenu(int) const override { return nullptr; }
-  const platform::AcceleratorTable* FindAccelerators(int) const override { return nullptr; }
-  const platform::DialogTemplate* FindDialog(int) const override { return nullptr; }
-  const platform::CursorImage* FindCursor(int) const override { return nullptr; }
-  const platform::IconImage* FindIcon(int) const override { return nullptr; }
   std::span<const uint8_t> FindBitmap(int id) const override {
     auto it = bitmaps.find(id);
     return it == bitmaps.end() ? std::span<const uint8_t>() : std::span<const uint8_t>(it->second);
-  }
-  std::span<const uint8_t> FindData(std::string_view, std::string_view) const override {
-    return {};
   }
 };
 
 class Cpu : public ::testing::Test {
  protected:
   void SetUp() override {
-    system_ = recording::CreateGraphicsSystem({}, &log_);
-    PresentParameters pp;
-    pp.windowed = 1;
-    pp.enableAutoDepthStencil = 1;
-    pp.autoDepthStencilFormat = kFormatD16;
-    ASSERT_EQ(system_->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                    behaviour::kSoftwareVertexProcessing, &pp, &device_),
-              status::kOk);
+    ASSERT_EQ(test_devices::MakeRecordingDevice(&system_, &device_, &log_), status::kOk);
   }
 
   TexturePtr Filled(uint32_t w, uint32_t h, uint32_t seed) {
@@ -175,6 +162,55 @@ TEST_F(Cpu, TextureFromFileHasAFullChain) {
   EXPECT_EQ(t->GetLevelCount(), 3u);
   EXPECT_EQ(t->PixelArgb(3, 3), 0xFF808080u);
   std::remove(path.c_str());
+}
+
+// A file's header can claim any size: it is checked against the device before any pixel is
+// decoded, and a bitmap must hold the rows it claims.
+TEST_F(Cpu, ImageSizesAreCheckedBeforeDecoding) {
+  const auto header = [](int32_t w, int32_t h, int bits) {
+    auto b = test_bmp::Make(1, 1, {0x123456}, bits);
+    b.resize(14 + 40 + (bits == 8 ? 4 : 0));
+    std::memcpy(&b[18], &w, 4);
+    std::memcpy(&b[22], &h, 4);
+    return b;
+  };
+  const auto whole = [](int w, int h) {
+    return test_bmp::Make(w, h, std::vector<uint32_t>(size_t(w) * h, 0x336699), 24);
+  };
+  auto cut = whole(64, 64);
+  cut.resize(cut.size() - 1);
+  // A 1 x 1 PNG whose data chunk claims 2 GB.
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0,    0, 13,
+                              'I',  'H', 'D', 'R', 0,    0,    0,    1,    0,    0,    0, 1,
+                              8,    6,   0,   0,   0,    0x1F, 0x15, 0xC4, 0x89, 0x80, 0, 0,
+                              0,    'I', 'D', 'A', 'T',  0x78, 0x9C, 0,    0,    0,    0};
+  Caps caps;
+  ASSERT_EQ(device_->GetDeviceCaps(&caps), status::kOk);
+  const uint32_t limit = caps.maxTextureWidth;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    uint32_t width;  // asked for; kDefault: the image's
+    Status want;
+  } cases[] = {
+      {"54 bytes claiming 23000 x 23000", header(23000, 23000, 24), kDefault, kInvalidData},
+      {"header only, 64 x 64", header(64, 64, 24), kDefault, kInvalidData},
+      {"header only, 64 x 64 top-down, 8 bits", header(64, -64, 8), kDefault, kInvalidData},
+      {"one byte short", cut, kDefault, kInvalidData},
+      {"PNG chunk longer than the file", png, kDefault, kInvalidData},
+      {"wider than the device takes", whole(int(limit) + 1, 1), kDefault, status::kInvalidCall},
+      {"asked wider than the device takes", whole(4, 4), limit + 1, status::kInvalidCall},
+      {"whole", whole(64, 64), kDefault, status::kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TexturePtr t;
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.get(), c.bytes, c.width, kDefault, 1, 0,
+                                                  kFormatUnknown, kPoolManaged, filter::kNone,
+                                                  filter::kNone, 0, &t),
+              c.want);
+    EXPECT_EQ(bool(t), c.want == status::kOk);
+  }
 }
 
 // A 2 x 1 strip of two squares in the z = 0 plane, facing -z, faces of three materials.
@@ -371,11 +407,8 @@ TEST_F(Cpu, SpriteDrawsOnePixelAlignedQuadAndRestoresStates) {
 TEST_F(Cpu, ResetKeepsResourcesAndRestoresDefaultStates) {
   const TexturePtr t = Filled(4, 4, 0xFF000000);
   device_->SetRenderState(kRsLighting, 0);
-  PresentParameters pp;
-  pp.windowed = 1;
-  pp.backBufferWidth = 320;
-  pp.backBufferHeight = 200;
-  pp.backBufferFormat = kFormatX8R8G8B8;
+  PresentParameters pp = test_devices::Windowed(
+      {.width = 320, .height = 200, .format = kFormatX8R8G8B8, .depth = false});
   ASSERT_EQ(device_->Reset(&pp), status::kOk);
   EXPECT_EQ(device_->state().renderStates[kRsLighting], 1u);
   Viewport vp;
