@@ -1,5 +1,7 @@
 // Frame composition and the welcome screen.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/design_app.h"
 
@@ -17,6 +19,12 @@ constexpr double kWelcomeSeconds = 1.5;
 // held and a left press on the window frame or title.
 constexpr uint32_t kSysKeyDown = 0x0104;
 constexpr uint32_t kNonClientLButtonDown = 0x00A1;
+
+// WINGLOFT_TRACE=1 reports the welcome screen's phases, for end-to-end tests.
+void TraceWelcome(const char* phase) {
+  const char* v = std::getenv("WINGLOFT_TRACE");
+  if (v && *v && std::strcmp(v, "0") != 0) std::fprintf(stderr, "app: welcome %s\n", phase);
+}
 
 bool EndsWelcome(uint32_t message) {
   namespace msg = platform::msg;
@@ -159,12 +167,14 @@ void CDesignApp::PlayIntro() {
 
   if (!pressed && welcomeOn && !closed()) {
     pressToStartOn = 1;
+    TraceWelcome("waits for a key");
     RenderOneFrame();
     while (PumpOneMessage() && !closed()) RenderOneFrame();
   }
   if (closed()) {
     welcomeOn = 0;
     pressToStartOn = 0;
+    TraceWelcome("closed");
     return;
   }
 
@@ -173,5 +183,6 @@ void CDesignApp::PlayIntro() {
   welcomeOn = 0;
   pressToStartOn = 0;
   designShopOn = 1;
+  TraceWelcome("ended");
   RenderOneFrame();
 }

@@ -50,7 +50,8 @@ case "$case_name" in
       e2e_fail "no logo at the top"
 
     # After 1.5 s without a key: "Press To Start" at y 640 and the three part pictures.
-    sleep 2.5
+    e2e_wait_log '^app: welcome waits for a key' 30 >/dev/null || e2e_fail "no \"Press To Start\""
+    sleep 0.5
     e2e_shot press_to_start
     client_has_colour press_to_start $((half - 50)) 640 110 16 "#E0FFE0" ||
       e2e_fail "no \"Press To Start\" at y 640"
@@ -60,8 +61,10 @@ case "$case_name" in
     done
 
     # A key ends it: the Design Workshop on plane 1, drawn by the workshop screen.
+    from=$(e2e_mark)
     xdotool key Return
-    sleep 1
+    e2e_wait_log '^app: welcome ended' 15 "$from" >/dev/null || e2e_fail "the key did not end it"
+    sleep 0.5
     e2e_shot first_after_key
     # The accelerators act again: D leaves the workshop for the view of plane 1 on the
     # program's blue.
@@ -84,9 +87,10 @@ case "$case_name" in
     # Closed while "Press To Start" waits: the program ends cleanly with code 0.
     [ -n "$close_helper" ] || { echo "SKIP: x_close_window was not built"; exit 77; }
     start_program
-    sleep 2.5
+    e2e_wait_log '^app: welcome waits for a key' 30 >/dev/null || e2e_fail "no \"Press To Start\""
     "$close_helper" "$main_window" || e2e_fail "close request not sent"
     e2e_wait_exit 15 || e2e_fail "the program did not end after the close request"
+    grep -q '^app: welcome closed' "$E2E_LOG" || e2e_fail "the welcome screen did not see the close"
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
     ;;
 
