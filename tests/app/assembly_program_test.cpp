@@ -124,7 +124,8 @@ TEST_F(Assembly, StartLoadsEveryResourceInItsSlot) {
 TEST_F(Assembly, MissingBackgroundIsReportedOnceAndTheProgramGoesOn) {
   MediaFolder folder("bkgimg.bmp");
   ScopedWorkingDirectory cwd(folder.work());
-  ASSERT_EQ(CreateApp(folder.media()), status::kOk);
+  ws.mediaFolderOverride = folder.media();
+  ASSERT_EQ(CreateApp(), status::kOk);
   ASSERT_EQ(ws.boxes().size(), 1u);
   const auto& box = ws.boxes()[0];
   EXPECT_EQ(box.owner, app->window);
@@ -146,7 +147,8 @@ TEST_F(Assembly, MissingBackgroundIsReportedOnceAndTheProgramGoesOn) {
 TEST_F(Assembly, MissingFuselageTextureStopsTheStartWithThePlane1Box) {
   MediaFolder folder("required.bmp");
   ScopedWorkingDirectory cwd(folder.work());
-  EXPECT_TRUE(Failed(CreateApp(folder.media())));
+  ws.mediaFolderOverride = folder.media();
+  EXPECT_TRUE(Failed(CreateApp()));
   ASSERT_GE(ws.boxes().size(), 1u);
   const auto& box = ws.boxes()[0];
   EXPECT_EQ(box.owner, platform::WindowHandle::None);
@@ -166,7 +168,7 @@ TEST_F(Assembly, Plane2FuselageWithoutItsTextureHasItsOwnBox) {
   ASSERT_EQ(CreateApp(), status::kOk);
   MediaFolder folder("required.bmp");
   ScopedWorkingDirectory cwd(folder.work());
-  ws.SetMediaFolder(folder.media());
+  ws.mediaFolderOverride = folder.media();
   app->PartMesh(2, PartKind::FUSE)->Destroy();
   EXPECT_EQ(app->LoadGroup(2, PartGroup::Fuselage), status::kMediaNotFound);
   ASSERT_EQ(ws.boxes().size(), 1u);

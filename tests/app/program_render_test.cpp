@@ -7,34 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "app/design_app.h"
-#include "app/program_resources.h"
 #include "shell/graphics/gl/gl_backend.h"
-#include "shell/platform/headless/headless_window_system.h"
-
-#ifndef WINGLOFT_DATA_DIR
-#error "tests of the program need WINGLOFT_DATA_DIR (the build's data folder)"
-#endif
+#include "tests/app/app_fixture.h"
 
 namespace {
 
 constexpr uint32_t kViewBlue = 0x5070A8;
 
-class ProgramRender : public ::testing::Test {
+class ProgramRender : public AppFixture {
  protected:
-  platform::HeadlessWindowSystem ws;
-  ProgramResources resources;
-  std::unique_ptr<CDesignApp> app = std::make_unique<CDesignApp>();
   std::vector<uint32_t> pixels;
   uint32_t width = 0, height = 0;
 
   void SetUp() override {
-    ws.SetMediaFolder(std::string(WINGLOFT_DATA_DIR) + "/");
-    ModuleInstance mi;
-    mi.windowSystem = &ws;
-    mi.resources = &resources;
-    mi.createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
-    ASSERT_EQ(app->Create(mi), status::kOk);
+    createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
+    ASSERT_EQ(CreateApp(), status::kOk);
     // The 3D view of plane 1, past the welcome screen.
     app->introPending = 0;
     app->welcomeOn = 0;
