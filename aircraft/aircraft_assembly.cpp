@@ -72,7 +72,8 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
   for (PartKind kind : kinds) {
     const StatusOr<std::string> name = MeshResourceName(model, kind);
     CPartMesh* mesh = PartMesh(plane, kind);
-    if (!name.ok() || !mesh || Failed(mesh->LoadFromResource(dev, instance.resources, name.value.c_str(), findMedia)))
+    if (!name.ok() || !mesh ||
+        Failed(mesh->LoadFromResource(dev, instance.resources, name.value.c_str(), findMedia)))
       return status::kMediaNotFound;
   }
 
@@ -82,8 +83,8 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
     gfx::Texture* texture = FirstTexture(fuse);
     if (!texture) {
       if (plane == 1)
-        windowSystem()->MessageBox(platform::WindowHandle::None, kPlane1BitmapsMissing,
-                                   "Wingloft", platform::mb::kOk);
+        windowSystem()->MessageBox(platform::WindowHandle::None, kPlane1BitmapsMissing, "Wingloft",
+                                   platform::mb::kOk);
       else
         windowSystem()->MessageBox(platform::WindowHandle::None, kPlane2BitmapsMissing, nullptr,
                                    platform::mb::kOk);
@@ -196,11 +197,10 @@ int CDesignApp::DrawPlane(int plane) {
   for (const DrawStep& step : assembly::PlaneDrawOrder(plane, canopyOpaque != 0)) {
     switch (step.action) {
       case DrawStep::Action::SetWorld:
-        dev->SetTransform(gfx::kTsWorld, step.frame == assembly::Frame::Wing   ? wingWorld
-                                         : step.frame == assembly::Frame::Stab ? stabWorld
-                                         : step.frame == assembly::Frame::Fuselage
-                                             ? fuselageWorld
-                                             : plane2World);
+        dev->SetTransform(gfx::kTsWorld, step.frame == assembly::Frame::Wing       ? wingWorld
+                                         : step.frame == assembly::Frame::Stab     ? stabWorld
+                                         : step.frame == assembly::Frame::Fuselage ? fuselageWorld
+                                                                                   : plane2World);
         break;
       case DrawStep::Action::Render:
         if (CPartMesh* mesh = PartMesh(plane, step.kind)) mesh->Render(dev, true, true);

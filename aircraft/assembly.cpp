@@ -14,8 +14,8 @@ constexpr std::array<PartKind, 4> kWingParts = {PartKind::WING01T, PartKind::WIN
                                                 PartKind::WING02T, PartKind::WING02B};
 constexpr std::array<PartKind, 4> kStabParts = {PartKind::STAB01T, PartKind::STAB01B,
                                                 PartKind::STAB02T, PartKind::STAB02B};
-constexpr std::array<PartKind, 6> kAccessories = {PartKind::LEG01,  PartKind::LEG02,
-                                                  PartKind::PANT01, PartKind::PANT02,
+constexpr std::array<PartKind, 6> kAccessories = {PartKind::LEG01,   PartKind::LEG02,
+                                                  PartKind::PANT01,  PartKind::PANT02,
                                                   PartKind::SPINNER, PartKind::WHEELS};
 
 DrawStep World(Frame frame) {

@@ -1,7 +1,8 @@
 // CDesignApp's message handling: commands, keys and the mouse, then the shell's handler.
+#include "app/commands.h"
+
 #include <string>
 
-#include "app/commands.h"
 #include "app/design_app.h"
 #include "app/resource_ids.h"
 
@@ -112,9 +113,8 @@ class CommandRunner {
 
   void ChangeModel(int model) {
     if (app_.flightSimOn) return;
-    if (!app_.designShopOn &&
-        ws_->MessageBox(app_.window, kModelChangeQuestion, "  Wingloft Demo",
-                        platform::mb::kOkCancel) != platform::kIdOk)
+    if (!app_.designShopOn && ws_->MessageBox(app_.window, kModelChangeQuestion, "  Wingloft Demo",
+                                              platform::mb::kOkCancel) != platform::kIdOk)
       return;
 
     const platform::MenuHandle menu = ws_->GetMenu(app_.window);
@@ -136,8 +136,8 @@ class CommandRunner {
     app_.Pause(true);
     app_.appActive = 0;
     if (Failed(app_.RebuildPlane(1)))
-      ws_->MessageBox(platform::WindowHandle::None, "\n\nFunction 'Change Models' Failed.",
-                      nullptr, platform::mb::kOk | platform::mb::kIconWarning);
+      ws_->MessageBox(platform::WindowHandle::None, "\n\nFunction 'Change Models' Failed.", nullptr,
+                      platform::mb::kOk | platform::mb::kIconWarning);
     if (Failed(app_.RebuildPlane(2)))
       ws_->MessageBox(platform::WindowHandle::None, "\n\nFunction 'Change Models2' Failed.",
                       nullptr, platform::mb::kOk | platform::mb::kIconWarning);
@@ -239,9 +239,8 @@ class CommandRunner {
   void ReloadBitmaps() {
     if (app_.flightSimOn || app_.designShopOn || app_.controlPanelOn) return;
     app_.frameReady = 0;
-    const int answer =
-        ws_->MessageBox(app_.window, "Reload all bitmaps ?", "Wingloft",
-                        platform::mb::kOkCancel | platform::mb::kIconQuestion);
+    const int answer = ws_->MessageBox(app_.window, "Reload all bitmaps ?", "Wingloft",
+                                       platform::mb::kOkCancel | platform::mb::kIconQuestion);
     app_.frameReady = 1;
     if (answer != platform::kIdOk) return;
     app_.RenderOneFrame();

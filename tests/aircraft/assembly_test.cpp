@@ -22,24 +22,24 @@ void ExpectNear(const gfx::Vec3& got, const gfx::Vec3& want) {
 TEST(Assembly, GroupMatrixMovesFirstThenScalesAboutTheOrigin) {
   assembly::SizeChanges sizes{};
   assembly::PositionChanges positions{};
-  sizes = {0.5f, 0, 0, 0, 1.0f, 0, 0, 0, -0.5f};   // fuselage wider, wing taller, stab shorter
-  positions = {1.0f, 2.0f, 0, -1.0f, 0.25f, 0};    // fuselage z, y; wing z, y; stab z, y
+  sizes = {0.5f, 0, 0, 0, 1.0f, 0, 0, 0, -0.5f};  // fuselage wider, wing taller, stab shorter
+  positions = {1.0f, 2.0f, 0, -1.0f, 0.25f, 0};   // fuselage z, y; wing z, y; stab z, y
   const gfx::Vec3 p{1, 1, 1};
   // Fuselage: moved to (1, 3, 2), then x scaled by 1.5.
-  ExpectNear(gfx::D3DXVec3TransformCoord(p, assembly::GroupMatrix(sizes, positions,
-                                                                  PartGroup::Fuselage)),
-             {1.5f, 3, 2});
+  ExpectNear(
+      gfx::D3DXVec3TransformCoord(p, assembly::GroupMatrix(sizes, positions, PartGroup::Fuselage)),
+      {1.5f, 3, 2});
   // Wing: moved to (1, 0, 1), then y doubled (the position change is scaled too).
-  ExpectNear(gfx::D3DXVec3TransformCoord(p, assembly::GroupMatrix(sizes, positions,
-                                                                  PartGroup::Wing)),
-             {1, 0, 1});
-  ExpectNear(gfx::D3DXVec3TransformCoord({1, 2, 1}, assembly::GroupMatrix(sizes, positions,
-                                                                          PartGroup::Wing)),
+  ExpectNear(
+      gfx::D3DXVec3TransformCoord(p, assembly::GroupMatrix(sizes, positions, PartGroup::Wing)),
+      {1, 0, 1});
+  ExpectNear(gfx::D3DXVec3TransformCoord({1, 2, 1},
+                                         assembly::GroupMatrix(sizes, positions, PartGroup::Wing)),
              {1, 2, 1});
   // Stab: moved to (1, 1, 1.25), then z halved.
-  ExpectNear(gfx::D3DXVec3TransformCoord(p, assembly::GroupMatrix(sizes, positions,
-                                                                  PartGroup::Stab)),
-             {1, 1, 0.625f});
+  ExpectNear(
+      gfx::D3DXVec3TransformCoord(p, assembly::GroupMatrix(sizes, positions, PartGroup::Stab)),
+      {1, 1, 0.625f});
   EXPECT_EQ(assembly::GroupScale(sizes, PartGroup::Wing), gfx::D3DXMatrixScaling(1, 2, 1));
   EXPECT_TRUE(assembly::FrameMatrix(Frame::Plane2, sizes, positions).IsIdentity());
   EXPECT_EQ(assembly::FrameMatrix(Frame::Stab, sizes, positions),
@@ -53,18 +53,17 @@ TEST(Assembly, DrawOrderOfBothPlanesAndCanopies) {
   const DrawStep blendOff{Action::BlendOff, Frame::Fuselage, PartKind::CANOPY};
   using K = PartKind;
   const std::vector<DrawStep> plane1Transparent = {
-      W(Frame::Wing),    P(K::WING01T), P(K::WING01B), P(K::WING02T), P(K::WING02B),
-      W(Frame::Stab),    P(K::STAB01T), P(K::STAB01B), P(K::STAB02T), P(K::STAB02B),
-      W(Frame::Fuselage), P(K::LEG01),  P(K::LEG02),   P(K::PANT01),  P(K::PANT02),
-      P(K::SPINNER),     P(K::WHEELS),  P(K::PILOT),   P(K::FUSE),    blendOn,
-      P(K::CANOPY),      blendOff};
+      W(Frame::Wing),     P(K::WING01T), P(K::WING01B), P(K::WING02T), P(K::WING02B),
+      W(Frame::Stab),     P(K::STAB01T), P(K::STAB01B), P(K::STAB02T), P(K::STAB02B),
+      W(Frame::Fuselage), P(K::LEG01),   P(K::LEG02),   P(K::PANT01),  P(K::PANT02),
+      P(K::SPINNER),      P(K::WHEELS),  P(K::PILOT),   P(K::FUSE),    blendOn,
+      P(K::CANOPY),       blendOff};
   EXPECT_EQ(assembly::PlaneDrawOrder(1, false), plane1Transparent);
 
   const std::vector<DrawStep> plane2Opaque = {
-      W(Frame::Plane2), P(K::WING01T), P(K::WING01B), P(K::WING02T), P(K::WING02B),
-      P(K::STAB01T),    P(K::STAB01B), P(K::STAB02T), P(K::STAB02B), P(K::LEG01),
-      P(K::LEG02),      P(K::PANT01),  P(K::PANT02),  P(K::SPINNER), P(K::WHEELS),
-      P(K::CANOPY),     P(K::FUSE)};
+      W(Frame::Plane2), P(K::WING01T), P(K::WING01B), P(K::WING02T), P(K::WING02B), P(K::STAB01T),
+      P(K::STAB01B),    P(K::STAB02T), P(K::STAB02B), P(K::LEG01),   P(K::LEG02),   P(K::PANT01),
+      P(K::PANT02),     P(K::SPINNER), P(K::WHEELS),  P(K::CANOPY),  P(K::FUSE)};
   EXPECT_EQ(assembly::PlaneDrawOrder(2, true), plane2Opaque);
 
   // Every part is drawn once; the pilot only behind a transparent canopy.

@@ -75,10 +75,9 @@ TEST_F(Assembly, StartLoadsEveryResourceInItsSlot) {
   EXPECT_EQ(app->PartMesh(2, PartKind::PANT01)->materials[0].diffuse,
             (gfx::ColorValue{1, 1, 1, 1}));
   CPartMesh fresh;
-  ASSERT_EQ(fresh.LoadFromResource(device(), &resources, "IDX_PANT01MESH",
-                                   [this](std::string* d, const char* n) {
-                                     return app->FindMediaFile(d, n);
-                                   }),
+  ASSERT_EQ(fresh.LoadFromResource(
+                device(), &resources, "IDX_PANT01MESH",
+                [this](std::string* d, const char* n) { return app->FindMediaFile(d, n); }),
             status::kOk);
   EXPECT_EQ(app->PartMesh(1, PartKind::PANT01)->materials[0], fresh.materials[0]);
 
@@ -237,10 +236,10 @@ TEST_F(DrawPlaneTest, PartsInOrderWithTheirGroupMatricesAndTheCanopyBlendedLast)
         ASSERT_FALSE(part.empty());
         want.insert(want.end(), part.begin(), part.end());
         const StatusOr<PartGroup> g = GroupOf(k);
-        const gfx::Matrix& world = plane == 2                       ? app->plane2World
-                                   : g.value == PartGroup::Wing     ? app->wingWorld
-                                   : g.value == PartGroup::Stab     ? app->stabWorld
-                                                                    : app->fuselageWorld;
+        const gfx::Matrix& world = plane == 2                   ? app->plane2World
+                                   : g.value == PartGroup::Wing ? app->wingWorld
+                                   : g.value == PartGroup::Stab ? app->stabWorld
+                                                                : app->fuselageWorld;
         worlds.insert(worlds.end(), part.size(), world);
       }
       const size_t canopyDraws = Alone(plane, PartKind::CANOPY).size();

@@ -1,10 +1,11 @@
 // The command table with its guards and interlocks, the plane-2 refusals, titles, the model
 // change and its question, cursors and the routing of keys and mouse buttons.
+#include "app/commands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/commands.h"
 #include "tests/app/running_app_fixture.h"
 
 namespace {
@@ -26,9 +27,9 @@ struct Modes {
 };
 
 std::ostream& operator<<(std::ostream& os, const Modes& m) {
-  return os << "{shop " << m.designShop << ", booth " << m.paintBooth << ", flight "
-            << m.flightSim << ", twin " << m.sideBySide << ", buttons " << m.viewButtons
-            << ", rotate " << m.autoRotate << ", panel " << m.controlPanel << "}";
+  return os << "{shop " << m.designShop << ", booth " << m.paintBooth << ", flight " << m.flightSim
+            << ", twin " << m.sideBySide << ", buttons " << m.viewButtons << ", rotate "
+            << m.autoRotate << ", panel " << m.controlPanel << "}";
 }
 
 class Commands : public RunningAppFixture {
@@ -153,7 +154,9 @@ TEST_F(Commands, Plane2RefusesPartsAndFilesWithItsBoxes) {
   struct Case {
     int command;
     const char* text;
-  } cases[] = {{40060, kPartsRefusal}, {40087, kPartsRefusal}, {40066, kFilesRefusal},
+  } cases[] = {{40060, kPartsRefusal},
+               {40087, kPartsRefusal},
+               {40066, kFilesRefusal},
                {40067, kFilesRefusal}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -251,7 +254,7 @@ TEST_F(Commands, PaintCursorOnlyOverThePaintArea) {
     int x, y;
     bool paint;
   } cases[] = {
-      {w - 300, h2 - 160, true}, {w - 301, h2, false},     {w - 45, h2 + 95, true},
+      {w - 300, h2 - 160, true}, {w - 301, h2, false},       {w - 45, h2 + 95, true},
       {w - 44, h2, false},       {w - 200, h2 - 161, false}, {w - 200, h2 + 96, false},
       {w - 200, h2 + 95, true},
   };

@@ -95,25 +95,26 @@ TEST_P(WelcomeEnds, OnThisActionButNotOnAMoveOrAKeyRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, WelcomeEnds,
-    ::testing::Values(
-        UserAction{"Key", [](CDesignApp& a,
-                             ScriptedWindowSystem& w) { w.PostKey(a.window, 'Q', true); }},
-        UserAction{"LeftButton",
-                   [](CDesignApp& a, ScriptedWindowSystem& w) {
-                     w.PostMouse(a.window, platform::msg::kLButtonDown, 9, 9);
-                   }},
-        UserAction{"RightButton",
-                   [](CDesignApp& a, ScriptedWindowSystem& w) {
-                     w.PostMouse(a.window, platform::msg::kRButtonDown, 9, 9);
-                   }},
-        UserAction{"FocusLostSent",
-                   [](CDesignApp& a, ScriptedWindowSystem& w) {
-                     w.SendMessage(a.window, platform::msg::kKillFocus, 0, 0);
-                   }},
-        UserAction{"FocusLostPosted",
-                   [](CDesignApp& a, ScriptedWindowSystem& w) {
-                     w.PostMessage(a.window, platform::msg::kKillFocus, 0, 0);
-                   }}),
+    ::testing::Values(UserAction{"Key",
+                                 [](CDesignApp& a, ScriptedWindowSystem& w) {
+                                   w.PostKey(a.window, 'Q', true);
+                                 }},
+                      UserAction{"LeftButton",
+                                 [](CDesignApp& a, ScriptedWindowSystem& w) {
+                                   w.PostMouse(a.window, platform::msg::kLButtonDown, 9, 9);
+                                 }},
+                      UserAction{"RightButton",
+                                 [](CDesignApp& a, ScriptedWindowSystem& w) {
+                                   w.PostMouse(a.window, platform::msg::kRButtonDown, 9, 9);
+                                 }},
+                      UserAction{"FocusLostSent",
+                                 [](CDesignApp& a, ScriptedWindowSystem& w) {
+                                   w.SendMessage(a.window, platform::msg::kKillFocus, 0, 0);
+                                 }},
+                      UserAction{"FocusLostPosted",
+                                 [](CDesignApp& a, ScriptedWindowSystem& w) {
+                                   w.PostMessage(a.window, platform::msg::kKillFocus, 0, 0);
+                                 }}),
     [](const ::testing::TestParamInfo<UserAction>& info) { return info.param.name; });
 
 TEST_F(Welcome, AcceleratorsAreNotTranslatedDuringTheWelcomeScreen) {

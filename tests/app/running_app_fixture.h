@@ -14,8 +14,8 @@
 
 class ScriptedWindowSystem : public platform::HeadlessWindowSystem {
  public:
-  double secondsPerPeek = 0;       // the clock advances by this much on every look
-  std::function<void()> onPeek;    // the user acts (after the clock moved)
+  double secondsPerPeek = 0;        // the clock advances by this much on every look
+  std::function<void()> onPeek;     // the user acts (after the clock moved)
   std::string mediaFolderOverride;  // another media folder than the fixture's, when set
 
   bool PeekMessage(platform::Message* out, bool remove) override {
@@ -24,8 +24,7 @@ class ScriptedWindowSystem : public platform::HeadlessWindowSystem {
     return HeadlessWindowSystem::PeekMessage(out, remove);
   }
   std::string MediaFolder() const override {
-    return mediaFolderOverride.empty() ? HeadlessWindowSystem::MediaFolder()
-                                       : mediaFolderOverride;
+    return mediaFolderOverride.empty() ? HeadlessWindowSystem::MediaFolder() : mediaFolderOverride;
   }
 };
 

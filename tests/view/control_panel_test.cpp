@@ -139,9 +139,9 @@ TEST_F(ControlPanel, FunctionItemsRunOnlyTheCommandsTheirFlagsCallFor) {
   // open the workshop again.
   const int select = app->currentPlane == 1 ? command::kPlane1 : command::kPlane2;
   Outcome o = Click(60, 85);
-  EXPECT_EQ(o.sent, (std::vector<SeenMessage>{PanelShut(command::kFlightSimulator),
-                                              PanelShut(select),
-                                              PanelShut(command::kDesignWorkshop)}));
+  EXPECT_EQ(o.sent,
+            (std::vector<SeenMessage>{PanelShut(command::kFlightSimulator), PanelShut(select),
+                                      PanelShut(command::kDesignWorkshop)}));
   EXPECT_EQ(app->paintBoothOn, 0);
 
   // View Model leaves the workshop; from flight that command first leaves the simulator
