@@ -72,7 +72,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     uint32_t w = 0, h = 0;
     p.app->device->ReadBackBuffer(&pixels, &w, &h);
     state.PauseTiming();
-    resident = std::max(resident, ResidentMiB());
+    if (resident == 0) resident = ResidentMiB();  // the first start, as a user's process has it
     p.app->CloseDevice();
     state.ResumeTiming();
   }
@@ -135,8 +135,8 @@ void BM_ViewFrame(benchmark::State& state) {
 void BM_BackgroundOnlyFrame(benchmark::State& state) {
   RunFrames(state, false);
 }
-BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BackgroundOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BackgroundOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
