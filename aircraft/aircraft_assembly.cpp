@@ -5,9 +5,9 @@
 #include <string>
 
 #include "aircraft/assembly.h"
+#include "aircraft/scene_lighting.h"
 #include "app/design_app.h"
 #include "shell/graphics/matrix.h"
-#include "view/camera_lights.h"
 
 namespace {
 
