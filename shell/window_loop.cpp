@@ -1,8 +1,10 @@
 // The main window, the message loop and the once-per-frame sequence.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "shell/app_shell.h"
@@ -39,8 +41,12 @@ const char* DepthFormatName(gfx::Format f) {
   }
 }
 
+// Without waiting: opening a pipe that has no writer would block.
 bool CanOpenForReading(const std::string& path) {
-  return std::ifstream(path).is_open();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 // Diagnostics for end-to-end tests: WINGLOFT_TRACE=1 reports start-up, resets and frames.

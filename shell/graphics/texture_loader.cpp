@@ -1,9 +1,12 @@
 // Textures from image files (BMP and whatever else stb_image reads), and surface copies.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "shell/graphics/graphics.h"
 
@@ -114,6 +117,28 @@ bool HoldsWhatItClaims(std::span<const uint8_t> b) {
   return b.size() >= 14 + uint64_t(headerSize) + rowBytes * (h - 1) + lastRow;
 }
 
+// A regular file's bytes. Anything else named like an image (a pipe with no writer, a device
+// that never ends) is refused without waiting, and so is a file larger than any image read.
+bool ReadImageFile(const char* path, std::vector<uint8_t>* bytes) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= INT32_MAX;
+  if (ok) {
+    bytes->resize(size_t(info.st_size));
+    size_t done = 0;
+    while (done < bytes->size()) {
+      const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    bytes->resize(done);  // a file cut short while reading is read as far as it goes
+  }
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace
 
 Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8_t> bytes,
@@ -190,10 +215,8 @@ Status D3DXCreateTextureFromFileExA(Device* device, const char* path, uint32_t w
                                     Format format, Pool pool, uint32_t imageFilter,
                                     uint32_t mipFilter, uint32_t colorKey, TexturePtr* out) {
   if (!path) return status::kInvalidCall;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return kInvalidData;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                   std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!ReadImageFile(path, &bytes)) return kInvalidData;
   return D3DXCreateTextureFromFileInMemoryEx(device, bytes, width, height, levels, usageBits,
                                              format, pool, imageFilter, mipFilter, colorKey, out);
 }

@@ -1,0 +1,287 @@
+// The image files read from disk at run time ("bkgimg.bmp", "required.bmp", "required1.bmp",
+// "required2.bmp") missing or broken in every way a disk can break them: each gives its box, and
+// the program starts or stops as it must, without hanging on a pipe or an endless device.
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "aircraft/catalogue.h"
+#include "tests/app/running_app_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBackgroundBox =
+    "The file 'bkgimg.bmp' was not found.\n\nWithout this file, the background color will\nbe "
+    "medium blue and it cannot be changed.";
+constexpr const char* kPlane1Box =
+    "\t ERROR - Could not load required bitmaps.\n\n    This error may occur when the aircraft "
+    "file is in a folder other \n    than the original 'Wingloft\\Version 1.3 Demo'  folder. "
+    "\n\n    SOLUTION:  Move aircraft file to the folder described above.";
+constexpr const char* kMediaFatal =
+    "Could not load required bitmap files.\n\nHangarhue will now end.";
+
+std::vector<uint8_t> ReadAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void Put32(std::vector<uint8_t>* b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) (*b)[at + i] = uint8_t(v >> (8 * i));
+}
+
+// A whole 24-bit bitmap of side x side pixels in a gradient.
+std::vector<uint8_t> Bitmap(uint32_t side) {
+  const uint32_t row = (side * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> b(54 + size_t(row) * side, 0);
+  b[0] = 'B', b[1] = 'M';
+  Put32(&b, 2, uint32_t(b.size()));
+  Put32(&b, 10, 54);
+  Put32(&b, 14, 40);
+  Put32(&b, 18, side);
+  Put32(&b, 22, side);
+  b[26] = 1, b[28] = 24;
+  for (uint32_t y = 0; y < side; ++y)
+    for (uint32_t x = 0; x < side; ++x) {
+      uint8_t* p = &b[54 + size_t(y) * row + x * 3];
+      p[0] = uint8_t(x * 4), p[1] = uint8_t(y * 4), p[2] = 0x80;
+    }
+  return b;
+}
+
+enum class Breakage {
+  Absent,
+  Empty,
+  Truncated,     // the first half of the real file
+  ClaimsHuge,    // the real header with 60000 x 60000 pixels claimed
+  WrongSize,     // a sound 64 x 64 bitmap
+  NotABitmap,    // text
+  Directory,     // a folder of that name
+  NamedPipe,     // nobody ever writes to it
+  EndlessDevice  // a link to /dev/zero
+};
+
+const char* Name(Breakage b) {
+  switch (b) {
+    case Breakage::Absent:
+      return "absent";
+    case Breakage::Empty:
+      return "empty";
+    case Breakage::Truncated:
+      return "truncated";
+    case Breakage::ClaimsHuge:
+      return "claims a huge size";
+    case Breakage::WrongSize:
+      return "valid bitmap of the wrong size";
+    case Breakage::NotABitmap:
+      return "not a bitmap";
+    case Breakage::Directory:
+      return "a directory";
+    case Breakage::NamedPipe:
+      return "a named pipe";
+    case Breakage::EndlessDevice:
+      return "an endless device";
+  }
+  return "?";
+}
+
+constexpr Breakage kAllBreakages[] = {
+    Breakage::Absent,     Breakage::Empty,     Breakage::Truncated,
+    Breakage::ClaimsHuge, Breakage::WrongSize, Breakage::NotABitmap,
+    Breakage::Directory,  Breakage::NamedPipe, Breakage::EndlessDevice};
+
+// The build's data files in a media folder of their own, one of them broken, and an empty
+// working directory; removed at the end.
+class BrokenMedia {
+ public:
+  BrokenMedia(const std::string& file, Breakage breakage) {
+    root_ = fs::temp_directory_path() / ("wingloft-robust-" + std::to_string(::getpid()) + "-" +
+                                         file + "-" + std::to_string(int(breakage)));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "media");
+    fs::create_directories(root_ / "work");
+    for (const auto& entry : fs::directory_iterator(WINGLOFT_DATA_DIR))
+      fs::copy_file(entry.path(), root_ / "media" / entry.path().filename());
+    const fs::path target = root_ / "media" / file;
+    const std::vector<uint8_t> good = ReadAll(target);
+    fs::remove(target);
+    std::vector<uint8_t> bytes;
+    switch (breakage) {
+      case Breakage::Absent:
+        return;
+      case Breakage::Empty:
+        break;
+      case Breakage::Truncated:
+        bytes.assign(good.begin(), good.begin() + good.size() / 2);
+        break;
+      case Breakage::ClaimsHuge:
+        bytes.assign(good.begin(), good.begin() + 4096);
+        Put32(&bytes, 18, 60000);
+        Put32(&bytes, 22, 60000);
+        break;
+      case Breakage::WrongSize:
+        bytes = Bitmap(64);
+        break;
+      case Breakage::NotABitmap: {
+        const std::string text = "This is no picture at all.\n";
+        bytes.assign(text.begin(), text.end());
+        break;
+      }
+      case Breakage::Directory:
+        fs::create_directory(target);
+        return;
+      case Breakage::NamedPipe:
+        EXPECT_EQ(::mkfifo(target.c_str(), 0644), 0);
+        return;
+      case Breakage::EndlessDevice:
+        fs::create_symlink("/dev/zero", target);
+        return;
+    }
+    std::ofstream(target, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  ~BrokenMedia() { fs::remove_all(root_); }
+  std::string media() const { return (root_ / "media").string() + "/"; }
+  fs::path work() const { return root_ / "work"; }
+
+ private:
+  fs::path root_;
+};
+
+struct MediaCase {
+  const char* file;
+  Breakage breakage;
+};
+
+class RobustMedia : public RunningAppFixture, public ::testing::WithParamInterface<MediaCase> {
+ protected:
+  void SetUp() override {
+    folder_ = std::make_unique<BrokenMedia>(GetParam().file, GetParam().breakage);
+    cwd_ = std::make_unique<ScopedWorkingDirectory>(folder_->work());
+    ws.mediaFolderOverride = folder_->media();
+  }
+  void TearDown() override {
+    app.reset();
+    cwd_.reset();
+    folder_.reset();
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> out;
+    for (const auto& b : ws.boxes()) out.push_back(b.text);
+    return out;
+  }
+  // A few frames of the 3D view with the background shown where it can be.
+  void DrawTheView() {
+    app->introPending = 0;
+    app->welcomeOn = 0;
+    app->designShopOn = 0;
+    Command(40007);
+    EXPECT_EQ(app->backgroundOn, app->backgroundAvailable);
+    for (int i = 0; i < 3; ++i) {
+      ws.AdvanceClock(0.02);
+      ASSERT_EQ(app->RenderOneFrame(), status::kOk);
+    }
+  }
+
+ private:
+  std::unique_ptr<BrokenMedia> folder_;
+  std::unique_ptr<ScopedWorkingDirectory> cwd_;
+};
+
+TEST_P(RobustMedia, GivesItsBoxesAndStartsOrStopsAsItMust) {
+  const std::string file = GetParam().file;
+  const bool sound = GetParam().breakage == Breakage::WrongSize;
+  const Status created = CreateApp();
+  const std::vector<std::string> boxes = BoxTexts();
+
+  if (file == "bkgimg.bmp") {
+    // Optional: one box and no background, and the program goes on.
+    ASSERT_EQ(created, status::kOk);
+    if (sound) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(app->backgroundAvailable, 1);
+      ASSERT_NE(app->backgroundTexture, nullptr);
+      EXPECT_EQ(app->backgroundTexture->level(0).width, 64u);
+      EXPECT_EQ(app->backgroundTexture->GetLevelCount(), 7u);
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::string>{kBackgroundBox});
+      EXPECT_EQ(ws.boxes().back().owner, app->window);
+      EXPECT_EQ(app->backgroundAvailable, 0);
+      EXPECT_EQ(app->backgroundTexture, nullptr);
+    }
+    EXPECT_EQ(app->backgroundOn, 0);
+    DrawTheView();
+  } else if (file == "required1.bmp") {
+    // Only the High Wing's wheel pants wear it: the start never reads it, and the High Wing
+    // without it has plain pants and no box.
+    ASSERT_EQ(created, status::kOk);
+    EXPECT_TRUE(boxes.empty());
+    app->designShopOn = 0;
+    const StatusOr<int> highWing = ModelsMenuCommand(4);
+    ASSERT_TRUE(highWing.ok());
+    ws.QueueBoxAnswer(platform::kIdOk);  // erase the size and position changes
+    Command(highWing.value);
+    EXPECT_EQ(app->baseModel, 4);
+    EXPECT_EQ(app->fuselageModel, 4);
+    ASSERT_EQ(ws.boxes().size(), 1u);
+    EXPECT_NE(ws.boxes()[0].text.find("All Size and Position Changes will be erased"),
+              std::string::npos);
+    for (int plane = 1; plane <= 2; ++plane) {
+      const CPartMesh* pants = app->PartMesh(plane, PartKind::PANT01);
+      bool textured = false;
+      for (const gfx::TexturePtr& t : pants->textures) textured |= t != nullptr;
+      EXPECT_EQ(textured, sound);
+      EXPECT_NE(pants->deviceMesh, nullptr);
+    }
+    DrawTheView();
+  } else if (sound) {
+    // A painted part's texture of another size: the surface is cropped into it one to one.
+    ASSERT_EQ(created, status::kOk);
+    EXPECT_TRUE(boxes.empty());
+    const int s = file == "required.bmp" ? FSE : RST;
+    const gfx::Texture* model = app->modelTexture[0][s];
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->level(0).width, 64u);
+    EXPECT_EQ(app->CopySurfaceToModel(1, s), status::kOk);
+    EXPECT_EQ(model->PixelArgb(63, 63), app->paintSurface[0][s]->PixelArgb(63, 63));
+    DrawTheView();
+  } else {
+    // A painted part without its texture stops the start: the fuselage's with the plane 1
+    // box first, the stabs' silently, then the shell's fatal box; the window is gone.
+    EXPECT_TRUE(Failed(created));
+    if (file == "required.bmp")
+      EXPECT_EQ(boxes, (std::vector<std::string>{kPlane1Box, kMediaFatal}));
+    else
+      EXPECT_EQ(boxes, std::vector<std::string>{kMediaFatal});
+    ASSERT_FALSE(ws.boxes().empty());
+    EXPECT_EQ(ws.boxes().back().caption, "Wingloft");
+    EXPECT_EQ(ws.boxes().back().flags, platform::mb::kOk | platform::mb::kIconWarning);
+    EXPECT_FALSE(ws.IsWindow(app->window));
+  }
+}
+
+std::vector<MediaCase> AllCases() {
+  std::vector<MediaCase> out;
+  for (const char* file : {"bkgimg.bmp", "required.bmp", "required1.bmp", "required2.bmp"})
+    for (Breakage b : kAllBreakages) out.push_back({file, b});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFileEveryBreakage, RobustMedia, ::testing::ValuesIn(AllCases()),
+                         [](const ::testing::TestParamInfo<MediaCase>& info) {
+                           std::string name =
+                               std::string(info.param.file) + "_" + Name(info.param.breakage);
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
