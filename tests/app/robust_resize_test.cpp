@@ -1,7 +1,7 @@
 // Window resizes on the OpenGL backend (EGL, no display): each interactive resize resets the
 // device through the shell's own path, and the next frame's background covers the new back
-// buffer with no GL error. WINGLOFT_ROBUST_RESIZES sets the count (the sanitized suite runs
-// 100 by default); WINGLOFT_ROBUST_SEED the sizes.
+// buffer with no GL error. WINGLOFT_ROBUST_RESIZES sets the count (100), WINGLOFT_ROBUST_SEED
+// the sizes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
