@@ -8,7 +8,6 @@
 #include "aircraft/aircraft_file.h"
 #include "aircraft/assembly.h"
 #include "aircraft/part_mesh.h"
-#include "aircraft/scene_lighting.h"
 #include "assets/resources.h"
 #include "shell/graphics/recording/recording_backend.h"
 
@@ -161,10 +160,8 @@ bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string
           "Could not load the part " + part.name + (why.message.empty() ? "" : ": ") + why.message;
       return false;
     }
-    // The program's start-up colours of the struts and the spinner.
-    if (kind == PartKind::LEG01 || kind == PartKind::LEG02 || kind == PartKind::SPINNER) {
-      part.materials[0] = MakeMaterial(0.86f, 0.86f, 0.92f, 1.0f);
-    }
+    if (auto m = assembly::StartMaterial(1, kind); m && !part.materials.empty())
+      part.materials[0] = *m;
     if (const auto surface = SurfaceOfPart(kind); surface && mesh.materialCount > 0)
       part.surface = *surface;
     part.world = assembly::FrameMatrix(FrameOf(group), shape.sizeChange, shape.positionChange);
