@@ -109,6 +109,8 @@ TEST_F(RobustRandomInput, TheProgramSurvivesLongRandomUse) {
   std::mt19937 random(seed);
   const auto pick = [&](int n) { return int(random() % unsigned(n)); };
   int heldKeys = 0, drawn = 0, boxesAnswered = 0;
+  // Frames spent in each screen: the run must reach them all.
+  int inWorkshop = 0, inBooth = 0, inFlight = 0, inPanel = 0, onPlane2 = 0;
   bool dragging = false;
   for (int frame = 0; frame < frames; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
@@ -189,6 +191,11 @@ TEST_F(RobustRandomInput, TheProgramSurvivesLongRandomUse) {
       ASSERT_EQ(app->RenderOneFrame(), status::kOk);
       ++drawn;
     }
+    inWorkshop += app->designShopOn;
+    inBooth += app->paintBoothOn;
+    inFlight += app->flightSimOn;
+    inPanel += app->controlPanelOn;
+    onPlane2 += app->currentPlane == 2;
     log->Clear();  // the recording device keeps every call
   }
   // Every key let go, then the window closed as the user closes it.
@@ -202,6 +209,17 @@ TEST_F(RobustRandomInput, TheProgramSurvivesLongRandomUse) {
   // The run really went through the program: frames drawn and boxes shown along the way.
   EXPECT_GT(drawn, frames / 4);
   EXPECT_GT(ws.boxes().size(), 0u);
+  if (frames >= 1000) {
+    EXPECT_GT(inWorkshop, 0);
+    EXPECT_GT(inBooth, 0);
+    EXPECT_GT(inFlight, 0);
+    EXPECT_GT(inPanel, 0);
+    EXPECT_GT(onPlane2, 0);
+  }
+  RecordProperty("frames_workshop", inWorkshop);
+  RecordProperty("frames_booth", inBooth);
+  RecordProperty("frames_flight", inFlight);
+  RecordProperty("frames_control_panel", inPanel);
   RecordProperty("frames_drawn", drawn);
   RecordProperty("boxes_shown", int(ws.boxes().size()));
   RecordProperty("held_keys", heldKeys);
