@@ -2,8 +2,8 @@
 // program knows and its accelerators, clicks anywhere (the panels, the workshop, the strip),
 // right clicks for the Control Panel, drags, the wheel, menu commands, focus changes and
 // resizes; every box and dialog is answered from the script (aircraft files to open and save,
-// colours). Reproducible from its seed. WINGLOFT_ROBUST_FRAMES sets the number of frames (the
-// sanitized run takes 10,000), WINGLOFT_ROBUST_SEED the seed.
+// colours). Reproducible from its seed. WINGLOFT_ROBUST_FRAMES sets the number of frames (2,000;
+// 10,000 in the sanitized build), WINGLOFT_ROBUST_SEED the seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace msg = platform::msg;
 namespace vk = platform::vk;
+
+#ifndef WINGLOFT_ROBUST_FRAMES_DEFAULT
+#define WINGLOFT_ROBUST_FRAMES_DEFAULT 2000
+#endif
 
 int EnvInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
@@ -84,7 +88,7 @@ class RobustRandomInput : public RunningAppFixture {
 };
 
 TEST_F(RobustRandomInput, TheProgramSurvivesLongRandomUse) {
-  const int frames = EnvInt("WINGLOFT_ROBUST_FRAMES", 2000);
+  const int frames = EnvInt("WINGLOFT_ROBUST_FRAMES", WINGLOFT_ROBUST_FRAMES_DEFAULT);
   const unsigned seed = unsigned(EnvInt("WINGLOFT_ROBUST_SEED", 1));
   SCOPED_TRACE("seed " + std::to_string(seed));
   StartRunning();
