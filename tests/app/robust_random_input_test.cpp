@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "aircraft/aircraft_file.h"
+#include "shell/graphics/gl/gl_backend.h"
 #include "tests/app/running_app_fixture.h"
 
 namespace {
@@ -35,6 +36,9 @@ int EnvInt(const char* name, int fallback) {
 class RobustRandomInput : public RunningAppFixture {
  protected:
   void SetUp() override {
+    // WINGLOFT_ROBUST_GL=1: on the OpenGL backend (EGL) instead of the recording device.
+    if (EnvInt("WINGLOFT_ROBUST_GL", 0))
+      createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
     ws.secondsPerPeek = 0.002;  // timed waits inside the program end
     folder_ = fs::temp_directory_path() / ("wingloft-random-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
@@ -110,6 +114,8 @@ TEST_F(RobustRandomInput, TheProgramSurvivesLongRandomUse) {
     return std::find(exitKeys.begin(), exitKeys.end(), key) != exitKeys.end();
   };
 
+  const bool gl = EnvInt("WINGLOFT_ROBUST_GL", 0) != 0;
+  if (gl) ::testing::internal::CaptureStderr();
   std::mt19937 random(seed);
   const auto pick = [&](int n) { return int(random() % unsigned(n)); };
   int heldKeys = 0, drawn = 0, boxesAnswered = 0;
@@ -200,7 +206,11 @@ TEST_F(RobustRandomInput, TheProgramSurvivesLongRandomUse) {
     inFlight += app->flightSimOn;
     inPanel += app->controlPanelOn;
     onPlane2 += app->currentPlane == 2;
-    log->Clear();  // the recording device keeps every call
+    if (log) log->Clear();  // the recording device keeps every call
+  }
+  if (gl) {
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reported.find("Wingloft GL:"), std::string::npos) << reported;
   }
   // Every key let go, then the window closed as the user closes it.
   for (int key : keys) ws.PostKey(app->window, key, false);
