@@ -38,6 +38,22 @@ gfx::Texture* FirstTexture(const CPartMesh* mesh) {
   return mesh && !mesh->textures.empty() ? mesh->textures[0].get() : nullptr;
 }
 
+// The texture a painted part wears, of its surface's size: a texture file of another size
+// would show the paint cropped or padded, so such a texture is replaced by one the surface
+// fills one to one (its pixels come with the next surface copy).
+gfx::Texture* SurfaceTexture(gfx::Device* dev, CPartMesh* mesh, int surface) {
+  gfx::Texture* texture = FirstTexture(mesh);
+  const StatusOr<int> side = SurfaceSize(surface);
+  if (!texture || !dev || !side.ok()) return texture;
+  const uint32_t n = uint32_t(side.value);
+  if (texture->level(0).width == n && texture->level(0).height == n) return texture;
+  gfx::TexturePtr sized;
+  if (Failed(dev->CreateTexture(n, n, 1, 0, texture->format(), gfx::kPoolManaged, &sized)))
+    return texture;
+  mesh->textures[0] = std::move(sized);
+  return mesh->textures[0].get();
+}
+
 // The whole design faces the camera nose first, upright: yaw 0, pitch pi/2, roll pi.
 gfx::Matrix StartRotation(const gfx::Vec3& position) {
   gfx::Matrix m = gfx::D3DXMatrixRotationYawPitchRoll(0, std::numbers::pi_v<float> / 2,
@@ -80,7 +96,7 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
   if (group == PartGroup::Fuselage) {
     CPartMesh* fuse = PartMesh(plane, PartKind::FUSE);
     fuse->SetVertexFormat(dev, gfx::fvf::kMesh);
-    gfx::Texture* texture = FirstTexture(fuse);
+    gfx::Texture* texture = SurfaceTexture(dev, fuse, FSE);
     if (!texture) {
       if (plane == 1)
         windowSystem()->MessageBox(platform::WindowHandle::None, kPlane1BitmapsMissing, "Wingloft",
@@ -99,9 +115,10 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
   for (PartKind kind : kinds) {
     CPartMesh* mesh = PartMesh(plane, kind);
     mesh->SetVertexFormat(dev, gfx::fvf::kMesh);
-    gfx::Texture* texture = FirstTexture(mesh);
+    const int surface = *SurfaceOfPart(kind);
+    gfx::Texture* texture = SurfaceTexture(dev, mesh, surface);
     if (!texture) return status::kMediaNotFound;
-    modelTexture[plane - 1][*SurfaceOfPart(kind)] = texture;
+    modelTexture[plane - 1][surface] = texture;
   }
   return status::kOk;
 }

@@ -243,15 +243,21 @@ TEST_P(RobustMedia, GivesItsBoxesAndStartsOrStopsAsItMust) {
     }
     DrawTheView();
   } else if (sound) {
-    // A painted part's texture of another size: the surface is cropped into it one to one.
+    // A painted part's texture file of another size: the part wears a texture of its
+    // surface's size instead, which shows the whole surface one to one.
     ASSERT_EQ(created, status::kOk);
     EXPECT_TRUE(boxes.empty());
-    const int s = file == "required.bmp" ? FSE : RST;
-    const gfx::Texture* model = app->modelTexture[0][s];
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->level(0).width, 64u);
-    EXPECT_EQ(app->CopySurfaceToModel(1, s), status::kOk);
-    EXPECT_EQ(model->PixelArgb(63, 63), app->paintSurface[0][s]->PixelArgb(63, 63));
+    for (int s : file == "required.bmp" ? std::vector<int>{FSE, RWT, RWB, LWT, LWB}
+                                        : std::vector<int>{RST, RSB, LST, LSB}) {
+      SCOPED_TRACE(s);
+      const gfx::Texture* model = app->modelTexture[0][s];
+      const gfx::Texture* surface = app->paintSurface[0][s].get();
+      ASSERT_NE(model, nullptr);
+      ASSERT_NE(surface, nullptr);
+      EXPECT_EQ(model->level(0).width, surface->level(0).width);
+      EXPECT_EQ(model->level(0).height, surface->level(0).height);
+      EXPECT_TRUE(model->level(0).bytes == surface->level(0).bytes);
+    }
     DrawTheView();
   } else {
     // A painted part without its texture stops the start: the fuselage's with the plane 1
