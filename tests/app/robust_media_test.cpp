@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,7 @@ struct MediaCase {
   const char* file;
   Breakage breakage;
 };
+void PrintTo(const MediaCase& c, std::ostream* os) { *os << c.file << " " << Name(c.breakage); }
 
 class RobustMedia : public RunningAppFixture, public ::testing::WithParamInterface<MediaCase> {
  protected:
