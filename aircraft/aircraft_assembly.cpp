@@ -123,10 +123,19 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
   return status::kOk;
 }
 
+// Empties a group's meshes. Its painted parts' aliases go with their textures: a rebuild that
+// fails before this group loads again must leave nothing that paint, undo or a reload could
+// copy into.
+void CDesignApp::DestroyGroup(int plane, PartGroup group) {
+  for (PartKind kind : GroupKinds(group)) {
+    if (std::optional<int> s = SurfaceOfPart(kind)) modelTexture[plane - 1][*s] = nullptr;
+    if (CPartMesh* mesh = PartMesh(plane, kind)) mesh->Destroy();
+  }
+}
+
 Status CDesignApp::RebuildGroup(PartGroup group) {
   if (!IsValidGroup(group)) return status::kInvalidArgument;
-  for (PartKind kind : GroupKinds(group))
-    if (CPartMesh* mesh = PartMesh(1, kind)) mesh->Destroy();
+  DestroyGroup(1, group);
   if (Status hr = LoadGroup(1, group); Failed(hr)) return hr;
   LoadPlaneSurfaces(1);
   for (PartKind kind : GroupKinds(group)) PartMesh(1, kind)->CreateDeviceCopy(device.get());
@@ -139,9 +148,7 @@ Status CDesignApp::RebuildPlane(int plane) {
                                                       PartGroup::Stab};
   constexpr std::array<PartGroup, 3> kLoadOrder = {PartGroup::Fuselage, PartGroup::Stab,
                                                    PartGroup::Wing};
-  for (PartGroup g : kDestroyOrder)
-    for (PartKind kind : GroupKinds(g))
-      if (CPartMesh* mesh = PartMesh(plane, kind)) mesh->Destroy();
+  for (PartGroup g : kDestroyOrder) DestroyGroup(plane, g);
   for (PartGroup g : kLoadOrder)
     if (Status hr = LoadGroup(plane, g); Failed(hr)) return hr;
   LoadPlaneSurfaces(plane);

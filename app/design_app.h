@@ -73,6 +73,7 @@ class CDesignApp : public CAppShell {
   Status LoadGroup(int plane, PartGroup group);
   Status RebuildGroup(PartGroup group);
   Status RebuildPlane(int plane);
+  void DestroyGroup(int plane, PartGroup group);
   int DrawPlane(int plane);
 
   // --- Paint surfaces (aircraft/paint_surfaces.cpp) --------------------------------------

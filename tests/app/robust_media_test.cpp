@@ -161,7 +161,9 @@ struct MediaCase {
   const char* file;
   Breakage breakage;
 };
-void PrintTo(const MediaCase& c, std::ostream* os) { *os << c.file << " " << Name(c.breakage); }
+void PrintTo(const MediaCase& c, std::ostream* os) {
+  *os << c.file << " " << Name(c.breakage);
+}
 
 class RobustMedia : public RunningAppFixture, public ::testing::WithParamInterface<MediaCase> {
  protected:
@@ -291,5 +293,93 @@ INSTANTIATE_TEST_SUITE_P(EveryFileEveryBreakage, RobustMedia, ::testing::ValuesI
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// The texture files vanish while the program runs: a whole-model change fails on both planes
+// with their boxes, the planes stay without the groups that failed, and painting, undo, the
+// reload, the workshop and the flight go on without touching a texture that is gone. With the
+// files back, the next change restores both planes.
+class VanishingMedia : public RunningAppFixture {
+ protected:
+  BrokenMedia folder{"bkgimg.bmp", Breakage::WrongSize};
+  ScopedWorkingDirectory cwd{folder.work()};
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      Pump();
+      ws.AdvanceClock(0.02);
+      if (app->appActive && app->frameReady) ASSERT_EQ(app->RenderOneFrame(), status::kOk);
+    }
+  }
+  void ClickGrid(int step) {
+    for (int y = 0; y < H(); y += step)
+      for (int x = 0; x < W(); x += step) {
+        ws.PostMouse(app->window, platform::msg::kLButtonDown, x, y, platform::mouse_state::kLeft);
+        ws.PostMouse(app->window, platform::msg::kLButtonUp, x, y);
+        Frames(1);
+        // Back to the screen under test if a click left it.
+        if (app->controlPanelOn) Command(command::kControlPanel);
+      }
+  }
+};
+
+TEST_F(VanishingMedia, ChangesFailWithTheirBoxesAndTheProgramGoesOn) {
+  ws.mediaFolderOverride = folder.media();
+  StartRunning();
+  if (HasFatalFailure()) return;
+  Command(command::kPaintBooth);
+  ASSERT_EQ(app->paintBoothOn, 1);
+  const size_t before = ws.boxes().size();
+
+  const std::string moved = folder.media() + "moved-";
+  for (const char* f : {"required.bmp", "required2.bmp"}) fs::rename(folder.media() + f, moved + f);
+  ws.QueueBoxAnswer(platform::kIdOk);
+  const StatusOr<int> biplane = ModelsMenuCommand(5);
+  ASSERT_TRUE(biplane.ok());
+  Command(biplane.value);
+  ASSERT_EQ(app->baseModel, 5);
+  std::vector<std::string> shown;
+  for (size_t i = before; i < ws.boxes().size(); ++i) shown.push_back(ws.boxes()[i].text);
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_NE(shown[0].find("All Size and Position Changes"), std::string::npos);
+  EXPECT_EQ(shown[1], kPlane1Box);
+  EXPECT_EQ(shown[2], "\n\nFunction 'Change Models' Failed.");
+  EXPECT_EQ(shown[3], "The file 'Default2FSE.bmp' was not found.");
+  EXPECT_EQ(shown[4], "\n\nFunction 'Change Models2' Failed.");
+  EXPECT_EQ(app->frameReady, 1);
+  for (int p = 0; p < kPlaneCount; ++p)
+    for (int s = 0; s < kSurfaceCount; ++s) EXPECT_EQ(app->modelTexture[p][s], nullptr);
+
+  // Everything a user may do next, on planes without their textured parts.
+  Frames(3);
+  ClickGrid(37);
+  Command(command::kUndo);
+  Command(command::kReloadBitmaps);
+  Command(command::kPlane2);
+  ClickGrid(53);
+  Command(command::kReloadBitmaps);
+  Command(command::kPlane1);
+  Command(command::kDesignWorkshop);
+  ClickGrid(41);
+  Command(command::kFlightSimulator);
+  ws.PostKey(app->window, platform::vk::kSpace, true);
+  ws.PostKey(app->window, platform::vk::kUp, true);
+  Frames(30);
+  ws.PostKey(app->window, platform::vk::kUp, false);
+  Command(command::kFlightSimulator);
+  Frames(3);
+
+  // The files back: the next change brings both planes back whole.
+  for (const char* f : {"required.bmp", "required2.bmp"}) fs::rename(moved + f, folder.media() + f);
+  const size_t boxesNow = ws.boxes().size();
+  app->designShopOn = 0;
+  ws.QueueBoxAnswer(platform::kIdOk);
+  const StatusOr<int> cub = ModelsMenuCommand(4);
+  ASSERT_TRUE(cub.ok());
+  Command(cub.value);
+  EXPECT_EQ(ws.boxes().size(), boxesNow + 1);  // the question only
+  for (int p = 0; p < kPlaneCount; ++p)
+    for (int s = 0; s < kSurfaceCount; ++s) EXPECT_NE(app->modelTexture[p][s], nullptr);
+  Frames(3);
+}
 
 }  // namespace
