@@ -42,7 +42,11 @@ class RobustRandomInput : public RunningAppFixture {
     ws.secondsPerPeek = 0.002;  // timed waits inside the program end
     folder_ = fs::temp_directory_path() / ("wingloft-random-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    fs::create_directories(folder_ / "media");
+    // A media folder of the run's own, whose texture files come and go during the run.
+    for (const auto& entry : fs::directory_iterator(WINGLOFT_DATA_DIR))
+      fs::copy_file(entry.path(), folder_ / "media" / entry.path().filename());
+    ws.mediaFolderOverride = (folder_ / "media").string() + "/";
     // Aircraft files to open: a sound one, one with every record out of range, a short one.
     akf::Shape shape;
     shape.fuselageModel = 3, shape.wingModel = 5, shape.stabModel = 8;
@@ -189,8 +193,17 @@ TEST_F(RobustRandomInput, TheProgramSurvivesLongRandomUse) {
       const platform::Rect r = ws.GetWindowRect(app->window);
       ws.DragResize(app->window,
                     {r.left, r.top, r.left + 200 + pick(1000), r.top + 200 + pick(700)});
-    } else {
+    } else if (action < 99 || pick(3) != 0) {
       ws.Expose(app->window);
+    } else {
+      // A texture file goes away, or comes back; the next rebuild meets it.
+      const char* files[] = {"required.bmp", "required1.bmp", "required2.bmp"};
+      const fs::path present = folder_ / "media" / files[pick(3)];
+      const fs::path away = fs::path(present).concat(".away");
+      if (fs::exists(present))
+        fs::rename(present, away);
+      else if (fs::exists(away))
+        fs::rename(away, present);
     }
     ASSERT_TRUE(Deliver(accelerators))
         << "the program quit after action " << action
