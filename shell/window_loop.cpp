@@ -1,5 +1,6 @@
 // The main window, the message loop and the once-per-frame sequence.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,12 +42,15 @@ const char* DepthFormatName(gfx::Format f) {
   }
 }
 
-// Without waiting: opening a pipe that has no writer would block.
+// Without waiting: opening a pipe that has no writer would block. A folder is no file to read,
+// as on the system the program came from, so the lookup goes on past one of the same name.
 bool CanOpenForReading(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat info {};
+  const bool file = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   ::close(fd);
-  return true;
+  return file;
 }
 
 // Diagnostics for end-to-end tests: WINGLOFT_TRACE=1 reports start-up, resets and frames.

@@ -382,4 +382,22 @@ TEST_F(VanishingMedia, ChangesFailWithTheirBoxesAndTheProgramGoesOn) {
   Frames(3);
 }
 
+// A folder named like a media file in the working directory is passed over for the media
+// folder's file.
+using MediaLookup = RunningAppFixture;
+
+TEST_F(MediaLookup, PassesOverAFolderOfTheSameName) {
+  BrokenMedia folder("bkgimg.bmp", Breakage::WrongSize);
+  ScopedWorkingDirectory cwd(folder.work());
+  ws.mediaFolderOverride = folder.media();
+  fs::create_directory(folder.work() / "required.bmp");
+  fs::create_directory(folder.work() / "bkgimg.bmp");
+  ASSERT_EQ(CreateApp(), status::kOk);
+  EXPECT_TRUE(ws.boxes().empty());
+  EXPECT_EQ(app->backgroundAvailable, 1);
+  std::string path;
+  EXPECT_EQ(app->FindMediaFile(&path, "required.bmp"), status::kOk);
+  EXPECT_EQ(path, folder.media() + "required.bmp");
+}
+
 }  // namespace
