@@ -43,8 +43,9 @@ case "$case_name" in
     [ "$title" = "Wingloft - Plane #1  Default.akf" ] || e2e_fail "title: $title"
 
     # The welcome screen: its own clear colour, the orange logo at (W/2 - 118, 15).
-    e2e_shot welcome
-    [ "$(client_pixel welcome 10 300)" = "80,80,96" ] || e2e_fail "welcome colour $(client_pixel welcome 10 300)"
+    # (The first frame may still be on its way to the screen: shoot until it is there.)
+    e2e_shot_until welcome $((CLIENT_X + 10)) $((CLIENT_Y + 300)) = 80,80,96 10 ||
+      e2e_fail "welcome colour $(client_pixel welcome 10 300)"
     half=$((CLIENT_W / 2))
     client_has_colour welcome $((half - 118)) 15 256 60 "#F" ||
       e2e_fail "no logo at the top"
@@ -69,9 +70,7 @@ case "$case_name" in
     # The accelerators act again: D leaves the workshop for the view of plane 1 on the
     # program's blue.
     xdotool key d
-    sleep 1
-    e2e_shot view_model
-    [ "$(client_pixel view_model 10 300)" = "80,112,168" ] ||
+    e2e_shot_until view_model $((CLIENT_X + 10)) $((CLIENT_Y + 300)) = 80,112,168 10 ||
       e2e_fail "view colour $(client_pixel view_model 10 300)"
     centre=$(client_pixel view_model "$half" 356)
     [ "$centre" != "80,112,168" ] || e2e_fail "no plane in the middle of the view"
