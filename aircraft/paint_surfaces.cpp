@@ -1,17 +1,69 @@
 // The nine paint surfaces of each plane and the colour-keyed interface bitmaps.
 #include "app/design_app.h"
 
-// FIXME: placeholders until this subsystem is built; each keeps the program running as if
-// the feature were absent.
-Status CDesignApp::LoadSurfaceImage(int, gfx::TexturePtr*) {
-  return status::kFail;
+namespace {
+
+constexpr uint32_t kInterfaceColorKey = 0xFFFF00FF;  // opaque magenta is transparent
+
+bool IsPlane(int plane) {
+  return plane >= 1 && plane <= kPlaneCount;
 }
-Status CDesignApp::LoadPlaneSurfaces(int) {
-  return status::kFail;
+
+// The model whose default image a surface of the plane wears.
+int SurfaceModel(const CDesignApp& app, int plane, int surface) {
+  if (plane == 2) return app.baseModel;
+  switch (SurfaceGroup(surface).value) {
+    case PartGroup::Fuselage:
+      return app.fuselageModel;
+    case PartGroup::Wing:
+      return app.wingModel;
+    case PartGroup::Stab:
+      return app.stabModel;
+  }
+  return 0;
 }
-Status CDesignApp::CopySurfaceToModel(int, int) {
-  return status::kFail;
+
+}  // namespace
+
+Status CDesignApp::LoadSurfaceImage(int bitmapId, gfx::TexturePtr* out) {
+  // Size from the image, one level, 32-bit pixels, no filter, no colour key: the default images
+  // already have their surface's size, and a paint image's magenta stays magenta.
+  return gfx::D3DXCreateTextureFromResourceExA(
+      device.get(), instance.resources, bitmapId, gfx::kDefault, gfx::kDefault, 1, 0,
+      gfx::kFormatA8R8G8B8, gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, 0, out);
 }
-Status CDesignApp::LoadInterfaceBitmap(int, gfx::TexturePtr*) {
-  return status::kFail;
+
+Status CDesignApp::LoadPlaneSurfaces(int plane) {
+  if (!IsPlane(plane)) return status::kInvalidArgument;
+  for (int s = 0; s < kSurfaceCount; ++s) {
+    const StatusOr<int> id = DefaultBitmapId(SurfaceModel(*this, plane, s), s);
+    if (!id.ok()) return status::kMediaNotFound;
+    gfx::TexturePtr paint, undo;
+    if (Failed(LoadSurfaceImage(id.value, &paint))) return status::kMediaNotFound;
+    paintSurface[plane - 1][s] = std::move(paint);
+    if (Failed(LoadSurfaceImage(id.value, &undo))) return status::kMediaNotFound;
+    undoSurface[plane - 1][s] = std::move(undo);
+  }
+  // A model texture that cannot take the image keeps its old one until the next copy.
+  for (int s = 0; s < kSurfaceCount; ++s) CopySurfaceToModel(plane, s);
+  return status::kOk;
+}
+
+Status CDesignApp::CopySurfaceToModel(int plane, int surface) {
+  if (!IsPlane(plane) || !IsValidSurface(surface)) return status::kInvalidArgument;
+  gfx::Texture* source = paintSurface[plane - 1][surface].get();
+  gfx::Texture* model = modelTexture[plane - 1][surface];
+  if (!source || !model) return status::kInvalidCall;
+  gfx::SurfacePtr from, to;
+  if (Status hr = source->GetSurfaceLevel(0, &from); Failed(hr)) return hr;
+  if (Status hr = model->GetSurfaceLevel(0, &to); Failed(hr)) return hr;
+  return gfx::D3DXLoadSurfaceFromSurface(to.get(), nullptr, nullptr, from.get(), nullptr, nullptr,
+                                         gfx::filter::kNone, 0);
+}
+
+Status CDesignApp::LoadInterfaceBitmap(int bitmapId, gfx::TexturePtr* out) {
+  return gfx::D3DXCreateTextureFromResourceExA(
+      device.get(), instance.resources, bitmapId, gfx::kDefault, gfx::kDefault, 1, 0,
+      gfx::kFormatUnknown, gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone,
+      kInterfaceColorKey, out);
 }

@@ -15,7 +15,7 @@
 
 constexpr int kUiTextureCount = 15;
 constexpr int kSpriteTextureCount = 46;
-constexpr int kSwatchCount = 8;
+constexpr int kSwatchCount = 4;  // canopy, wheel pants, struts, spinner
 
 // Bitmap resources of uiTexture, in slot order, and the labels they are known by.
 extern const std::array<int, kUiTextureCount> kUiTextureIds;
@@ -216,7 +216,8 @@ class CDesignApp : public CAppShell {
   int32_t pressToStartOn = 0;
 
   // --- 7. Swatch undo ---------------------------------------------------------------------
-  std::array<int32_t, kSwatchCount> swatchUndoPending{};
+  // [swatch][plane - 1]
+  std::array<std::array<int32_t, kPlaneCount>, kSwatchCount> swatchUndoPending{};
 
   // --- 8. Design Workshop -----------------------------------------------------------------
   int32_t designShopOn = 0;
@@ -244,7 +245,7 @@ class CDesignApp : public CAppShell {
   std::array<platform::ColorRef, 16> customColors = MakeWhiteCustomColors();
 
   // --- 11. Swatch colours and the view material -------------------------------------------
-  std::array<platform::ColorRef, kSwatchCount> swatchPreviousColor{};
+  std::array<std::array<platform::ColorRef, kPlaneCount>, kSwatchCount> swatchPreviousColor{};
   gfx::Material material{};
 
   // --- 12. File names ---------------------------------------------------------------------

@@ -1,9 +1,11 @@
 // Entry routine: build the application object, create it on the platform, run the loop.
 #include <cstdio>
+#include <memory>
 
 #include "app/design_app.h"
 #include "app/program_resources.h"
 #include "shell/graphics/gl/gl_backend.h"
+#include "shell/input/sdl/sdl_joystick.h"
 #include "shell/platform/qt/qt_window_system.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +18,12 @@ int main(int argc, char** argv) {
   }
   platform::QtWindowSystem windowSystem(argc, argv);
 
+  // Without SDL's joystick subsystem the program runs on keyboard and mouse alone.
+  const std::unique_ptr<input::SdlJoystick> joystick = input::SdlJoystick::Create();
+
   ModuleInstance instance;
   instance.windowSystem = &windowSystem;
+  instance.joystick = joystick.get();
   instance.resources = &resources;
   instance.createGraphics = [&windowSystem] {
     gfx::gl::Options options;

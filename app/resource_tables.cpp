@@ -14,14 +14,64 @@ using platform::DialogItemKind;
 using platform::DialogTemplate;
 using platform::MenuItem;
 
-MenuItem Item(const char* text, int commandId) {
-  return MenuItem{text, commandId, {}};
+using namespace command;
+namespace vk = platform::vk;
+
+// Every command with a menu item or a key, once: the menu and the accelerator table are
+// built from here. A command without menu text is reached by its keys only.
+constexpr CommandEntry kCommands[] = {
+    {kOpenAircraftFile, "&Open Aircraft File\t O", {'O'}},
+    {kSaveAircraftFile, "Sa&ve Aircraft File\t V", {'V'}},
+    {kExit, "E&xit\t Q", {'Q'}},
+    {kControlPanel, "&Control Panel - Right Click", {}},
+    {kDesignWorkshop, "&Design Workshop\t D", {'D'}},
+    {kBackground, "&Background\t F1", {vk::kF1}},
+    {kButtons, "B&uttons\t F2", {vk::kF2}},
+    {kPaintBooth, "&Paint Booth\t F3", {vk::kF3}},
+    {kChooseColor, "&Choose Color\t F4", {vk::kF4}},
+    {kNext, "&Next\t F5", {vk::kF5}},
+    {kPrevious, "P&revious\t F6", {vk::kF6}},
+    {kRotate, "R&otate\t F7", {vk::kF7}},
+    {kUndo, "&Undo\t F8", {vk::kF8}},
+    {kReloadBitmaps, "R&eload Bitmaps\t F9", {vk::kF9}},
+    {kSideBySide, "&Side by side\t F10", {vk::kF10}},
+    {kFlightSimulator, "&Flight Simulator\t F11", {vk::kF11}},
+    {kPlane1, "Plane #&1\t 1", {'1', vk::kNumpad1}},
+    {kPlane2, "Plane #&2\t 2", {'2', vk::kNumpad2}},
+    {kTopView, "&Top View\tT", {'T'}},
+    {kSideView, "&Side View\tS", {'S'}},
+    {kBottomView, "&Bottom View\tB", {'B'}},
+    {kResetView, "&Reset View\tR", {'R'}},
+    {kCanopyOpaque, "O&paque\t   P", {'P'}},
+    {kCanopyTransparent, "Tra&nsparent\t   N", {'N'}},
+    {kSpeedUp, nullptr, {vk::kAdd}},
+    {kSpeedDown, nullptr, {vk::kSubtract}},
+    {kAbout, "&About", {}},
+    {kDemoHelp, "&Demo Help", {}},
+    {kWorkshopHelp, "D&esign Workshop Help", {}},
+};
+
+const CommandEntry* FindCommand(int id) {
+  for (const CommandEntry& c : kCommands)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+MenuItem Item(int id) {
+  const CommandEntry* c = FindCommand(id);
+  return MenuItem{c && c->menuText ? c->menuText : "", id, {}};
 }
 MenuItem Popup(const char* text, std::vector<MenuItem> items) {
   return MenuItem{text, 0, std::move(items)};
 }
+std::vector<MenuItem> Items(std::initializer_list<int> ids) {
+  std::vector<MenuItem> items;
+  for (int id : ids) items.push_back(Item(id));
+  return items;
+}
 
-// The eight base models in model order; column picks the command column of the catalogue.
+// The eight base models in model order, named and numbered by the catalogue; column picks
+// the command column (a part group, or -1 for the Models menu).
 std::vector<MenuItem> ModelItems(int column) {
   std::vector<MenuItem> items;
   for (int model = 1; model <= kModelCount; ++model) {
@@ -36,44 +86,29 @@ platform::MenuTemplate BuildMainMenu() {
   platform::MenuTemplate menu;
   menu.id = resource_id::kMainMenu;
   menu.popups = {
-      Popup("&File", {Item("&Open Aircraft File\t O", 40066),
-                      Item("Sa&ve Aircraft File\t V", 40067), Item("E&xit\t Q", 40006)}),
-      Popup("&Main", {Item("&Control Panel - Right Click", 40029)}),
-      Popup("&View", {Item("&Design Workshop\t D", 40063), Item("&Background\t F1", 40007),
-                      Item("B&uttons\t F2", 40008), Item("&Paint Booth\t F3", 40011),
-                      Item("&Choose Color\t F4", 40013), Item("&Next\t F5", 40012),
-                      Item("P&revious\t F6", 40014), Item("R&otate\t F7", 40026),
-                      Item("&Undo\t F8", 40027), Item("R&eload Bitmaps\t F9", 40031),
-                      Item("&Side by side\t F10", 40032), Item("&Flight Simulator\t F11", 40033),
-                      Item("Plane #&1\t 1", 40035), Item("Plane #&2\t 2", 40036)}),
-      Popup(
-          "&Change",
-          {Popup("Current &View", {Item("&Top View\tT", 40039), Item("&Side View\tS", 40038),
-                                   Item("&Bottom View\tB", 40040), Item("&Reset View\tR", 40041)}),
-           Popup("&Canopy", {Item("O&paque\t   P", 40045), Item("Tra&nsparent\t   N", 40044)}),
-           Popup("&Fuselage", ModelItems(static_cast<int>(PartGroup::Fuselage))),
-           Popup("&Wing", ModelItems(static_cast<int>(PartGroup::Wing))),
-           Popup("&Horizontal Stab", ModelItems(static_cast<int>(PartGroup::Stab)))}),
+      Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kExit})),
+      Popup("&Main", Items({kControlPanel})),
+      Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
+                            kNext, kPrevious, kRotate, kUndo, kReloadBitmaps, kSideBySide,
+                            kFlightSimulator, kPlane1, kPlane2})),
+      Popup("&Change",
+            {Popup("Current &View", Items({kTopView, kSideView, kBottomView, kResetView})),
+             Popup("&Canopy", Items({kCanopyOpaque, kCanopyTransparent})),
+             Popup("&Fuselage", ModelItems(static_cast<int>(PartGroup::Fuselage))),
+             Popup("&Wing", ModelItems(static_cast<int>(PartGroup::Wing))),
+             Popup("&Horizontal Stab", ModelItems(static_cast<int>(PartGroup::Stab)))}),
       Popup("M&odels", ModelItems(-1)),
-      Popup("&Help", {Item("&About", 40009), Item("&Demo Help", 40028),
-                      Item("D&esign Workshop Help", 40065)}),
+      Popup("&Help", Items({kAbout, kDemoHelp, kWorkshopHelp})),
   };
   return menu;
 }
 
 platform::AcceleratorTable BuildAccelerators() {
-  namespace vk = platform::vk;
-  return platform::AcceleratorTable{
-      resource_id::kAccelerators,
-      {
-          {'1', 40035},           {'2', 40036},          {'B', 40040},          {'D', 40063},
-          {'N', 40044},           {'P', 40045},          {'R', 40041},          {'T', 40039},
-          {vk::kF9, 40031},       {vk::kNumpad1, 40035}, {vk::kNumpad2, 40036}, {vk::kAdd, 40042},
-          {vk::kSubtract, 40043}, {'O', 40066},          {'Q', 40006},          {'S', 40038},
-          {'V', 40067},           {vk::kF10, 40032},     {vk::kF1, 40007},      {vk::kF2, 40008},
-          {vk::kF3, 40011},       {vk::kF4, 40013},      {vk::kF5, 40012},      {vk::kF6, 40014},
-          {vk::kF7, 40026},       {vk::kF8, 40027},      {vk::kF11, 40033},
-      }};
+  platform::AcceleratorTable table{resource_id::kAccelerators, {}};
+  for (const CommandEntry& c : kCommands)
+    for (int key : c.keys)
+      if (key != 0) table.entries.push_back({key, c.id});
+  return table;
 }
 
 // Stacks static texts from the top; each gets as many lines as its text needs at about 3.8
@@ -204,6 +239,10 @@ DialogTemplate BuildDemoHelp() {
 }
 
 }  // namespace
+
+std::span<const CommandEntry> CommandTable() {
+  return kCommands;
+}
 
 const platform::MenuTemplate& MainMenuTemplate() {
   static const platform::MenuTemplate menu = BuildMainMenu();

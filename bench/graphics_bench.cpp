@@ -1,6 +1,8 @@
 // Frame cost of the GL backend on a 1150 x 738 back buffer: a full-screen textured background
 // quad plus 12,000 lit, textured triangles in 40 draws, against a frame that only clears and
 // presents. llvmpipe runs with 2 threads (LP_NUM_THREADS=2) unless the caller says otherwise.
+// Also the start-up cost of loading an image file the size of the background (1024 x 512,
+// 24 bits, full chain of levels) into a texture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -209,6 +211,39 @@ void BM_ClearAndPresent(benchmark::State& state) {
   WaitForLastFrame(s);
 }
 
+// A 24-bit bitmap file in memory, rows bottom-up and padded to 4 bytes as the format wants.
+std::vector<uint8_t> BitmapFile(uint32_t w, uint32_t h) {
+  const uint32_t row = (w * 3 + 3) & ~3u, size = 54 + row * h;
+  std::vector<uint8_t> b(size, 0);
+  const auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put32(2, size), put32(10, 54), put32(14, 40), put32(18, w), put32(22, h);
+  b[26] = 1, b[28] = 24;
+  put32(34, row * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w * 3; ++x) b[54 + y * row + x] = uint8_t(x ^ y);
+  return b;
+}
+
+void BM_LoadBackgroundImage(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!s.ok) {
+    state.SkipWithError("no GL device");
+    return;
+  }
+  const std::vector<uint8_t> file = BitmapFile(1024, 512);
+  for (auto _ : state) {
+    TexturePtr t;
+    if (Failed(D3DXCreateTextureFromFileInMemoryEx(s.device.get(), file, kDefault, kDefault,
+                                                   kDefault, 0, kFormatUnknown, kPoolManaged,
+                                                   filter::kTriangle, filter::kTriangle, 0, &t)))
+      state.SkipWithError("the image did not load");
+    benchmark::DoNotOptimize(t);
+  }
+}
+
 BENCHMARK(BM_Frame)
     ->ArgName("parts")
     ->Arg(kBackground | kMeshes)
@@ -218,6 +253,7 @@ BENCHMARK(BM_Frame)
     ->UseRealTime()
     ->Repetitions(7);
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
+BENCHMARK(BM_LoadBackgroundImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

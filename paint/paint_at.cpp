@@ -1,21 +1,170 @@
 // Painting a surface: flood fill at the click, swatch colours, undo.
 #include "app/design_app.h"
+#include "paint/flood_fill.h"
+#include "paint/paint_booth_layout.h"
+#include "paint/swatches.h"
 
-// FIXME: placeholders until this subsystem is built; each keeps the program running as if
-// the feature were absent.
-Status CDesignApp::PaintAt(int, bool) {
-  return status::kOk;
+static_assert(kSwatchCount == static_cast<int>(paint::kSwatches.size()));
+
+namespace {
+
+constexpr float kByteToUnit = 0.003921569f;  // nearest single to 1/255
+
+// The fill's stack, in static storage: it is too large for a call frame (about 770 KiB), and
+// fills run one at a time, on the window thread.
+paint::FillStack fillStack;
+
+// Material 0 of the part takes the colour (a colour reference); meshes without materials are
+// left alone.
+void SetPartColor(CPartMesh* mesh, platform::ColorRef color) {
+  if (!mesh || mesh->materials.empty()) return;
+  const float r = static_cast<float>(color & 0xFF) * kByteToUnit;
+  const float g = static_cast<float>(color >> 8 & 0xFF) * kByteToUnit;
+  const float b = static_cast<float>(color >> 16 & 0xFF) * kByteToUnit;
+  gfx::Material& m = mesh->materials[0];
+  m.diffuse = {r, g, b, 1.0f};
+  m.ambient = {r, g, b, 1.0f};
+  m.specular = {1.0f, 1.0f, 1.0f, 1.0f};
+  m.emissive = {0, 0, 0, 0};
+  m.power = 20.0f;
 }
-uint32_t CDesignApp::ReadFillPixel(int, int) const {
-  return 0;
+
+void SetSwatchColor(const CDesignApp& app, int plane, const paint::Swatch& swatch,
+                    platform::ColorRef color) {
+  for (int i = 0; i < swatch.partCount; ++i)
+    SetPartColor(app.PartMesh(plane, swatch.parts[i]), color);
 }
-void CDesignApp::WriteFillPixel(int, int, uint32_t) {}
-platform::ColorRef CDesignApp::ReadSwatchColor(int, int) const {
-  return 0;
+
+// The frame loop stays paused while a surface is being painted, whichever way PaintAt leaves.
+class ScopedPause {
+ public:
+  explicit ScopedPause(CAppShell& app) : app_(app) { app_.Pause(true); }
+  ~ScopedPause() { app_.Pause(false); }
+  ScopedPause(const ScopedPause&) = delete;
+  ScopedPause& operator=(const ScopedPause&) = delete;
+
+ private:
+  CAppShell& app_;
+};
+
+Status CopyLevel0(gfx::Texture* to, gfx::Texture* from) {
+  if (!to || !from) return status::kInvalidCall;
+  gfx::SurfacePtr dst, src;
+  if (Status hr = from->GetSurfaceLevel(0, &src); Failed(hr)) return hr;
+  if (Status hr = to->GetSurfaceLevel(0, &dst); Failed(hr)) return hr;
+  return gfx::D3DXLoadSurfaceFromSurface(dst.get(), nullptr, nullptr, src.get(), nullptr, nullptr,
+                                         gfx::filter::kNone, 0);
 }
-void CDesignApp::PaintSwatches() {}
-void CDesignApp::SyncSwatchColors() {}
-void CDesignApp::UndoSwatchColors() {}
+
+}  // namespace
+
+uint32_t CDesignApp::ReadFillPixel(int x, int y) const {
+  return paint::ReadPixel({reinterpret_cast<uint8_t*>(fillBits), fillWidth, fillHeight, fillPitch},
+                          x, y);
+}
+
+void CDesignApp::WriteFillPixel(int x, int y, uint32_t value) {
+  paint::WritePixel({reinterpret_cast<uint8_t*>(fillBits), fillWidth, fillHeight, fillPitch}, x, y,
+                    value);
+}
+
+platform::ColorRef CDesignApp::ReadSwatchColor(int x, int y) const {
+  return paint::ColorRefFromPixel(ReadFillPixel(x, y));
+}
+
+Status CDesignApp::PaintAt(int surface, bool paintFlag) {
+  const int p = currentPlane;
+  if (p < 1 || p > kPlaneCount || !IsValidSurface(surface)) return status::kInvalidArgument;
+  if (!device || !paintSurface[p - 1][surface]) return status::kInvalidCall;
+  const ScopedPause paused(*this);
+  gfx::Texture* paintImage = paintSurface[p - 1][surface].get();
+
+  // The undo copy is taken on every call, whether or not the fill then changes a pixel.
+  if (Status hr = CopyLevel0(undoSurface[p - 1][surface].get(), paintImage); Failed(hr)) return hr;
+  gfx::LockedRect locked;
+  if (Status hr = paintImage->LockRect(0, &locked, nullptr, 0); Failed(hr)) return hr;
+  const int size = SurfaceSize(surface).value;
+  fillWidth = fillHeight = size;
+  fillPitch = locked.pitch;
+  fillBits = static_cast<uint32_t*>(locked.bits);
+
+  if (surface == FSE) {
+    if (!paintFlag) {
+      SyncSwatchColors();
+      paintImage->UnlockRect(0);
+      fillBits = nullptr;
+      return status::kOk;
+    }
+    PaintSwatches();
+  }
+
+  const int width = static_cast<int>(backBufferDesc.width);
+  const int height = static_cast<int>(backBufferDesc.height);
+  const int seedX = mouseX - (width + paint::kBoothImageLeft);
+  const int seedY = mouseY - (height / 2 + paint::kBoothImageTop);
+  paint::FloodFill({reinterpret_cast<uint8_t*>(fillBits), fillWidth, fillHeight, fillPitch}, seedX,
+                   seedY, paint::PixelFromColorRef(paintColor), {0, 0, size - 1, size - 1},
+                   fillStack);
+  paintImage->UnlockRect(0);
+  fillBits = nullptr;
+
+  if (Failed(CopySurfaceToModel(p, surface))) {
+    windowSystem()->MessageBox(platform::WindowHandle::None, "Load Surface from Surface FAILED.",
+                               nullptr, platform::mb::kOk);
+    return status::kFail;
+  }
+  const Status bound = device->SetTexture(0, modelTexture[p - 1][surface]);
+  return Failed(bound) ? bound : status::kOk;
+}
+
+void CDesignApp::PaintSwatches() {
+  const int p = currentPlane;
+  const int left = static_cast<int>(backBufferDesc.width) + paint::kBoothImageLeft;
+  const int top = static_cast<int>(backBufferDesc.height) / 2 + paint::kBoothImageTop;
+  for (int s = 0; s < kSwatchCount; ++s) {
+    const paint::Swatch& swatch = paint::kSwatches[s];
+    if (paint::SwatchContains(swatch, mouseX - left, mouseY - top)) {
+      swatchPreviousColor[s][p - 1] = ReadSwatchColor(swatch.sampleX, swatch.sampleY);
+      SetSwatchColor(*this, p, swatch, paintColor);
+      swatchUndoPending[s][p - 1] = 1;
+    } else {
+      // This fill replaced this plane's undo copy only; the other plane's pending swatch
+      // colour still belongs to its own undo copy.
+      swatchUndoPending[s][p - 1] = 0;
+    }
+  }
+}
+
+void CDesignApp::SyncSwatchColors() {
+  const int p = currentPlane;
+  for (int s = 0; s < kSwatchCount; ++s) {
+    const paint::Swatch& swatch = paint::kSwatches[s];
+    const platform::ColorRef c = ReadSwatchColor(swatch.sampleX, swatch.sampleY);
+    SetSwatchColor(*this, p, swatch, c);
+    swatchPreviousColor[s][p - 1] = c;
+    swatchUndoPending[s][p - 1] = 0;
+  }
+}
+
+void CDesignApp::UndoSwatchColors() {
+  const int p = currentPlane;
+  if (p < 1 || p > kPlaneCount) return;
+  for (int s = 0; s < kSwatchCount; ++s) {
+    if (!swatchUndoPending[s][p - 1]) continue;
+    SetSwatchColor(*this, p, paint::kSwatches[s], swatchPreviousColor[s][p - 1]);
+    swatchUndoPending[s][p - 1] = 0;
+  }
+}
+
 Status CDesignApp::UndoPaint() {
+  const int p = currentPlane, i = currentSurface;
+  if (p < 1 || p > kPlaneCount || !IsValidSurface(i)) return status::kInvalidArgument;
+  if (!device) return status::kInvalidCall;
+  gfx::Texture* undo = undoSurface[p - 1][i].get();
+  if (Status hr = CopyLevel0(paintSurface[p - 1][i].get(), undo); Failed(hr)) return hr;
+  gfx::Texture* model = modelTexture[p - 1][i];
+  if (Status hr = CopyLevel0(model, undo); Failed(hr)) return hr;
+  if (Status hr = device->SetTexture(0, model); Failed(hr)) return hr;
+  if (i == FSE) UndoSwatchColors();
   return status::kOk;
 }

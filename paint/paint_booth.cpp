@@ -1,17 +1,148 @@
 // The Paint Booth panel: drawing, clicks, the colour dialog.
 #include "app/design_app.h"
+#include "app/resource_ids.h"
+#include "paint/paint_booth_layout.h"
 
-// FIXME: placeholders until this subsystem is built; each keeps the program running as if
-// the feature were absent.
+namespace {
+
+constexpr int kTitleBarTile = 221;
+constexpr int kCaption = 220;
+constexpr int kHelpButton = 210;
+constexpr int kNextStepButton = 244;
+constexpr int kButtonRow = 1;         // uiTexture slot of the row of five buttons
+constexpr int kFirstPressedLook = 2;  // uiTexture slots 2..5: Color, Next, Prev, Undo
+constexpr double kPressLookSeconds = 0.15;
+
+struct ScreenVertex {
+  float x, y, z, rhw;
+  uint32_t colour;
+  float u, v;
+};
+static_assert(sizeof(ScreenVertex) == 28);
+
+// The whole texture, unscaled, unturned, white.
+Status DrawSprite(gfx::Sprite* sprite, gfx::Texture* texture, float x, float y) {
+  if (!sprite || !texture) return status::kInvalidCall;
+  const gfx::Vec2 at{x, y};
+  return sprite->Draw(texture, nullptr, nullptr, nullptr, 0.0f, &at, 0xFFFFFFFF);
+}
+
+}  // namespace
+
 Status CDesignApp::DrawPaintBooth() {
+  if (!device) return status::kFail;
+  gfx::Sprite* s = sprite.get();
+  const float width = static_cast<float>(backBufferDesc.width);
+  const int height = static_cast<int>(backBufferDesc.height);
+  const float halfH = static_cast<float>(height) / 2.0f;
+  const float left = width + paint::kBoothImageLeft;
+  const float top = halfH + paint::kBoothImageTop;
+
+  // Title bar across the whole width, then its caption in the middle.
+  for (int i = 0; static_cast<float>(i) < width / 256.0f + 1.0f; ++i)
+    DrawSprite(s, SpriteTexture(kTitleBarTile), 256.0f * static_cast<float>(i), 0);
+  DrawSprite(s, SpriteTexture(kCaption), width / 2.0f - 128.0f, 0);
+
+  // The surface at its own size, texel for pixel.
+  const int plane = currentPlane;
+  const bool validPlane = plane >= 1 && plane <= kPlaneCount && IsValidSurface(currentSurface);
+  gfx::Texture* image = validPlane ? paintSurface[plane - 1][currentSurface].get() : nullptr;
+  const float size = validPlane ? static_cast<float>(SurfaceSize(currentSurface).value) : 0.0f;
+  device->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfPoint);
+  device->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kTexfPoint);
+  device->SetRenderState(gfx::kRsLighting, 0);
+  // A surface that is not there counts as a failed draw, not as a blank quad.
+  const bool drawn =
+      image && DrawScreenQuad(image, left, top, left + size, top + size, 0xFFFFFFFF, 0.0f);
+  device->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfLinear);
+  device->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kTexfLinear);
+  device->SetRenderState(gfx::kRsLighting, 1);
+  if (!drawn) {
+    if (plane == 1)
+      windowSystem()->MessageBox(platform::WindowHandle::None, "   Texture Draw Failed   ", nullptr,
+                                 platform::mb::kOk);
+    return status::kFail;
+  }
+
+  // The button row, then the pressed look of a button being clicked.
+  const float rowTop = halfH + paint::kBoothRowTop;
+  if (Status hr = DrawSprite(s, uiTexture[kButtonRow].get(), left + paint::kBoothRowLeft, rowTop);
+      Failed(hr)) {
+    windowSystem()->MessageBox(platform::WindowHandle::None, "   Buttons_Sprite->Draw Failed   ",
+                               nullptr, platform::mb::kOk);
+    return hr;
+  }
+  const int32_t pressed[4] = {colorButtonDown, nextButtonDown, prevButtonDown, undoButtonDown};
+  for (int b = 0; b < 4; ++b)
+    if (pressed[b])
+      DrawSprite(s, uiTexture[kFirstPressedLook + b].get(), left + paint::kBoothPressedLeft[b],
+                 rowTop);
+
+  if (height > paint::kBoothLowerButtonsMinHeight) {
+    const float y = static_cast<float>(paint::BoothLowerButtonsTop(height));
+    DrawSprite(s, SpriteTexture(kHelpButton), left + paint::kBoothHelpLeft, y);
+    DrawSprite(s, SpriteTexture(kNextStepButton), left + paint::kBoothNextStepLeft, y);
+  }
   return status::kOk;
 }
-bool CDesignApp::DrawScreenQuad(gfx::Texture*, float, float, float, float, uint32_t, float) {
-  return false;
+
+bool CDesignApp::DrawScreenQuad(gfx::Texture* texture, float left, float top, float right,
+                                float bottom, uint32_t colour, float depth) {
+  if (!device) return false;
+  const ScreenVertex quad[4] = {{left, top, depth, 1.0f, colour, 0.0f, 0.0f},
+                                {right, top, depth, 1.0f, colour, 1.0f, 0.0f},
+                                {right, bottom, depth, 1.0f, colour, 1.0f, 1.0f},
+                                {left, bottom, depth, 1.0f, colour, 0.0f, 1.0f}};
+  if (Failed(device->SetTexture(0, texture))) return false;
+  if (Failed(device->SetVertexShader(gfx::fvf::kScreenColorTextured))) return false;
+  return Succeeded(device->DrawPrimitiveUP(gfx::kPtTriangleFan, 2, quad, sizeof quad[0]));
 }
+
 bool CDesignApp::HandlePaintBoothClick() {
-  return false;
+  if (!paintBoothOn) return false;
+  const int width = static_cast<int>(backBufferDesc.width);
+  const int height = static_cast<int>(backBufferDesc.height);
+  const std::optional<paint::BoothArea> area = paint::BoothAreaAt(mouseX, mouseY, width, height);
+  if (!area) return false;
+
+  // The button shows pressed for a moment before it acts.
+  auto pressLook = [this](int32_t& flag) {
+    flag = 1;
+    RenderOneFrame();
+    RenderFramesFor(kPressLookSeconds);
+    flag = 0;
+    RenderOneFrame();
+  };
+  switch (*area) {
+    case paint::BoothArea::Image:
+      PaintAt(currentSurface, true);
+      break;
+    case paint::BoothArea::Color:
+      pressLook(colorButtonDown);
+      frameReady = 0;
+      ChoosePaintColor();
+      frameReady = 1;
+      break;
+    case paint::BoothArea::Next:
+      pressLook(nextButtonDown);
+      currentSurface = currentSurface + 1 == kSurfaceCount ? 0 : currentSurface + 1;
+      break;
+    case paint::BoothArea::Prev:
+      pressLook(prevButtonDown);
+      currentSurface = currentSurface == 0 ? kSurfaceCount - 1 : currentSurface - 1;
+      break;
+    case paint::BoothArea::Undo:
+      pressLook(undoButtonDown);
+      windowSystem()->PostMessage(window, platform::msg::kCommand, command::kUndo, 0);
+      break;
+  }
+  return true;
 }
+
 bool CDesignApp::ChoosePaintColor() {
-  return false;
+  platform::ColorRef chosen = paintColor;
+  // The dialog reads and keeps the custom colours, which live for the whole run.
+  if (!windowSystem()->ChooseColor(window, &chosen, &customColors)) return false;
+  paintColor = chosen;
+  return true;
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build clang pkg-config
+  build-essential cmake ninja-build clang pkg-config libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   libepoxy-dev libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test.
+# Installs what is needed, builds, and runs every test, then a short fuzzing smoke run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+cd ..
+bash scripts/fuzz_smoke.sh

@@ -107,10 +107,12 @@ class CAppShell {
 
  private:
   void UpdateFrameRate();
+  void TraceFirstFrame();
 
   class FrameClock frameClock_;
   int pauseCount_ = 0;
   int framesSinceMeasurement_ = 0;
   int framesPresented_ = 0;
+  bool traceNextFrame_ = false;
   double lastMeasurement_ = 0;
 };

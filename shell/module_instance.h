@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "shell/graphics/graphics.h"
+#include "shell/input/joystick.h"
 #include "shell/platform/resource_types.h"
 #include "shell/platform/window_system.h"
 
@@ -12,4 +13,6 @@ struct ModuleInstance {
   const platform::ResourceModule* resources = nullptr;
   // Creates the graphics system object; returns null when none can be created.
   std::function<gfx::GraphicsSystemPtr()> createGraphics;
+  // The joystick layer; null on a machine without one (the program then runs without it).
+  input::JoystickSystem* joystick = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "shell/app_shell.h"
 #include "shell/error_report.h"
@@ -180,10 +181,23 @@ Status CAppShell::RenderOneFrame() {
   if (Status hr = AdvanceFrame(); Failed(hr)) return hr;
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
+  if (Tracing() && (framesPresented_ == 0 || traceNextFrame_)) TraceFirstFrame();
   device->Present();
   if (Tracing() && ++framesPresented_ % 30 == 0) Trace("frames %d", framesPresented_);
   if (introPending) PlayIntro();
   return status::kOk;
+}
+
+// What the first frame (and the first after a reset) holds at its bottom-left corner, so an
+// end-to-end test can find the device's frame on the screen.
+void CAppShell::TraceFirstFrame() {
+  const bool afterReset = traceNextFrame_;
+  traceNextFrame_ = false;
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  if (Failed(device->ReadBackBuffer(&pixels, &w, &h)) || w < 3 || h < 3) return;
+  Trace("%s corner 0x%08X", afterReset ? "frame after reset" : "first frame",
+        pixels[size_t(h - 3) * w + 2]);
 }
 
 void CAppShell::UpdateFrameRate() {
@@ -231,6 +245,7 @@ Status CAppShell::ResetDevice() {
   if (Status hr = device->Reset(&presentParams); Failed(hr)) return hr;
   device->GetBackBufferDesc(0, &backBufferDesc);
   Trace("device reset to %ux%u", backBufferDesc.width, backBufferDesc.height);
+  traceNextFrame_ = Tracing();
   if (Status hr = RestoreViewObjects(); Failed(hr)) return hr;
   return status::kOk;
 }
@@ -327,7 +342,7 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
       break;
     case msg::kTimer:
       if (joystickEnabled && flightSimOn) {
-        double x = 0, y = 0;
+        double x = joystickX, y = joystickY;
         if (Failed(PollJoystick(&x, &y))) {
           ws->KillTimer(window, kJoystickTimer);
           ReleaseJoystick();
@@ -377,14 +392,44 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
   return ws->DefWindowProc(w, message, wParam, lParam);
 }
 
-// FIXME: no joystick support yet; start-up then runs without one, as on a machine with none.
+// --- Joystick --------------------------------------------------------------------------------
+
+namespace {
+// Re-acquiring a lost device: a few quick looks per tick, never a wait.
+constexpr int kAcquireAttempts = 3;
+}  // namespace
+
 Status CAppShell::InitJoystick(platform::WindowHandle) {
-  return status::kFail;
+  ReleaseJoystick();
+  input::JoystickSystem* joystick = instance.joystick;
+  if (!joystick) return status::kFail;
+  const Status hr = joystick->Open();
+  Trace("joystick %s", Succeeded(hr) ? "opened" : "not found");
+  return hr;
 }
-void CAppShell::ReleaseJoystick() {}
-Status CAppShell::PollJoystick(double*, double*) {
-  return status::kFail;
+
+void CAppShell::ReleaseJoystick() {
+  if (instance.joystick) instance.joystick->Close();
 }
-Status CAppShell::ReacquireJoystick() {
+
+Status CAppShell::PollJoystick(double* x, double* y) {
+  input::JoystickSystem* joystick = instance.joystick;
+  if (!joystick || !joystick->IsOpen()) return status::kOk;
+  if (Failed(joystick->Poll())) {
+    // Lost: try to get it back; this tick keeps the previous values either way.
+    for (int i = 0; i < kAcquireAttempts && joystick->Acquire() == input::kInputLost; ++i) {
+    }
+    return status::kOk;
+  }
+  input::JoystickState state;
+  if (Status hr = joystick->GetState(&state); Failed(hr)) return hr;
+  *x = input::JoystickAxisValue(state.x);
+  *y = input::JoystickAxisValue(state.y);
   return status::kOk;
+}
+
+Status CAppShell::ReacquireJoystick() {
+  input::JoystickSystem* joystick = instance.joystick;
+  if (!joystick || !joystick->IsOpen()) return status::kOk;
+  return joystick->Acquire();
 }

@@ -1,14 +1,12 @@
 // Textures from image files (BMP and whatever else stb_image reads), and surface copies.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "shell/graphics/graphics.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
-#define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
@@ -71,6 +69,51 @@ std::vector<uint32_t> HalveImage(const std::vector<uint32_t>& src, uint32_t w, u
   return out;
 }
 
+uint32_t Read16(std::span<const uint8_t> b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8;
+}
+uint32_t Read32(std::span<const uint8_t> b, size_t at) {
+  return Read16(b, at) | Read16(b, at + 2) << 16;
+}
+
+uint32_t ReadBigEndian32(std::span<const uint8_t> b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// Whether the file holds what its headers claim. The decoder trusts them and allocates first:
+// a bitmap's missing rows would become zeros, and a PNG chunk claiming gigabytes gets a buffer
+// that size before its bytes are found missing.
+bool HoldsWhatItClaims(std::span<const uint8_t> b) {
+  static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (b.size() >= 8 && std::equal(kPngSignature, kPngSignature + 8, b.begin())) {
+    for (size_t at = 8; at + 8 <= b.size();) {
+      const uint64_t length = ReadBigEndian32(b, at);
+      if (at + 12 + length > b.size()) return false;  // length, type, data, check sum
+      const bool end = std::equal(b.begin() + at + 4, b.begin() + at + 8, "IEND");
+      at += 12 + length;
+      if (end) break;
+    }
+    return true;
+  }
+  if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return true;
+  // An uncompressed bitmap must hold every row it claims.
+  const uint32_t headerSize = Read32(b, 14);
+  uint64_t w, h, bits, compression = 0;
+  if (headerSize == 12) {
+    w = Read16(b, 18), h = Read16(b, 20), bits = Read16(b, 24);
+  } else {
+    if (b.size() < 34) return true;
+    const int32_t sh = int32_t(Read32(b, 22));
+    w = Read32(b, 18), h = uint64_t(sh < 0 ? -int64_t(sh) : sh), bits = Read16(b, 28);
+    compression = Read32(b, 30);
+  }
+  if (compression != 0 && compression != 3) return true;  // 3: bit fields, still plain rows
+  if (w == 0 || h == 0) return true;
+  // The last row's padding may be missing; its pixels may not.
+  const uint64_t rowBytes = (w * bits + 31) / 32 * 4, lastRow = (w * bits + 7) / 8;
+  return b.size() >= 14 + uint64_t(headerSize) + rowBytes * (h - 1) + lastRow;
+}
+
 }  // namespace
 
 Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8_t> bytes,
@@ -78,8 +121,21 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
                                            uint32_t usageBits, Format format, Pool pool, uint32_t,
                                            uint32_t, uint32_t colorKey, TexturePtr* out) {
   if (!device || !out) return status::kInvalidCall;
-  if (bytes.empty()) return kInvalidData;
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
+  // Sizes come from the header and are checked before a pixel is decoded: a few bytes can
+  // claim gigabytes.
   int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 ||
+      h <= 0 || !HoldsWhatItClaims(bytes))
+    return kInvalidData;
+  if (width == 0 || width == kDefault) width = static_cast<uint32_t>(w);
+  if (height == 0 || height == kDefault) height = static_cast<uint32_t>(h);
+  Caps caps;
+  if (Status s = device->GetDeviceCaps(&caps); Failed(s)) return s;
+  if (uint32_t(w) > caps.maxTextureWidth || uint32_t(h) > caps.maxTextureHeight ||
+      width > caps.maxTextureWidth || height > caps.maxTextureHeight)
+    return status::kInvalidCall;
+
   stbi_uc* rgba =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!rgba) return kInvalidData;
@@ -91,8 +147,6 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
   }
   stbi_image_free(rgba);
 
-  if (width == 0 || width == kDefault) width = static_cast<uint32_t>(w);
-  if (height == 0 || height == kDefault) height = static_cast<uint32_t>(h);
   if (format == kFormatUnknown) format = kFormatA8R8G8B8;
   if (width != uint32_t(w) || height != uint32_t(h)) {
     // Nearest texel: the program asks for the image's own size, so this never blurs art.

@@ -6,7 +6,10 @@
 //   sent (the window procedure runs at once);
 // - accelerators are translated by the caller's run loop, never by the backend;
 // - menu commands are posted; opening/closing a menu sends the menu-loop messages;
-// - before each mouse move over the client area the set-cursor request is sent.
+// - before each mouse move over the client area the set-cursor request is sent (first
+//   parameter the window, second the client hit code and the mouse-move message), with the
+//   cursor position already at the move's point; none while the mouse is captured. Left to
+//   default handling it shows the class cursor.
 #pragma once
 
 #include <array>
@@ -25,6 +28,11 @@ enum class MenuHandle : uintptr_t { None = 0 };
 enum class CursorHandle : uintptr_t { None = 0 };
 
 using ColorRef = uint32_t;  // 0x00BBGGRR
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
 
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -64,6 +72,11 @@ constexpr uint32_t kPowerBroadcast = 0x0218;
 constexpr uint32_t kEnterSizeMove = 0x0231;
 constexpr uint32_t kExitSizeMove = 0x0232;
 }  // namespace msg
+
+// Hit-test codes: the low word of kSetCursor's second parameter.
+namespace hit {
+constexpr int kClient = 1;
+}  // namespace hit
 
 // First parameter of kSize.
 namespace size_kind {
@@ -317,6 +330,10 @@ class WindowSystem {
   virtual CursorHandle SetCursor(CursorHandle cursor) = 0;
   // Shows (+1) or hides (-1) the cursor; returns the new display counter. Visible while >= 0.
   virtual int ShowCursor(bool show) = 0;
+  // The cursor position in screen coordinates, and a screen point in a window's client
+  // coordinates.
+  virtual Point GetCursorPos() const = 0;
+  virtual Point ScreenToClient(WindowHandle window, Point screen) const = 0;
   virtual WindowHandle SetCapture(WindowHandle window) = 0;
   virtual bool ReleaseCapture() = 0;
 

@@ -110,9 +110,29 @@ intptr_t WindowSystemCore::DispatchMessage(const Message& message) {
 }
 
 intptr_t WindowSystemCore::DefWindowProc(WindowHandle window, uint32_t message, uintptr_t,
-                                         intptr_t) {
+                                         intptr_t lParam) {
+  // Unanswered, the set-cursor request shows the class cursor.
+  if (message == msg::kSetCursor && LowWord(static_cast<uintptr_t>(lParam)) == hit::kClient) {
+    const WindowData* w = FindWindow(window);
+    if (w && w->classCursor != CursorHandle::None) {
+      SetCursor(w->classCursor);
+      return 1;
+    }
+    return 0;
+  }
   if (message == msg::kClose) DestroyWindow(window);
   return 0;
+}
+
+void WindowSystemCore::PostMouseInput(WindowHandle window, uint32_t message, Point client,
+                                      uintptr_t state, uint32_t modifiers) {
+  const Point origin = ClientOrigin(window);
+  cursorPos_ = Point{origin.x + client.x, origin.y + client.y};
+  // Captured, the window system asks nobody for a cursor.
+  if (message == msg::kMouseMove && capture_ == WindowHandle::None)
+    SendMessage(window, msg::kSetCursor, static_cast<uintptr_t>(window),
+                MakeLong(hit::kClient, static_cast<int>(msg::kMouseMove)));
+  PostInput(Message{window, message, state, MakeLong(client.x, client.y), modifiers});
 }
 
 // --- Windows ----------------------------------------------------------------------------------
@@ -387,6 +407,18 @@ int WindowSystemCore::ShowCursor(bool show) {
   cursorCounter_ += show ? 1 : -1;
   OnCursorChanged();
   return cursorCounter_;
+}
+
+Point WindowSystemCore::ClientOrigin(WindowHandle window) const {
+  const WindowData* w = FindWindow(window);
+  if (!w) return Point{};
+  const Rect frame = AdjustWindowRect(Rect{0, 0, 0, 0}, w->style, w->menu != MenuHandle::None);
+  return Point{w->windowRect.left - frame.left, w->windowRect.top - frame.top};
+}
+
+Point WindowSystemCore::ScreenToClient(WindowHandle window, Point screen) const {
+  const Point origin = ClientOrigin(window);
+  return Point{screen.x - origin.x, screen.y - origin.y};
 }
 
 WindowHandle WindowSystemCore::SetCapture(WindowHandle window) {

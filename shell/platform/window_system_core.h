@@ -62,6 +62,8 @@ class WindowSystemCore : public WindowSystem {
   CursorHandle LoadCursor(const ResourceModule& module, int id) override;
   CursorHandle SetCursor(CursorHandle cursor) override;
   int ShowCursor(bool show) override;
+  Point GetCursorPos() const override { return cursorPos_; }
+  Point ScreenToClient(WindowHandle window, Point screen) const override;
   WindowHandle SetCapture(WindowHandle window) override;
   bool ReleaseCapture() override;
 
@@ -74,6 +76,11 @@ class WindowSystemCore : public WindowSystem {
   // --- For backends and tests --------------------------------------------------------------
   // Queues an input event with the modifier state it was generated with.
   void PostInput(const Message& message) { queue_.push_back(message); }
+  // A mouse event at a client point, by the rules both backends keep: the cursor moves there,
+  // a move over an uncaptured window sends the set-cursor request first, then the event is
+  // posted.
+  void PostMouseInput(WindowHandle window, uint32_t message, Point client, uintptr_t state,
+                      uint32_t modifiers);
   CursorHandle currentCursor() const { return cursor_; }
   int cursorCounter() const { return cursorCounter_; }
   WindowHandle captureWindow() const { return capture_; }
@@ -112,6 +119,8 @@ class WindowSystemCore : public WindowSystem {
   virtual void OnWindowDestroyed(WindowHandle) {}
   virtual void OnWindowTextChanged(WindowHandle, const std::string&) {}
   virtual void OnCursorChanged() {}
+  // Where a window's client area starts on the screen.
+  virtual Point ClientOrigin(WindowHandle window) const;
   WindowHandle focus_ = WindowHandle::None;
 
  private:
@@ -142,6 +151,7 @@ class WindowSystemCore : public WindowSystem {
   CursorHandle cursor_ = CursorHandle::None;
   int cursorCounter_ = 0;
   WindowHandle capture_ = WindowHandle::None;
+  Point cursorPos_;
   uint32_t lastError_ = 0;
 };
 

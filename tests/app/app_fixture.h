@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,13 +18,17 @@
 #error "tests of the program need WINGLOFT_DATA_DIR (the build's data folder)"
 #endif
 
-class AppFixture : public ::testing::Test {
+// WindowSystem: the headless one, or a test's own kind of it (a clock that moves by itself).
+template <class WindowSystem = platform::HeadlessWindowSystem>
+class BasicAppFixture : public ::testing::Test {
  protected:
-  platform::HeadlessWindowSystem ws;
+  WindowSystem ws;
   ProgramResources resources;
   std::unique_ptr<CDesignApp> app = std::make_unique<CDesignApp>();
   std::shared_ptr<gfx::recording::Log> log;
   gfx::recording::Options options;
+  // Another graphics system to run on (the GL one); the recording one when empty.
+  std::function<gfx::GraphicsSystemPtr()> createGraphics;
 
   // Creates the program; the window and device exist afterwards.
   Status CreateApp() {
@@ -31,7 +36,9 @@ class AppFixture : public ::testing::Test {
     ModuleInstance mi;
     mi.windowSystem = &ws;
     mi.resources = &resources;
-    mi.createGraphics = [this] { return gfx::recording::CreateGraphicsSystem(options, &log); };
+    mi.createGraphics = createGraphics ? createGraphics : [this] {
+      return gfx::recording::CreateGraphicsSystem(options, &log);
+    };
     return app->Create(mi);
   }
 
@@ -52,3 +59,5 @@ class AppFixture : public ::testing::Test {
     }
   }
 };
+
+using AppFixture = BasicAppFixture<>;

@@ -65,7 +65,8 @@ TEST(DesignApp, FreshObjectHasItsStartingState) {
       app.dragEnded,          app.shiftDown,         app.controlDown,     app.heightChanged,
   };
   for (size_t i = 0; i < std::size(zeroFlags); ++i) EXPECT_EQ(zeroFlags[i], 0) << i;
-  for (auto f : app.swatchUndoPending) EXPECT_EQ(f, 0);
+  for (const auto& swatch : app.swatchUndoPending)
+    for (auto f : swatch) EXPECT_EQ(f, 0);
 
   const gfx::Matrix* matrices[] = {
       &app.fuselageWorld, &app.wingWorld,     &app.stabWorld,  &app.plane2World,

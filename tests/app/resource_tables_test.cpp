@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/design_app.h"
+#include "app/program_resources.h"
+#include "shell/graphics/recording/recording_backend.h"
 #include "shell/platform/window_system.h"
 
 namespace {
@@ -77,22 +80,117 @@ TEST(ResourceTables, MainMenu) {
   EXPECT_EQ(actual, expected);
 }
 
-TEST(ResourceTables, Accelerators) {
+// The key a menu text names after its tab ("F10", "1", "P"), as a virtual key; 0 for none.
+int KeyOfMenuText(const std::string& text) {
+  const size_t tab = text.find('\t');
+  if (tab == std::string::npos) return 0;
+  const size_t start = text.find_first_not_of(' ', tab + 1);
+  if (start == std::string::npos) return -1;
+  const std::string key = text.substr(start);
+  if (key.size() == 1) return static_cast<unsigned char>(key[0]);
+  if (key[0] == 'F') return platform::vk::kF1 + std::stoi(key.substr(1)) - 1;
+  return -1;
+}
+
+void MenuCommands(const std::vector<platform::MenuItem>& items,
+                  std::vector<const platform::MenuItem*>& out) {
+  for (const auto& item : items) {
+    if (item.popup.empty())
+      out.push_back(&item);
+    else
+      MenuCommands(item.popup, out);
+  }
+}
+
+TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
   namespace vk = platform::vk;
-  const std::map<int, int> expected = {
-      {'1', 40035},           {'2', 40036},          {'B', 40040},          {'D', 40063},
-      {'N', 40044},           {'P', 40045},          {'R', 40041},          {'T', 40039},
-      {vk::kF9, 40031},       {vk::kNumpad1, 40035}, {vk::kNumpad2, 40036}, {vk::kAdd, 40042},
-      {vk::kSubtract, 40043}, {'O', 40066},          {'Q', 40006},          {'S', 40038},
-      {'V', 40067},           {vk::kF10, 40032},     {vk::kF1, 40007},      {vk::kF2, 40008},
-      {vk::kF3, 40011},       {vk::kF4, 40013},      {vk::kF5, 40012},      {vk::kF6, 40014},
-      {vk::kF7, 40026},       {vk::kF8, 40027},      {vk::kF11, 40033},
-  };
   const auto& table = MainAccelerators();
   EXPECT_EQ(table.id, 113);
-  std::map<int, int> actual;
-  for (const auto& a : table.entries) EXPECT_TRUE(actual.emplace(a.virtualKey, a.command).second);
-  EXPECT_EQ(actual, expected);
+  std::map<int, int> commandOfKey;
+  for (const auto& a : table.entries)
+    EXPECT_TRUE(commandOfKey.emplace(a.virtualKey, a.command).second)
+        << "key twice: " << a.virtualKey;
+
+  std::vector<const platform::MenuItem*> items;
+  MenuCommands(MainMenuTemplate().popups, items);
+  std::map<int, int> keyedItems;  // command -> key of its menu text
+  for (const platform::MenuItem* item : items) {
+    const int key = KeyOfMenuText(item->text);
+    ASSERT_GE(key, 0) << "unreadable key text: " << item->text;
+    if (key == 0) continue;
+    keyedItems[item->command] = key;
+    ASSERT_TRUE(commandOfKey.count(key)) << "no accelerator for " << item->text;
+    EXPECT_EQ(commandOfKey[key], item->command) << item->text;
+  }
+  // Every accelerator is named by a menu item, except the two speed keys and the numeric-pad
+  // twins of 1 and 2, which send what the main keys send.
+  for (const auto& [key, command] : commandOfKey) {
+    if (key == vk::kAdd || key == vk::kSubtract) {
+      EXPECT_EQ(command, key == vk::kAdd ? 40042 : 40043);
+      continue;
+    }
+    if (key == vk::kNumpad1 || key == vk::kNumpad2) {
+      EXPECT_EQ(command, commandOfKey[key == vk::kNumpad1 ? '1' : '2']);
+      continue;
+    }
+    ASSERT_TRUE(keyedItems.count(command)) << "accelerator without menu text: " << key;
+    EXPECT_EQ(keyedItems[command], key);
+  }
+  EXPECT_EQ(commandOfKey.size(), 27u);
+  // The speed commands have no menu item.
+  for (const platform::MenuItem* item : items) {
+    EXPECT_NE(item->command, 40042);
+    EXPECT_NE(item->command, 40043);
+  }
+}
+
+TEST(ResourceTables, CommandTableHasEachCommandOnceAndEveryEntryIsUsed) {
+  std::vector<const platform::MenuItem*> items;
+  MenuCommands(MainMenuTemplate().popups, items);
+  std::map<int, int> menuCount;
+  for (const platform::MenuItem* item : items) ++menuCount[item->command];
+  std::map<int, int> seen;
+  for (const CommandEntry& c : CommandTable()) {
+    EXPECT_EQ(++seen[c.id], 1) << c.id;
+    const bool hasKey = c.keys[0] != 0 || c.keys[1] != 0;
+    EXPECT_TRUE(c.menuText || hasKey) << c.id;
+    const auto inMenu = menuCount.find(c.id);
+    EXPECT_EQ(inMenu == menuCount.end() ? 0 : inMenu->second, c.menuText ? 1 : 0) << c.id;
+  }
+  // Menu items are unique commands too.
+  for (const auto& [command, count] : menuCount) EXPECT_EQ(count, 1) << command;
+}
+
+// Every bitmap the program loads by id is there and decodes.
+TEST(ResourceTables, EveryBitmapIdResolvesAndDecodes) {
+  ProgramResources resources;
+  auto system = gfx::recording::CreateGraphicsSystem({});
+  gfx::PresentParameters pp;
+  pp.windowed = 1;
+  gfx::DevicePtr device;
+  ASSERT_EQ(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
+                                 gfx::behaviour::kSoftwareVertexProcessing, &pp, &device),
+            status::kOk);
+  std::vector<int> ids(kUiTextureIds.begin(), kUiTextureIds.end());
+  ids.insert(ids.end(), kSpriteTextureIds.begin(), kSpriteTextureIds.end());
+  for (int model = 1; model <= kModelCount; ++model)
+    for (int surface = 0; surface < kSurfaceCount; ++surface) {
+      const StatusOr<int> id = DefaultBitmapId(model, surface);
+      ASSERT_TRUE(id.ok()) << model << " " << surface;
+      ids.push_back(id.value);
+    }
+  for (int id : ids) {
+    SCOPED_TRACE(id);
+    ASSERT_FALSE(resources.FindBitmap(id).empty());
+    gfx::TexturePtr texture;
+    ASSERT_EQ(gfx::D3DXCreateTextureFromResourceExA(device.get(), &resources, id, gfx::kDefault,
+                                                    gfx::kDefault, 1, 0, gfx::kFormatUnknown,
+                                                    gfx::kPoolManaged, gfx::kDefault, gfx::kDefault,
+                                                    0, &texture),
+              status::kOk);
+    EXPECT_GT(texture->level(0).width, 0u);
+    EXPECT_GT(texture->level(0).height, 0u);
+  }
 }
 
 std::vector<std::string> StaticTexts(const platform::DialogTemplate& d) {

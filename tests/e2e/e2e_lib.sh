@@ -10,11 +10,20 @@
 #   e2e_no_log ERE [FROM]         fails when a line after FROM matches
 #   e2e_shot NAME                 screenshot of the whole screen into OUTDIR/NAME/NAME.png
 #   e2e_pixel FILE X Y            prints a pixel as R,G,B
+#   e2e_shot_until NAME X Y OP RGB [SECS]  screenshots until the pixel at X Y is (OP "=") or
+#                                 is not (OP "!=") the colour R,G,B; the last shot stays
+#   e2e_wait_windows REGEX N [SECS] waits until N visible windows have a matching title
+#   e2e_wait_windows_at_most REGEX N [SECS]  ... until no more than N have
+#   e2e_wait_active REGEX [SECS] [FROM] waits for the backend's report that a window whose
+#                                 "Class \"title\"" matches became active (keys reach it)
 #   e2e_wait_exit [SECS]          waits for the program to end and sets APP_STATUS
 #   e2e_fail MESSAGE              reports and exits 1 (the cleanup stops Xvfb and the program)
 #   e2e_menu_centre TITLE         prints the centre and bottom of a menu-bar title (X Y BOTTOM),
 #                                 from the backend's trace (WINGLOFT_QT_TRACE=1)
 # Every wait is bounded; CTest adds its own timeout on top.
+
+# The background of Qt's dialogs and message boxes (the style's window colour).
+dialog_colour='239,239,239'
 
 E2E_OUT=""
 E2E_LOG=""
@@ -66,7 +75,7 @@ e2e_start_display() {
     >"$E2E_OUT/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local i
-  for i in $(seq 200); do
+  for i in $(seq 400); do
     [ -s "$numberFile" ] && break
     kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.05
@@ -96,7 +105,7 @@ e2e_wait_window() {
 e2e_mark() { wc -l <"$E2E_LOG" | tr -d ' '; }
 
 e2e_wait_log() {
-  local pattern=$1 secs=${2:-10} from=${3:-0} line end
+  local pattern=$1 secs=${2:-20} from=${3:-0} line end
   end=$(($(date +%s%N) + secs * 1000000000))
   while [ "$(date +%s%N)" -lt "$end" ]; do
     line=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E -m 1 -e "$pattern")
@@ -120,6 +129,47 @@ e2e_shot() { import -window root "$E2E_OUT/$1.png"; }
 
 e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+e2e_shot_until() {
+  local name=$1 x=$2 y=$3 op=$4 rgb=$5 secs=${6:-20} end px
+  end=$(($(date +%s%N) + secs * 1000000000))
+  while :; do
+    e2e_shot "$name"
+    px=$(e2e_pixel "$E2E_OUT/$name.png" "$x" "$y")
+    if [ "$op" = "=" ] && [ "$px" = "$rgb" ]; then return 0; fi
+    if [ "$op" = "!=" ] && [ "$px" != "$rgb" ]; then return 0; fi
+    [ "$(date +%s%N)" -lt "$end" ] || break
+    sleep 0.05
+  done
+  echo "pixel $x $y of $name is $px" >&2
+  return 1
+}
+
+e2e_wait_windows() {
+  local pattern=$1 count=$2 secs=${3:-20} end n
+  end=$(($(date +%s%N) + secs * 1000000000))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    n=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | wc -l)
+    [ "$n" -ge "$count" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+e2e_wait_windows_at_most() {
+  local pattern=$1 count=$2 secs=${3:-20} end n
+  end=$(($(date +%s%N) + secs * 1000000000))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    n=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | wc -l)
+    [ "$n" -le "$count" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+e2e_wait_active() {
+  e2e_wait_log "^qt-trace: activated $1" "${2:-20}" "${3:-0}" >/dev/null
 }
 
 e2e_wait_exit() {

@@ -14,16 +14,36 @@ start_program() {
   e2e_start_display
   WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$program"
   main_window=$(e2e_wait_window '^Wingloft' 30) || e2e_fail "the window did not appear"
-  # Until the art has cursor 188 its absence is reported in a box; OK dismisses it.
-  if e2e_wait_log '^qt-trace: messagebox shown title "Load Cursor FAILED"' 3 >/dev/null; then
-    grep -q -F 'qt-trace: messagebox text "Error Code: 1814"' "$E2E_LOG" || e2e_fail "cursor box text"
-    sleep 0.3
-    xdotool key Return
-    e2e_wait_log '^qt-trace: messagebox result 1' 5 >/dev/null || e2e_fail "cursor box did not close"
-  fi
   e2e_wait_log '^shell: created' 30 >/dev/null || e2e_fail "start-up did not finish"
   e2e_wait_log '^shell: frames 30$' 30 >/dev/null || e2e_fail "no frames are presented"
-  e2e_wait_log '^qt-trace: menubar "&Help" at' 5 >/dev/null || e2e_fail "no menu bar"
+  e2e_wait_log '^qt-trace: menubar "&Help" at' 15 >/dev/null || e2e_fail "no menu bar"
+  local shown
+  shown=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 15) || e2e_fail "no window report"
+  read -r client_x client_y client_w client_h <<<"$(sed -E 's/.*client origin ([-0-9]+) ([-0-9]+) size ([0-9]+) ([0-9]+).*/\1 \2 \3 \4/' <<<"$shown")"
+  # Start-up needs no box (the art has everything), so none may have come up.
+  e2e_no_log '^qt-trace: messagebox'
+}
+
+# A device frame has reached the window: its bottom-left corner shows what the device drew
+# there in the first frame (the shell's trace reads it back; the welcome screen's background
+# stays there until a key or a click).
+expect_device_frame() {
+  local line argb rgb
+  line=$(e2e_wait_log "^shell: ${2:-first frame} corner 0x" 20 "${3:-0}") || e2e_fail "no ${2:-first frame}"
+  argb=$(sed -E 's/.* 0x([0-9A-F]{8})$/\1/' <<<"$line")
+  rgb="$((16#${argb:2:2})),$((16#${argb:4:2})),$((16#${argb:6:2}))"
+  e2e_shot_until "$1" $((client_x + 2)) $((client_y + client_h - 3)) '=' "$rgb" ||
+    e2e_fail "the window does not show the device's frame ($rgb)"
+}
+
+# Screenshot once a traced box is painted: the inside of its bottom-left corner shows the
+# dialog background.
+shot_dialog() {
+  local name=$1 id=$2 from=$3 line x y w h
+  line=$(e2e_wait_log "^qt-trace: dialog $id shown title .* client " 20 "$from") || e2e_fail "dialog $id not shown"
+  read -r x y w h <<<"$(sed -E 's/.* client ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)$/\1 \2 \3 \4/' <<<"$line")"
+  e2e_shot_until "$name" $((x + 3)) $((y + h - 3)) '=' "$dialog_colour" ||
+    e2e_fail "dialog $id is not on screen"
 }
 
 
@@ -32,7 +52,7 @@ open_help() {
   from=$(e2e_mark)
   read -r cx cy _ <<<"$(e2e_menu_centre '&Help')"
   xdotool mousemove "$cx" "$cy" click 1
-  e2e_wait_log '^qt-trace: popup "&Help"' 5 "$from" >/dev/null || e2e_fail "Help did not open"
+  e2e_wait_log '^qt-trace: popup "&Help"' 15 "$from" >/dev/null || e2e_fail "Help did not open"
 }
 
 case "$case_name" in
@@ -40,9 +60,11 @@ case "$case_name" in
     start_program
     title=$(xdotool getwindowname "$main_window")
     [ "$title" = "Wingloft" ] || [[ "$title" == "Wingloft - Plane #1"* ]] || e2e_fail "title: $title"
-    grep -q -E '^shell: created, device "HAL \(sw vp\): .*llvmpipe|^shell: created, device "(HAL|REF)' \
-      "$E2E_LOG" || e2e_fail "device label missing"
-    e2e_shot started
+    # Under Xvfb the display's OpenGL is Mesa's llvmpipe: the hardware device, labelled with
+    # its renderer string.
+    grep -q -E '^shell: created, device "HAL \((sw|hw|mixed|pure hw) vp\): llvmpipe \(' "$E2E_LOG" ||
+      e2e_fail "device label: $(grep -m 1 '^shell: created' "$E2E_LOG")"
+    expect_device_frame started
     ;;
 
   about)
@@ -50,18 +72,19 @@ case "$case_name" in
     open_help
     from=$(e2e_mark)
     xdotool key a
-    e2e_wait_log '^qt-trace: dialog 145 button "OK" default 1' 10 "$from" >/dev/null ||
+    e2e_wait_log '^qt-trace: dialog 145 button "OK" default 1' 20 "$from" >/dev/null ||
       e2e_fail "About box not shown"
     grep -q '^qt-trace: dialog 145 shown title "Wingloft"' "$E2E_LOG" || e2e_fail "About title"
     texts=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep '^qt-trace: dialog 145 text ')
     [ "$texts" = 'qt-trace: dialog 145 text "Wingloft  Demo \nVersion 1.3"' ] ||
       e2e_fail "About texts: $texts"
-    sleep 0.3
-    e2e_shot about
+    e2e_wait_log '^qt-trace: activated QDialog "Wingloft"' 20 "$from" >/dev/null ||
+      e2e_fail "About box not active"
+    shot_dialog about 145 "$from"
     ok=$(grep -m 1 '^qt-trace: dialog 145 button "OK"' "$E2E_LOG" | sed -E 's/.* at ([0-9]+) ([0-9]+)$/\1 \2/')
     read -r bx by <<<"$ok"
     xdotool mousemove "$bx" "$by" click 1
-    e2e_wait_log '^qt-trace: dialog 145 result 1' 5 "$from" >/dev/null || e2e_fail "OK did not close"
+    e2e_wait_log '^qt-trace: dialog 145 result 1' 15 "$from" >/dev/null || e2e_fail "OK did not close"
     # The pause around the box has ended: frames go on.
     n=$(grep -c '^shell: frames' "$E2E_LOG")
     e2e_wait_log "^shell: frames $(((n + 2) * 30))\$" 30 >/dev/null || e2e_fail "frames stopped"
@@ -74,14 +97,15 @@ case "$case_name" in
       open_help
       from=$(e2e_mark)
       xdotool key "$key"
-      e2e_wait_log "^qt-trace: dialog $id button \"OK\" default 1" 10 "$from" >/dev/null ||
+      e2e_wait_log "^qt-trace: dialog $id button \"OK\" default 1" 20 "$from" >/dev/null ||
         e2e_fail "dialog $id not shown"
       n=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c "^qt-trace: dialog $id text ")
       [ "$n" = "$count" ] || e2e_fail "dialog $id shows $n texts, not $count"
-      sleep 0.3
-      e2e_shot "dialog_$id"
+      e2e_wait_log '^qt-trace: activated QDialog ' 20 "$from" >/dev/null ||
+        e2e_fail "dialog $id not active"
+      shot_dialog "dialog_$id" "$id" "$from"
       xdotool key Escape
-      e2e_wait_log "^qt-trace: dialog $id result 2" 5 "$from" >/dev/null ||
+      e2e_wait_log "^qt-trace: dialog $id result 2" 15 "$from" >/dev/null ||
         e2e_fail "Escape did not close dialog $id"
     done
     ;;
@@ -103,7 +127,12 @@ case "$case_name" in
     [ "$size" != "1150x712" ] || e2e_fail "reset kept the old size"
     n=$(grep -c '^shell: frames' "$E2E_LOG")
     e2e_wait_log "^shell: frames $(((n + 2) * 30))\$" 30 >/dev/null || e2e_fail "frames stopped after the reset"
-    e2e_shot resized
+    # The new back buffer fills the new client area.
+    line=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -m 1 '^shell: device reset to')
+    read -r rw rh <<<"$(sed -E 's/.* to ([0-9]+)x([0-9]+)$/\1 \2/' <<<"$line")"
+    [ "$rw" = 900 ] || e2e_fail "reset to width $rw, not 900"
+    client_h=$rh
+    expect_device_frame resized "frame after reset" "$from"
     xdotool key q
     e2e_wait_exit 15 || e2e_fail "the program did not end after Q"
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"

@@ -231,26 +231,26 @@ void ReportFile(const char* what, const FileDialogResult& r) {
 void Command(WindowHandle window, int id) {
   WindowSystem& ws = *demo.ws;
   switch (id) {
-    case 40006:  // Exit
+    case command::kExit:
       ws.SendMessage(window, msg::kClose, 0, 0);
       break;
-    case 40009:
-    case 40028:
-    case 40065: {
-      const int dialog = id == 40009   ? resource_id::kAboutDialog
-                         : id == 40028 ? resource_id::kDemoHelpDialog
-                                       : resource_id::kWorkshopHelpDialog;
+    case command::kAbout:
+    case command::kDemoHelp:
+    case command::kWorkshopHelp: {
+      const int dialog = id == command::kAbout      ? resource_id::kAboutDialog
+                         : id == command::kDemoHelp ? resource_id::kDemoHelpDialog
+                                                    : resource_id::kWorkshopHelpDialog;
       const int result = ws.DialogBox(demo.resources, dialog, window);
       std::printf("dialog %d returned %d\n", dialog, result);
       break;
     }
-    case 40029: {  // a box with OK and Cancel, no caption given
+    case command::kControlPanel: {  // a box with OK and Cancel, no caption given
       const int result = ws.MessageBox(window, "Proceed with the test?", nullptr,
                                        mb::kOkCancel | mb::kIconQuestion);
       std::printf("messagebox returned %d\n", result);
       break;
     }
-    case 40013: {
+    case command::kChooseColor: {
       const std::array<ColorRef, 16> before = demo.customColors;
       const bool confirmed = ws.ChooseColor(window, &demo.color, &demo.customColors);
       std::printf("color confirmed=%d color=%08x custom=", confirmed ? 1 : 0, demo.color);
@@ -261,19 +261,19 @@ void Command(WindowHandle window, int id) {
       std::printf(" changed=%d\n", changed);
       break;
     }
-    case 40066:
+    case command::kOpenAircraftFile:
       ReportFile("open", ws.GetOpenFileName(AircraftFileRequest(false)));
       break;
-    case 40067:
+    case command::kSaveAircraftFile:
       ReportFile("save", ws.GetSaveFileName(AircraftFileRequest(true)));
       break;
-    case 40035: {  // toggles the mark on Models > Cap 232
+    case command::kPlane1: {  // toggles the mark on Models > Cap 232
       demo.modelChecked = !demo.modelChecked;
       ws.CheckMenuItem(ws.GetMenu(window), 40064, demo.modelChecked);
       std::printf("check 40064 %d\n", demo.modelChecked ? 1 : 0);
       break;
     }
-    case 40041: {  // a resize asked for by the program
+    case command::kResetView: {  // a resize asked for by the program
       const Rect r = ws.GetWindowRect(window);
       ws.SetWindowPos(window, Rect{r.left, r.top, r.left + 800, r.top + 600});
       const Rect c = ws.GetClientRect(window);
@@ -327,12 +327,17 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
       std::printf("proc %s kind=%lu w=%d h=%d\n", name, static_cast<unsigned long>(wParam),
                   LowWord(lParam), HighWord(lParam));
       return 0;
-    case msg::kSetCursor:
-      std::printf("proc %s\n", name);
+    case msg::kSetCursor: {
+      // Where the cursor is by the time the request comes: the move's own point.
+      const Point at = ws.ScreenToClient(window, ws.GetCursorPos());
+      std::printf("proc %s window=%lu hit=%u message=%u x=%d y=%d\n", name,
+                  static_cast<unsigned long>(wParam), LowWord(static_cast<uintptr_t>(lParam)),
+                  HighWord(static_cast<uintptr_t>(lParam)), at.x, at.y);
       ws.SetCursor(demo.cursorMode == CursorMode::Wait    ? ws.LoadCursor(SystemCursor::Wait)
                    : demo.cursorMode == CursorMode::Image ? demo.imageCursor
                                                           : ws.LoadCursor(SystemCursor::Arrow));
       return 1;
+    }
     case msg::kGetMinMaxInfo: {
       auto* info = reinterpret_cast<MinMaxInfo*>(lParam);
       const Rect desktop = ws.GetDesktopRect();

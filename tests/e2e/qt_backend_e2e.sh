@@ -20,12 +20,12 @@ start_demo() {
   e2e_start_display
   WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$demo" "$@"
   main_window=$(e2e_wait_window "$title" 20) || e2e_fail "the demo window did not appear"
-  e2e_wait_log '^qt-trace: menubar "&Help"' 10 >/dev/null || e2e_fail "no menu bar report"
+  e2e_wait_log '^qt-trace: menubar "&Help"' 20 >/dev/null || e2e_fail "no menu bar report"
   local origin
-  origin=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 5) || e2e_fail "no window report"
+  origin=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 15) || e2e_fail "no window report"
   read -r client_x client_y <<<"$(sed -E 's/.*client origin ([-0-9]+) ([-0-9]+).*/\1 \2/' <<<"$origin")"
   # Input goes to the window under test.
-  e2e_wait_log '^proc setfocus' 10 >/dev/null || e2e_fail "the window never got the focus"
+  e2e_wait_log '^proc setfocus' 20 >/dev/null || e2e_fail "the window never got the focus"
 }
 
 
@@ -34,15 +34,26 @@ open_popup() {
   from=$(e2e_mark)
   read -r cx cy bottom <<<"$(e2e_menu_centre "$1")"
   xdotool mousemove "$cx" "$cy" click 1
-  e2e_wait_log "^qt-trace: popup \"$1\"" 5 "$from" >/dev/null || e2e_fail "popup $1 did not open"
-  e2e_wait_log '^proc entermenuloop' 5 "$from" >/dev/null || e2e_fail "no menu-loop start for $1"
+  e2e_wait_log "^qt-trace: popup \"$1\"" 15 "$from" >/dev/null || e2e_fail "popup $1 did not open"
+  e2e_wait_log '^proc entermenuloop' 15 "$from" >/dev/null || e2e_fail "no menu-loop start for $1"
 }
 
 close_popup() {
   local from
   from=$(e2e_mark)
   xdotool key Escape
-  e2e_wait_log '^proc exitmenuloop' 5 "$from" >/dev/null || e2e_fail "no menu-loop end"
+  e2e_wait_log '^proc exitmenuloop' 15 "$from" >/dev/null || e2e_fail "no menu-loop end"
+}
+
+# Screenshot once a traced box is painted: the inside of its bottom-left corner shows the
+# dialog background.
+shot_dialog() {
+  local name=$1 tag=$2 from=$3 line x y w h
+  [[ "$tag" =~ ^[0-9]+$ ]] && tag="dialog $tag"
+  line=$(e2e_wait_log "^qt-trace: $tag shown title .* client " 20 "$from") || e2e_fail "$tag not shown"
+  read -r x y w h <<<"$(sed -E 's/.* client ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)$/\1 \2 \3 \4/' <<<"$line")"
+  e2e_shot_until "$name" $((x + 3)) $((y + h - 3)) '=' "$dialog_colour" ||
+    e2e_fail "$tag is not on screen"
 }
 
 line_of() { grep -n -E -m 1 -e "$1" "$E2E_LOG" | cut -d: -f1; }
@@ -50,7 +61,7 @@ line_of() { grep -n -E -m 1 -e "$1" "$E2E_LOG" | cut -d: -f1; }
 case "$case_name" in
   surface)
     start_demo --no-cursor-art
-    gl=$(e2e_wait_log '^gl version' 10) || e2e_fail "no GL context on the window"
+    gl=$(e2e_wait_log '^gl version' 20) || e2e_fail "no GL context on the window"
     grep -q 'Core Profile' <<<"$gl" || e2e_fail "not a core profile: $gl"
     major=$(sed -E 's/^gl version "([0-9]+)\.([0-9]+).*/\1/' <<<"$gl")
     minor=$(sed -E 's/^gl version "([0-9]+)\.([0-9]+).*/\2/' <<<"$gl")
@@ -60,8 +71,8 @@ case "$case_name" in
       e2e_fail "client area is not 1150x712 on a 1280x1024 desktop"
     # Timer 0 at 33 ms: 30 ticks take about a second.
     start=$(date +%s%N)
-    e2e_wait_log '^timer ticks=60' 10 >/dev/null || e2e_fail "window timer messages do not arrive"
-    e2e_wait_log '^timer ticks=90' 10 >/dev/null || e2e_fail "window timer messages stopped"
+    e2e_wait_log '^timer ticks=60' 20 >/dev/null || e2e_fail "window timer messages do not arrive"
+    e2e_wait_log '^timer ticks=90' 20 >/dev/null || e2e_fail "window timer messages stopped"
     e2e_shot window
     px=$(e2e_pixel "$E2E_OUT/window.png" $((client_x + 300)) $((client_y + 300)))
     [ "$px" = "$client_colour" ] || e2e_fail "client area shows $px, not the presented frame"
@@ -70,10 +81,10 @@ case "$case_name" in
   surface_after_egl)
     # Another GL context current on the thread must not keep the window's from working.
     start_demo --egl-first
-    e2e_wait_log '^surfaceless egl current 1' 5 >/dev/null || e2e_fail "no surfaceless EGL context"
-    e2e_wait_log '^gl version "[0-9.]+ \(Core Profile\)' 10 >/dev/null ||
+    e2e_wait_log '^surfaceless egl current 1' 15 >/dev/null || e2e_fail "no surfaceless EGL context"
+    e2e_wait_log '^gl version "[0-9.]+ \(Core Profile\)' 20 >/dev/null ||
       e2e_fail "the window's context could not be made current after the EGL one"
-    e2e_wait_log '^timer ticks=30 frames=[1-9]' 10 >/dev/null || e2e_fail "no frames drawn"
+    e2e_wait_log '^timer ticks=30 frames=[1-9]' 20 >/dev/null || e2e_fail "no frames drawn"
     e2e_shot window
     px=$(e2e_pixel "$E2E_OUT/window.png" $((client_x + 300)) $((client_y + 300)))
     [ "$px" = "$client_colour" ] || e2e_fail "client area shows $px, not the presented frame"
@@ -99,23 +110,48 @@ case "$case_name" in
       open_popup "$t"
       items=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -F -m 1 "qt-trace: popup \"$t\"")
       grep -q -F "items ${first_item[$t]}" <<<"$items" || e2e_fail "popup $t: $items"
-      sleep 0.3
-      e2e_shot "popup_$n"
       read -r cx cy bottom <<<"$(e2e_menu_centre "$t")"
-      px=$(e2e_pixel "$E2E_OUT/popup_$n.png" "$cx" $((bottom + 10)))
-      [ "$px" != "$client_colour" ] || e2e_fail "popup $t is not on screen"
+      e2e_shot_until "popup_$n" "$cx" $((bottom + 10)) '!=' "$client_colour" ||
+        e2e_fail "popup $t is not on screen"
       close_popup
     done
     # The View popup lists all fourteen items with their key texts.
     grep -q -F 'popup "&View" items "&Design Workshop\t D" "&Background\t F1" "B&uttons\t F2" "&Paint Booth\t F3" "&Choose Color\t F4" "&Next\t F5" "P&revious\t F6" "R&otate\t F7" "&Undo\t F8" "R&eload Bitmaps\t F9" "&Side by side\t F10" "&Flight Simulator\t F11" "Plane #&1\t 1" "Plane #&2\t 2"' "$E2E_LOG" ||
       e2e_fail "View popup items differ"
-    # A check mark set by the program shows in Models.
+    # A check mark set by the program shows in Models: the mark's corner of the item, blank
+    # before, has dark pixels after.
+    mark_area() {
+      local line x y w h
+      line=$(e2e_wait_log '^qt-trace: popup "M&odels" item "&Cap 232" at' 15 "$1") ||
+        e2e_fail "no geometry for the Cap 232 item"
+      read -r x y w h <<<"$(sed -E 's/.* at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+) .*/\1 \2 \3 \4/' <<<"$line")"
+      echo "$h" "$x" "$y" "$(sed -E 's/.*checked ([01])$/\1/' <<<"$line")"
+    }
+    # The darkest grey in the item's check column (inside the popup's border).
+    darkest() { convert "$E2E_OUT/$1.png" -crop "$(($2 - 8))x$(($2 - 8))+$(($3 + 4))+$(($4 + 4))" -colorspace Gray -format '%[fx:int(255*minima)]' info:; }
+    from=$(e2e_mark)
+    open_popup 'M&odels'
+    read -r h mx my checked <<<"$(mark_area "$from")"
+    [ "$checked" = 0 ] || e2e_fail "Cap 232 checked before the program checked it"
+    e2e_shot_until models_unchecked $((mx + h / 2)) $((my + h / 2)) '!=' "$client_colour" ||
+      e2e_fail "Models popup not on screen"
+    blank=$(darkest models_unchecked "$h" "$mx" "$my")
+    close_popup
     from=$(e2e_mark)
     xdotool key 1
-    e2e_wait_log '^check 40064 1' 5 "$from" >/dev/null || e2e_fail "check command not handled"
+    e2e_wait_log '^check 40064 1' 15 "$from" >/dev/null || e2e_fail "check command not handled"
     open_popup 'M&odels'
-    sleep 0.3
-    e2e_shot models_checked
+    read -r h mx my checked <<<"$(mark_area "$from")"
+    [ "$checked" = 1 ] || e2e_fail "the Qt action of Cap 232 is not checked"
+    end=$(($(date +%s%N) + 10000000000))
+    while :; do
+      e2e_shot models_checked
+      marked=$(darkest models_checked "$h" "$mx" "$my")
+      [ "$marked" -lt 100 ] && break
+      [ "$(date +%s%N)" -lt "$end" ] || e2e_fail "no check mark drawn (darkest $marked, unchecked $blank)"
+      sleep 0.05
+    done
+    [ "$blank" -gt 150 ] || e2e_fail "the unchecked item already shows a dark mark ($blank)"
     close_popup
     ;;
 
@@ -123,19 +159,21 @@ case "$case_name" in
     start_demo
     from=$(e2e_mark)
     xdotool key F1
-    e2e_wait_log '^proc command id=40007 accelerator=1' 5 "$from" >/dev/null ||
+    e2e_wait_log '^proc command id=40007 accelerator=1' 15 "$from" >/dev/null ||
       e2e_fail "F1 did not reach the program as command 40007"
-    sleep 0.2
+    # Input keeps its order: once a later key is in, F1 cannot still come as a key-down.
+    xdotool key x
+    e2e_wait_log '^proc keydown key=88 ' 15 "$from" >/dev/null || e2e_fail "x missing"
     e2e_no_log '^proc keydown key=112 ' "$from"
     # Accelerators are plain keys: with SHIFT the key goes to the key handlers.
     from=$(e2e_mark)
     xdotool key shift+F1
-    e2e_wait_log '^proc keydown key=112 ' 5 "$from" >/dev/null || e2e_fail "shift+F1 keydown missing"
+    e2e_wait_log '^proc keydown key=112 ' 15 "$from" >/dev/null || e2e_fail "shift+F1 keydown missing"
     e2e_no_log '^proc command id=40007' "$from"
     from=$(e2e_mark)
     xdotool key q
-    e2e_wait_log '^proc command id=40006 accelerator=1' 5 "$from" >/dev/null || e2e_fail "Q missing"
-    e2e_wait_exit 10 || e2e_fail "the demo did not end after Q"
+    e2e_wait_log '^proc command id=40006 accelerator=1' 15 "$from" >/dev/null || e2e_fail "Q missing"
+    e2e_wait_exit 20 || e2e_fail "the demo did not end after Q"
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
     ;;
 
@@ -144,9 +182,9 @@ case "$case_name" in
     open_popup '&Help'
     from=$(e2e_mark)
     xdotool key a
-    e2e_wait_log '^qt-trace: dialog 145 shown title "Wingloft"' 10 "$from" >/dev/null ||
+    e2e_wait_log '^qt-trace: dialog 145 shown title "Wingloft"' 20 "$from" >/dev/null ||
       e2e_fail "About box not shown"
-    e2e_wait_log '^qt-trace: dialog 145 button "OK" default 1' 5 "$from" >/dev/null ||
+    e2e_wait_log '^qt-trace: dialog 145 button "OK" default 1' 15 "$from" >/dev/null ||
       e2e_fail "no default OK button"
     texts=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep '^qt-trace: dialog 145 text ')
     [ "$texts" = 'qt-trace: dialog 145 text "Wingloft  Demo \nVersion 1.3"' ] ||
@@ -155,12 +193,11 @@ case "$case_name" in
     # The command arrives after the menu loop has ended (the program is not paused then).
     [ "$(line_of '^proc exitmenuloop')" -lt "$(line_of '^proc command id=40009 accelerator=0')" ] ||
       e2e_fail "command 40009 arrived inside the menu loop"
-    sleep 0.3
-    e2e_shot about
+    shot_dialog about 145 "$from"
     ok=$(grep -m 1 '^qt-trace: dialog 145 button "OK"' "$E2E_LOG" | sed -E 's/.* at ([0-9]+) ([0-9]+)$/\1 \2/')
     read -r bx by <<<"$ok"
     xdotool mousemove "$bx" "$by" click 1
-    e2e_wait_log '^dialog 145 returned 1' 5 "$from" >/dev/null || e2e_fail "OK did not close the box"
+    e2e_wait_log '^dialog 145 returned 1' 15 "$from" >/dev/null || e2e_fail "OK did not close the box"
     ;;
 
   help_dialogs)
@@ -168,49 +205,48 @@ case "$case_name" in
     open_popup '&Help'
     from=$(e2e_mark)
     xdotool key d
-    e2e_wait_log '^qt-trace: dialog 148 button "OK" default 1' 10 "$from" >/dev/null ||
+    e2e_wait_log '^qt-trace: dialog 148 button "OK" default 1' 20 "$from" >/dev/null ||
       e2e_fail "Demo Help not shown"
     grep -q '^qt-trace: dialog 148 shown title "Demo Help - Tips"' "$E2E_LOG" || e2e_fail "title"
     count=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c '^qt-trace: dialog 148 text ')
     [ "$count" = 16 ] || e2e_fail "Demo Help shows $count texts, not 16"
     first=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -m 1 '^qt-trace: dialog 148 text ')
     [ "$first" = 'qt-trace: dialog 148 text "Demo Program Help"' ] || e2e_fail "first text: $first"
-    sleep 0.3
-    e2e_shot demo_help
+    e2e_wait_active 'QDialog "Demo Help - Tips"' 20 "$from" || e2e_fail "Demo Help not active"
+    shot_dialog demo_help 148 "$from"
     xdotool key Escape
-    e2e_wait_log '^dialog 148 returned 2' 5 "$from" >/dev/null || e2e_fail "Escape did not cancel"
+    e2e_wait_log '^dialog 148 returned 2' 15 "$from" >/dev/null || e2e_fail "Escape did not cancel"
 
     open_popup '&Help'
     from=$(e2e_mark)
     xdotool key e
-    e2e_wait_log '^qt-trace: dialog 147 button "OK" default 1' 10 "$from" >/dev/null ||
+    e2e_wait_log '^qt-trace: dialog 147 button "OK" default 1' 20 "$from" >/dev/null ||
       e2e_fail "Design Workshop Help not shown"
     count=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c '^qt-trace: dialog 147 text ')
     [ "$count" = 15 ] || e2e_fail "Design Workshop Help shows $count texts, not 15"
     grep -q '^qt-trace: dialog 147 text "Design Workshop Help"' "$E2E_LOG" || e2e_fail "heading"
-    sleep 0.3
-    e2e_shot workshop_help
+    e2e_wait_active 'QDialog "Wingloft"' 20 "$from" || e2e_fail "Workshop Help not active"
+    shot_dialog workshop_help 147 "$from"
     xdotool key Escape
-    e2e_wait_log '^dialog 147 returned 2' 5 "$from" >/dev/null || e2e_fail "Escape did not cancel"
+    e2e_wait_log '^dialog 147 returned 2' 15 "$from" >/dev/null || e2e_fail "Escape did not cancel"
 
     # Enter presses the default button.
     open_popup '&Help'
     from=$(e2e_mark)
     xdotool key e
-    e2e_wait_log '^qt-trace: dialog 147 button' 10 "$from" >/dev/null || e2e_fail "not shown again"
-    sleep 0.2
+    e2e_wait_active 'QDialog "Wingloft"' 20 "$from" || e2e_fail "not shown again"
     xdotool key Return
-    e2e_wait_log '^dialog 147 returned 1' 5 "$from" >/dev/null || e2e_fail "Enter did not press OK"
+    e2e_wait_log '^dialog 147 returned 1' 15 "$from" >/dev/null || e2e_fail "Enter did not press OK"
 
     # The close box is the cancel request.
     if [ -n "$close_helper" ]; then
       open_popup '&Help'
       from=$(e2e_mark)
       xdotool key d
-      e2e_wait_log '^qt-trace: dialog 148 button' 10 "$from" >/dev/null || e2e_fail "not shown again"
+      e2e_wait_log '^qt-trace: dialog 148 button' 20 "$from" >/dev/null || e2e_fail "not shown again"
       box=$(e2e_wait_window '^Demo Help - Tips$' 5) || e2e_fail "dialog window not found"
       "$close_helper" "$box"
-      e2e_wait_log '^dialog 148 returned 2' 5 "$from" >/dev/null || e2e_fail "close box did not cancel"
+      e2e_wait_log '^dialog 148 returned 2' 15 "$from" >/dev/null || e2e_fail "close box did not cancel"
     fi
     ;;
 
@@ -219,46 +255,45 @@ case "$case_name" in
     open_popup '&Main'
     from=$(e2e_mark)
     xdotool key c
-    e2e_wait_log '^qt-trace: messagebox shown title "Error"' 10 "$from" >/dev/null ||
+    e2e_wait_log '^qt-trace: messagebox shown title "Error"' 20 "$from" >/dev/null ||
       e2e_fail "box without caption did not get the default caption"
     grep -q '^qt-trace: messagebox text "Proceed with the test?"' "$E2E_LOG" || e2e_fail "text"
-    sleep 0.3
-    e2e_shot messagebox
+    e2e_wait_active 'QMessageBox "Error"' 20 "$from" || e2e_fail "box not active"
+    shot_dialog messagebox messagebox "$from"
     xdotool key Return
-    e2e_wait_log '^messagebox returned 1' 5 "$from" >/dev/null || e2e_fail "Enter is not OK"
+    e2e_wait_log '^messagebox returned 1' 15 "$from" >/dev/null || e2e_fail "Enter is not OK"
     open_popup '&Main'
     from=$(e2e_mark)
     xdotool key c
-    e2e_wait_log '^qt-trace: messagebox shown' 10 "$from" >/dev/null || e2e_fail "not shown again"
-    sleep 0.2
+    e2e_wait_active 'QMessageBox "Error"' 20 "$from" || e2e_fail "not shown again"
     xdotool key Escape
-    e2e_wait_log '^messagebox returned 2' 5 "$from" >/dev/null || e2e_fail "Escape is not Cancel"
+    e2e_wait_log '^messagebox returned 2' 15 "$from" >/dev/null || e2e_fail "Escape is not Cancel"
     # The owner gets the activation back, so frames and keys go on.
-    e2e_wait_log '^proc setfocus' 5 "$from" >/dev/null || e2e_fail "focus not returned"
+    e2e_wait_log '^proc setfocus' 15 "$from" >/dev/null || e2e_fail "focus not returned"
     ;;
 
   color)
     start_demo
     from=$(e2e_mark)
     xdotool key F4
-    e2e_wait_log '^qt-trace: colordialog shown' 10 "$from" >/dev/null || e2e_fail "no colour dialog"
+    e2e_wait_log '^qt-trace: colordialog shown' 20 "$from" >/dev/null || e2e_fail "no colour dialog"
     grep -q '^qt-trace: colordialog initial 0x000000ff' "$E2E_LOG" || e2e_fail "initial colour"
-    sleep 0.3
-    e2e_shot color_dialog
+    e2e_wait_active 'QColorDialog' 20 "$from" || e2e_fail "colour dialog not active"
+    shot_dialog color_dialog colordialog "$from"
     # Add the current colour (the initial red) to the first custom slot, then confirm.
     xdotool key alt+a
-    sleep 0.2
+    e2e_wait_log '^qt-trace: colordialog clicked "&Add to Custom Colors"' 15 "$from" >/dev/null ||
+      e2e_fail "Add to Custom Colors not pressed"
     xdotool key Return
-    line=$(e2e_wait_log '^color confirmed=' 5 "$from") || e2e_fail "no colour result"
+    line=$(e2e_wait_log '^color confirmed=' 15 "$from") || e2e_fail "no colour result"
     expected='color confirmed=1 color=000000ff custom=000000ff,00202020,00303030,00404040,00505050,00606060,00707070,00808080,00909090,00a0a0a0,00b0b0b0,00c0c0c0,00d0d0d0,00e0e0e0,00f0f0f0,00010100 changed=1'
     [ "$line" = "$expected" ] || e2e_fail "colour round trip: $line"
     # Cancelled: the colour stays, the custom colours come back as they went in.
     from=$(e2e_mark)
     xdotool key F4
-    e2e_wait_log '^qt-trace: colordialog shown' 10 "$from" >/dev/null || e2e_fail "not shown again"
-    sleep 0.2
+    e2e_wait_active 'QColorDialog' 20 "$from" || e2e_fail "not shown again"
     xdotool key Escape
-    line=$(e2e_wait_log '^color confirmed=' 5 "$from") || e2e_fail "no colour result"
+    line=$(e2e_wait_log '^color confirmed=' 15 "$from") || e2e_fail "no colour result"
     [ "$line" = "${expected/confirmed=1/confirmed=0}" ] || [ "$line" = "$(sed 's/confirmed=1/confirmed=0/; s/changed=1/changed=0/' <<<"$expected")" ] ||
       e2e_fail "cancelled colour dialog: $line"
     ;;
@@ -271,46 +306,50 @@ case "$case_name" in
     : >"$dir/plane.akf"
     from=$(e2e_mark)
     xdotool key o
-    e2e_wait_log '^qt-trace: filedialog shown title "Open Aircraft File"' 10 "$from" >/dev/null ||
+    e2e_wait_log '^qt-trace: filedialog shown title "Open Aircraft File"' 20 "$from" >/dev/null ||
       e2e_fail "no open dialog"
     grep -q -F 'filters "Aircraft Files (*.akf) (*.akf)|All Files (*.*) (*)"' "$E2E_LOG" || e2e_fail "filters"
-    sleep 0.3
-    e2e_shot open_dialog
+    e2e_wait_active 'QFileDialog "Open Aircraft File"' 20 "$from" || e2e_fail "open dialog not active"
+    shot_dialog open_dialog filedialog "$from"
     # A name without extension gets "akf".
     xdotool type --delay 10 "$dir/plane"
     xdotool key Return
-    line=$(e2e_wait_log '^file open ' 5 "$from") || e2e_fail "no open result"
+    line=$(e2e_wait_log '^file open ' 15 "$from") || e2e_fail "no open result"
     [ "$line" = "file open chosen path=\"$dir/plane.akf\" title=\"plane.akf\" error=0 cwd=\"$dir\"" ] ||
       e2e_fail "open: $line"
     # A file that does not exist is refused inside the dialog; Escape then cancels.
     from=$(e2e_mark)
     xdotool key o
-    e2e_wait_log '^qt-trace: filedialog shown' 10 "$from" >/dev/null || e2e_fail "no open dialog"
-    sleep 0.2
+    e2e_wait_active 'QFileDialog "Open Aircraft File"' 20 "$from" || e2e_fail "no open dialog"
     xdotool type --delay 10 "$dir/missing.akf"
     xdotool key Return
-    sleep 0.6
+    # The dialog refuses the name with a note of its own and stays open.
+    note=$(e2e_mark)
+    e2e_wait_active 'QMessageBox "Open Aircraft File"' 20 "$from" || e2e_fail "no file-not-found note"
     e2e_no_log '^file open ' "$from"
     e2e_shot open_missing
     xdotool key Escape
-    sleep 0.3
-    # Qt may show a "file not found" note first; a second Escape then closes the dialog.
-    if ! e2e_wait_log '^file open ' 1 "$from" >/dev/null; then xdotool key Escape; fi
-    line=$(e2e_wait_log '^file open ' 5 "$from") || e2e_fail "no result after Escape"
+    # Without a window manager nobody hands the focus back to the dialog; give it to it.
+    e2e_wait_windows_at_most '^Open Aircraft File$' 1 10 || e2e_fail "the note did not close"
+    xdotool windowfocus "$(xdotool search --onlyvisible --name '^Open Aircraft File$' | head -n 1)"
+    e2e_wait_active 'QFileDialog "Open Aircraft File"' 20 "$note" || e2e_fail "dialog not back"
+    xdotool key Escape
+    line=$(e2e_wait_log '^file open ' 15 "$from") || e2e_fail "no result after Escape"
     [[ "$line" == "file open cancelled "* ]] || e2e_fail "cancel: $line"
     # Saving over a file asks first.
     from=$(e2e_mark)
     xdotool key v
-    e2e_wait_log '^qt-trace: filedialog shown title "Save Aircraft File"' 10 "$from" >/dev/null ||
+    e2e_wait_log '^qt-trace: filedialog shown title "Save Aircraft File"' 20 "$from" >/dev/null ||
       e2e_fail "no save dialog"
-    sleep 0.2
+    e2e_wait_active 'QFileDialog "Save Aircraft File"' 20 "$from" || e2e_fail "save dialog not active"
     xdotool type --delay 10 "$dir/plane"
     xdotool key Return
-    sleep 0.6
+    # Saving over a file asks first; nothing is chosen until the answer.
+    e2e_wait_active 'QMessageBox "Save Aircraft File"' 20 "$from" || e2e_fail "no overwrite question"
     e2e_no_log '^file save ' "$from"
     e2e_shot save_overwrite
     xdotool key alt+y
-    line=$(e2e_wait_log '^file save ' 5 "$from") || e2e_fail "no save result"
+    line=$(e2e_wait_log '^file save ' 15 "$from") || e2e_fail "no save result"
     [ "$line" = "file save chosen path=\"$dir/plane.akf\" title=\"plane.akf\" error=0 cwd=\"$dir\"" ] ||
       e2e_fail "save: $line"
     ;;
@@ -319,13 +358,15 @@ case "$case_name" in
     start_demo
     from=$(e2e_mark)
     xdotool mousemove $((client_x + 100)) $((client_y + 50))
-    e2e_wait_log '^proc mousemove x=100 y=50 buttons=0' 5 "$from" >/dev/null ||
+    e2e_wait_log '^proc mousemove x=100 y=50 buttons=0' 15 "$from" >/dev/null ||
       e2e_fail "mouse move not in client coordinates"
-    [ "$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -m 1 -B 1 '^proc mousemove x=100 y=50' | head -n 1)" = 'proc setcursor' ] ||
-      e2e_fail "no set-cursor request before the move"
+    # The request comes first, for the window's client area, with the cursor already there.
+    before=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -m 1 -B 1 '^proc mousemove x=100 y=50' | head -n 1)
+    [ "$before" = 'proc setcursor window=1 hit=1 message=512 x=100 y=50' ] ||
+      e2e_fail "no set-cursor request with the real position before the move: $before"
     from=$(e2e_mark)
     xdotool click 1 click 3 click 4
-    e2e_wait_log '^proc mousewheel delta=120' 5 "$from" >/dev/null || e2e_fail "wheel"
+    e2e_wait_log '^proc mousewheel delta=120' 15 "$from" >/dev/null || e2e_fail "wheel"
     seq=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^proc (l|r)button' | tr '\n' '|')
     [ "$seq" = 'proc lbuttondown x=100 y=50 buttons=1|proc lbuttonup x=100 y=50 buttons=0|proc rbuttondown x=100 y=50 buttons=2|proc rbuttonup x=100 y=50 buttons=0|' ] ||
       e2e_fail "buttons: $seq"
@@ -333,50 +374,64 @@ case "$case_name" in
     from=$(e2e_mark)
     xdotool mousedown 1
     xdotool mousemove $((client_x + 100)) $((client_y - 40))
-    e2e_wait_log '^proc mousemove x=100 y=-40 buttons=1' 5 "$from" >/dev/null ||
+    e2e_wait_log '^proc mousemove x=100 y=-40 buttons=1' 15 "$from" >/dev/null ||
       e2e_fail "captured move outside the client not reported"
     xdotool mouseup 1
-    e2e_wait_log '^proc lbuttonup' 5 "$from" >/dev/null || e2e_fail "no button up"
+    e2e_wait_log '^proc lbuttonup' 15 "$from" >/dev/null || e2e_fail "no button up"
     e2e_no_log '^proc setcursor' "$from"
     xdotool mousemove $((client_x + 100)) $((client_y + 50))
-    e2e_wait_log '^proc setcursor' 5 "$from" >/dev/null || e2e_fail "no set-cursor after release"
+    e2e_wait_log '^proc setcursor' 15 "$from" >/dev/null || e2e_fail "no set-cursor after release"
     from=$(e2e_mark)
     xdotool key x shift+x
-    e2e_wait_log '^proc char char=88' 5 "$from" >/dev/null || e2e_fail "shift+x"
+    e2e_wait_log '^proc char char=88' 15 "$from" >/dev/null || e2e_fail "shift+x"
     keys=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^proc (keydown|char)' | tr '\n' '|')
     [ "$keys" = 'proc keydown key=88 repeat=0|proc char char=120|proc keydown key=16 repeat=0|proc keydown key=88 repeat=0|proc char char=88|' ] ||
       e2e_fail "keys: $keys"
     # Auto-repeat: repeated key-downs and one key-up at the end.
     from=$(e2e_mark)
     xdotool keydown Left
-    sleep 1.0
+    e2e_wait_log '^proc keydown key=37 repeat=1' 20 "$from" >/dev/null || e2e_fail "no auto-repeat"
+    for i in $(seq 200); do
+      [ "$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c '^proc keydown key=37')" -ge 3 ] && break
+      sleep 0.05
+    done
     xdotool keyup Left
-    e2e_wait_log '^proc keyup key=37' 5 "$from" >/dev/null || e2e_fail "no key-up"
+    e2e_wait_log '^proc keyup key=37' 15 "$from" >/dev/null || e2e_fail "no key-up"
     downs=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c '^proc keydown key=37')
     ups=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -c '^proc keyup key=37')
     [ "$downs" -ge 3 ] && [ "$ups" = 1 ] || e2e_fail "auto-repeat: $downs downs, $ups ups"
     # Numeric-pad keys are their own accelerators.
     from=$(e2e_mark)
     xdotool key KP_Add KP_Subtract KP_2
-    e2e_wait_log '^proc command id=40036 accelerator=1' 5 "$from" >/dev/null || e2e_fail "pad 2"
+    e2e_wait_log '^proc command id=40036 accelerator=1' 15 "$from" >/dev/null || e2e_fail "pad 2"
     cmds=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep '^proc command' | tr '\n' '|')
     [ "$cmds" = 'proc command id=40042 accelerator=1|proc command id=40043 accelerator=1|proc command id=40036 accelerator=1|' ] ||
       e2e_fail "pad commands: $cmds"
-    # A resize nobody asked for is a sizing burst: begin, sizes, end.
+    # Resizes nobody asked for are sizing: each burst opens with its begin, sends its sizes and
+    # closes with its end once quiet. Whether the two land in one burst or two, and whether
+    # the display reports the first size at all before the second replaces it, depends on
+    # the machine's load; the shape of the bursts, the order of the sizes and the last one
+    # do not.
     from=$(e2e_mark)
     xdotool windowsize "$main_window" 900 600
-    sleep 0.1
     xdotool windowsize "$main_window" 950 650
-    end=$(e2e_wait_log '^proc exitsizemove' 5 "$from") || e2e_fail "no end of sizing"
-    sizes=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^proc (entersizemove|exitsizemove|size)' | tr '\n' '|')
+    end=$(e2e_wait_log '^proc exitsizemove client=950x' 20 "$from") || e2e_fail "no end of sizing at 950"
     menu_h=$((650 - $(sed -E 's/.*client=[0-9]+x([0-9]+)/\1/' <<<"$end")))
-    [ "$sizes" = "proc entersizemove 0 0|proc size kind=0 w=900 h=$((600 - menu_h))|proc size kind=0 w=950 h=$((650 - menu_h))|proc exitsizemove client=950x$((650 - menu_h))|" ] ||
-      e2e_fail "sizing: $sizes"
+    sizes=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^proc (entersizemove|exitsizemove|size)' |
+      sed -E 's/^proc entersizemove.*/E/; s/^proc exitsizemove.*/X/; s/^proc size kind=0 w=([0-9]+) h=([0-9]+)$/\1x\2/' | tr '\n' ' ')
+    small="900x$((600 - menu_h))" large="950x$((650 - menu_h))"
+    grep -q -E "^(E ($small )+X )?E ($small )*($large )+X $" <<<"$sizes" || e2e_fail "sizing: $sizes"
     # A resize the program asks for is no sizing burst.
     from=$(e2e_mark)
     xdotool key r
-    e2e_wait_log '^setwindowpos client 800x' 5 "$from" >/dev/null || e2e_fail "SetWindowPos"
-    sleep 0.6
+    e2e_wait_log '^setwindowpos client 800x' 15 "$from" >/dev/null || e2e_fail "SetWindowPos"
+    # Two keys as sync points: after the first the program has sent its resize to the
+    # server, so the window system's answer to it arrives before the second.
+    xdotool key x
+    e2e_wait_log '^proc keyup key=88' 15 "$from" >/dev/null || e2e_fail "sync key 1"
+    sync=$(e2e_mark)
+    xdotool key x
+    e2e_wait_log '^proc keyup key=88' 15 "$sync" >/dev/null || e2e_fail "sync key 2"
     e2e_no_log '^proc entersizemove' "$from"
     ;;
 
@@ -385,32 +440,40 @@ case "$case_name" in
     start_demo --cursor-art --idle
     grep -q '^cursor 188 missing' "$E2E_LOG" && e2e_fail "the cursor picture was not loaded"
     # The cursor the X server shows after a move, for each choice of the program.
+    # Polls the cursor the server shows until it passes the test (a regex, or "!=TEXT").
+    cursor_until() {
+      local want=$1 got i
+      for i in $(seq 200); do
+        got=$("$cursor_helper")
+        if [[ "$want" == '!='* ]]; then [ "$got" != "${want#!=}" ] && break
+        else grep -q -E -e "$want" <<<"$got" && break; fi
+        sleep 0.05
+      done
+      echo "$got"
+    }
     show() {
       local from
       from=$(e2e_mark)
       xdotool key "$1"
       xdotool mousemove $((client_x + 200 + $2)) $((client_y + 200))
-      e2e_wait_log '^proc mousemove' 5 "$from" >/dev/null || e2e_fail "no move after key $1"
-      sleep 0.2
-      "$cursor_helper"
+      e2e_wait_log '^proc mousemove' 15 "$from" >/dev/null || e2e_fail "no move after key $1"
+      cursor_until "$3"
     }
-    arrow=$(show a 0)
-    wait_cursor=$(show w 1)
-    image=$(show i 2)
+    arrow=$(show a 0 '^cursor ')
+    wait_cursor=$(show w 1 "!=$arrow")
+    image=$(show i 2 '^cursor 32x32 hot 7 11 ')
     echo "arrow: $arrow / wait: $wait_cursor / image: $image"
     [ "$arrow" != "$wait_cursor" ] || e2e_fail "wait cursor looks like the arrow: $wait_cursor"
     grep -q '^cursor 32x32 hot 7 11 opaque 63 ' <<<"$image" || e2e_fail "image cursor: $image"
     from=$(e2e_mark)
     xdotool key h
-    e2e_wait_log '^showcursor -1' 5 "$from" >/dev/null || e2e_fail "ShowCursor(false) not handled"
-    sleep 0.2
-    hidden=$("$cursor_helper")
+    e2e_wait_log '^showcursor -1' 15 "$from" >/dev/null || e2e_fail "ShowCursor(false) not handled"
+    hidden=$(cursor_until ' opaque 0 ')
     grep -q ' opaque 0 ' <<<"$hidden" || e2e_fail "hidden cursor still visible: $hidden"
     from=$(e2e_mark)
     xdotool key h
-    e2e_wait_log '^showcursor 0' 5 "$from" >/dev/null || e2e_fail "ShowCursor(true) not handled"
-    sleep 0.2
-    [ "$("$cursor_helper")" = "$image" ] || e2e_fail "cursor not shown again"
+    e2e_wait_log '^showcursor 0' 15 "$from" >/dev/null || e2e_fail "ShowCursor(true) not handled"
+    [ "$(cursor_until "!=$hidden")" = "$image" ] || e2e_fail "cursor not shown again"
     ;;
 
   close)
@@ -418,8 +481,8 @@ case "$case_name" in
     start_demo
     from=$(e2e_mark)
     "$close_helper" "$main_window"
-    e2e_wait_log '^proc close' 5 "$from" >/dev/null || e2e_fail "close box did not send the close request"
-    e2e_wait_exit 10 || e2e_fail "the demo did not end"
+    e2e_wait_log '^proc close' 15 "$from" >/dev/null || e2e_fail "close box did not send the close request"
+    e2e_wait_exit 20 || e2e_fail "the demo did not end"
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
     grep -q '^proc destroy' "$E2E_LOG" || e2e_fail "window not destroyed by the program"
     ;;
@@ -433,44 +496,46 @@ case "$case_name" in
     openbox >"$E2E_OUT/openbox.log" 2>&1 &
     wm_pid=$!
     trap 'kill $wm_pid 2>/dev/null; e2e_cleanup' EXIT
-    for i in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+    for i in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
     wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
     WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$demo"
     main_window=$(e2e_wait_window "$title" 20) || e2e_fail "the demo window did not appear"
-    shown=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 10) || e2e_fail "no window report"
+    shown=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 20) || e2e_fail "no window report"
     # The frame appears after creation; the client keeps the size the program asked for.
     grep -q ' size 1150 712 frame ' <<<"$shown" || e2e_fail "client size changed: $shown"
     grep -q ' frame 0 0 0 0$' <<<"$shown" && e2e_fail "no window-manager frame seen: $shown"
-    e2e_wait_log '^proc setfocus' 10 >/dev/null || e2e_fail "no focus"
-    sleep 0.3
-    e2e_shot framed
+    e2e_wait_log '^proc setfocus' 20 >/dev/null || e2e_fail "no focus"
+    read -r fx fy <<<"$(sed -E 's/.*client origin ([-0-9]+) ([-0-9]+).*/\1 \2/' <<<"$shown")"
+    e2e_shot_until framed $((fx + 300)) $((fy + 300)) '=' "$client_colour" ||
+      e2e_fail "the framed window does not show its frames"
     from=$(e2e_mark)
     xdotool windowminimize "$main_window"
-    e2e_wait_log '^proc size kind=1 w=0 h=0' 5 "$from" >/dev/null || e2e_fail "minimise not reported"
+    e2e_wait_log '^proc size kind=1 w=0 h=0' 15 "$from" >/dev/null || e2e_fail "minimise not reported"
     from=$(e2e_mark)
     wmctrl -i -a "$main_window"
-    e2e_wait_log '^proc size kind=0 w=1150 h=712' 5 "$from" >/dev/null || e2e_fail "restore not reported"
+    e2e_wait_log '^proc size kind=0 w=1150 h=712' 15 "$from" >/dev/null || e2e_fail "restore not reported"
     from=$(e2e_mark)
     wmctrl -i -c "$main_window"
-    e2e_wait_log '^proc close' 5 "$from" >/dev/null || e2e_fail "close box did not ask the program"
-    e2e_wait_exit 10 || e2e_fail "the demo did not end"
+    e2e_wait_log '^proc close' 15 "$from" >/dev/null || e2e_fail "close box did not ask the program"
+    e2e_wait_exit 20 || e2e_fail "the demo did not end"
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
     ;;
 
   idle)
     start_demo --idle
-    sleep 0.5
+    # The CPU time the waiting program uses over a fixed window of wall time (a measurement,
+    # not a wait for something).
     read -r u1 s1 <<<"$(awk '{print $14, $15}' "/proc/$APP_PID/stat")"
-    sleep 3
+    sleep 1.5
     read -r u2 s2 <<<"$(awk '{print $14, $15}' "/proc/$APP_PID/stat")"
     used=$(((u2 + s2) - (u1 + s1)))
     hz=$(getconf CLK_TCK)
-    echo "idle wait used $used ticks of $((3 * hz)) in 3 s"
+    echo "idle wait used $used ticks of $((3 * hz / 2)) in 1.5 s"
     # A spinning wait would use all of them.
-    [ "$used" -lt $((3 * hz / 10)) ] || e2e_fail "the wait for messages burns CPU: $used ticks"
+    [ "$used" -lt $((3 * hz / 20)) ] || e2e_fail "the wait for messages burns CPU: $used ticks"
     from=$(e2e_mark)
     xdotool key x
-    e2e_wait_log '^proc keydown key=88' 5 "$from" >/dev/null || e2e_fail "the wait did not wake for input"
+    e2e_wait_log '^proc keydown key=88' 15 "$from" >/dev/null || e2e_fail "the wait did not wake for input"
     ;;
 
   *)

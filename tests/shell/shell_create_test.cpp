@@ -176,11 +176,23 @@ TEST_F(CreatedShell, ExitCommandClosesAndRunReturnsZero) {
 
 TEST_F(CreatedShell, AboutBoxPausesTheClock) {
   ws.AdvanceClock(1.0);
+  const double before = shell.FrameClock(ClockQuery::Running);
+  int frameReadyDuring = -1;
+  bool stoppedDuring = false;
+  ws.SetWhileModal([&] {
+    frameReadyDuring = shell.frameReady;
+    stoppedDuring = shell.FrameClockStopped();
+    ws.AdvanceClock(5.0);  // the user reads the box for a while
+  });
   shell.HandleMessage(shell.window, msg::kCommand, 40009, 0);
   ASSERT_EQ(ws.dialogs().size(), 1u);
   EXPECT_EQ(ws.dialogs()[0].templateId, 145);
+  EXPECT_EQ(frameReadyDuring, 0);
+  EXPECT_TRUE(stoppedDuring);
+  // Afterwards frames go on, and the time the box was up is not running time.
   EXPECT_EQ(shell.frameReady, 1);
   EXPECT_FALSE(shell.FrameClockStopped());
+  EXPECT_NEAR(shell.FrameClock(ClockQuery::Running), before, 1e-9);
 }
 
 // Start-up failures end Create after one fatal box and leave no window behind.

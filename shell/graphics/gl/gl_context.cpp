@@ -64,9 +64,14 @@ std::shared_ptr<EglDisplay> OpenSurfacelessDisplay() {
   return display;
 }
 
-std::shared_ptr<EglDisplay> OpenSoftwareRasterizerDisplay() {
-  static std::weak_ptr<EglDisplay> shared;
-  if (auto open = shared.lock()) return open;
+namespace {
+
+// Mesa's software device takes its rasterizer from GALLIUM_DRIVER when its display is
+// initialised, and nothing else selects it. The environment may change only while the
+// process has one thread (other threads read it: Qt's, the drivers'), so this display is
+// opened during static initialisation, before main, and kept for the whole run; softpipe
+// starts no threads of its own. It costs about 15 ms at start.
+std::shared_ptr<EglDisplay> OpenSoftpipe() {
   if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_enumeration") ||
       !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_device"))
     return nullptr;
@@ -78,7 +83,6 @@ std::shared_ptr<EglDisplay> OpenSoftwareRasterizerDisplay() {
     if (!extensions || !std::strstr(extensions, "EGL_MESA_device_software")) continue;
     EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
     if (d == EGL_NO_DISPLAY) return nullptr;
-    // Mesa picks the rasterizer when the display is initialised.
     const char* previous = std::getenv("GALLIUM_DRIVER");
     const std::string saved = previous ? previous : "";
     setenv("GALLIUM_DRIVER", "softpipe", 1);
@@ -87,12 +91,22 @@ std::shared_ptr<EglDisplay> OpenSoftwareRasterizerDisplay() {
       setenv("GALLIUM_DRIVER", saved.c_str(), 1);
     else
       unsetenv("GALLIUM_DRIVER");
-    if (!ok) return nullptr;
-    auto display = std::make_shared<EglDisplay>(d);
-    shared = display;
-    return display;
+    return ok ? std::make_shared<EglDisplay>(d) : nullptr;
   }
   return nullptr;
+}
+
+const std::shared_ptr<EglDisplay>& SoftpipeDisplay() {
+  static const std::shared_ptr<EglDisplay> display = OpenSoftpipe();
+  return display;
+}
+
+[[maybe_unused]] const bool kSoftpipeOpenedAtStart = SoftpipeDisplay() != nullptr;
+
+}  // namespace
+
+std::shared_ptr<EglDisplay> OpenSoftwareRasterizerDisplay() {
+  return SoftpipeDisplay();
 }
 
 std::shared_ptr<Context> CreateSurfacelessContext(const std::shared_ptr<EglDisplay>& display) {

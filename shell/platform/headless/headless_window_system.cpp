@@ -41,6 +41,7 @@ Rect HeadlessWindowSystem::AdjustWindowRect(Rect r, uint32_t windowStyle, bool h
 
 int HeadlessWindowSystem::MessageBox(WindowHandle owner, const std::string& text,
                                      const char* caption, uint32_t flags) {
+  if (whileModal_) whileModal_();
   int result = kIdOk;
   if (!boxAnswers_.empty()) {
     result = boxAnswers_.front();
@@ -57,6 +58,7 @@ int HeadlessWindowSystem::DialogBox(const ResourceModule& module, int templateId
     SetLastError(error::kResourceNameNotFound);
     return -1;
   }
+  if (whileModal_) whileModal_();
   int result = kIdOk;
   if (!dialogAnswers_.empty()) {
     result = dialogAnswers_.front();
@@ -69,6 +71,7 @@ int HeadlessWindowSystem::DialogBox(const ResourceModule& module, int templateId
 bool HeadlessWindowSystem::ChooseColor(WindowHandle, ColorRef* color,
                                        std::array<ColorRef, 16>* customColors) {
   ++colorDialogsShown_;
+  if (whileModal_) whileModal_();
   if (colorAnswers_.empty()) return false;
   const ColorAnswer answer = colorAnswers_.front();
   colorAnswers_.pop_front();
@@ -79,6 +82,7 @@ bool HeadlessWindowSystem::ChooseColor(WindowHandle, ColorRef* color,
 
 FileDialogResult HeadlessWindowSystem::AnswerFile(bool save, const FileDialogRequest& request) {
   fileRequests_.push_back(FileRequestRecord{save, request});
+  if (whileModal_) whileModal_();
   if (fileAnswers_.empty()) return FileDialogResult{};
   FileDialogResult answer = fileAnswers_.front();
   fileAnswers_.pop_front();
@@ -114,15 +118,68 @@ uint32_t HeadlessWindowSystem::TickCountMs() const {
 }
 
 void HeadlessWindowSystem::PostKey(WindowHandle window, int virtualKey, bool down,
-                                   uint32_t modifiers) {
+                                   uint32_t modifiers, bool repeat) {
+  intptr_t lParam = 1;
+  if (repeat && down) lParam |= intptr_t{1} << 30;
+  if (!down) lParam |= (intptr_t{1} << 30) | (intptr_t{1} << 31);
   PostInput(Message{window, down ? msg::kKeyDown : msg::kKeyUp, static_cast<uintptr_t>(virtualKey),
-                    0, modifiers});
+                    lParam, modifiers});
 }
 
 void HeadlessWindowSystem::PostMouse(WindowHandle window, uint32_t message, int x, int y,
-                                     uintptr_t buttons) {
-  if (message == msg::kMouseMove) SendMessage(window, msg::kSetCursor, 0, 0);
-  PostInput(Message{window, message, buttons, MakeLong(x, y), 0});
+                                     uintptr_t buttons, uint32_t modifiers) {
+  uintptr_t state = buttons;
+  if (modifiers & modifier::kShift) state |= mouse_state::kShift;
+  if (modifiers & modifier::kControl) state |= mouse_state::kControl;
+  PostMouseInput(window, message, Point{x, y}, state, modifiers);
+}
+
+void HeadlessWindowSystem::PostWheel(WindowHandle window, int delta, int x, int y,
+                                     uint32_t modifiers) {
+  uintptr_t state = 0;
+  if (modifiers & modifier::kShift) state |= mouse_state::kShift;
+  if (modifiers & modifier::kControl) state |= mouse_state::kControl;
+  const Point origin = ClientOrigin(window);
+  const uintptr_t wParam = (static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16) | state;
+  PostInput(
+      Message{window, msg::kMouseWheel, wParam, MakeLong(origin.x + x, origin.y + y), modifiers});
+}
+
+void HeadlessWindowSystem::Activate(WindowHandle window, bool active) {
+  if (!IsWindow(window)) return;
+  SendMessage(window, msg::kActivate, active ? activation::kActive : activation::kInactive, 0);
+  if (active) {
+    focus_ = window;
+    SendMessage(window, msg::kSetFocus, 0, 0);
+  } else {
+    if (focus_ == window) focus_ = WindowHandle::None;
+    SendMessage(window, msg::kKillFocus, 0, 0);
+  }
+}
+
+void HeadlessWindowSystem::Minimize(WindowHandle window) {
+  SendMessage(window, msg::kSize, size_kind::kMinimized, 0);
+}
+
+void HeadlessWindowSystem::Restore(WindowHandle window) {
+  const Rect c = GetClientRect(window);
+  SendMessage(window, msg::kSize, size_kind::kRestored, MakeLong(c.Width(), c.Height()));
+}
+
+void HeadlessWindowSystem::ClickCloseBox(WindowHandle window) {
+  SendMessage(window, msg::kClose, 0, 0);
+}
+
+void HeadlessWindowSystem::Expose(WindowHandle window) {
+  SendMessage(window, msg::kPaint, 0, 0);
+}
+
+void HeadlessWindowSystem::DragResize(WindowHandle window, const Rect& windowRect) {
+  if (!IsWindow(window)) return;
+  SendMessage(window, msg::kEnterSizeMove, 0, 0);
+  SetWindowPos(window, windowRect);
+  Restore(window);
+  SendMessage(window, msg::kExitSizeMove, 0, 0);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,28 @@ class HeadlessWindowSystem : public WindowSystemCore {
   void QueueDialogAnswer(int result) { dialogAnswers_.push_back(result); }
   void QueueColorAnswer(const ColorAnswer& answer) { colorAnswers_.push_back(answer); }
   void QueueFileAnswer(const FileDialogResult& answer) { fileAnswers_.push_back(answer); }
-  // Posts input the way the real backend does (set-cursor request before a mouse move).
-  void PostKey(WindowHandle window, int virtualKey, bool down, uint32_t modifiers = 0);
-  void PostMouse(WindowHandle window, uint32_t message, int x, int y, uintptr_t buttons = 0);
+  // Runs while a message box or dialog is up (before it is answered), so a test can look at
+  // the program's state during the modal loop.
+  void SetWhileModal(std::function<void()> hook) { whileModal_ = std::move(hook); }
+  // Input as the real backend delivers it: posted, keys with the same second parameter
+  // (repeat count 1, previous-state and release bits), a mouse event at a client point with
+  // the set-cursor request before a move (none while captured), SHIFT and CTRL in the mouse
+  // state as well as in the modifiers.
+  void PostKey(WindowHandle window, int virtualKey, bool down, uint32_t modifiers = 0,
+               bool repeat = false);
+  void PostMouse(WindowHandle window, uint32_t message, int x, int y, uintptr_t buttons = 0,
+                 uint32_t modifiers = 0);
+  // The wheel: delta in the high word of the first parameter, the point in screen coordinates.
+  void PostWheel(WindowHandle window, int delta, int x, int y, uint32_t modifiers = 0);
+  // What the window system sends when the user acts on the window itself.
+  void Activate(WindowHandle window, bool active);  // activation, then focus gained / lost
+  void Minimize(WindowHandle window);
+  void Restore(WindowHandle window);
+  void ClickCloseBox(WindowHandle window);
+  // The window (or part of it) needs painting again, e.g. uncovered.
+  void Expose(WindowHandle window);
+  // An interactive resize: sizing begins, the new size, sizing ends.
+  void DragResize(WindowHandle window, const Rect& windowRect);
 
   // --- Record ------------------------------------------------------------------------------
   const std::vector<ShownBox>& boxes() const { return boxes_; }
@@ -91,6 +111,7 @@ class HeadlessWindowSystem : public WindowSystemCore {
   std::vector<FileRequestRecord> fileRequests_;
   int colorDialogsShown_ = 0;
   bool starved_ = false;
+  std::function<void()> whileModal_;
 };
 
 }  // namespace platform

@@ -81,6 +81,10 @@ void TraceWhenShown(QDialog& dialog, const QString& what) {
                   .arg(button->isDefault() ? 1 : 0)
                   .arg(c.x())
                   .arg(c.y()));
+        // After the dialog's own handlers: what the press did is done when this is traced.
+        QObject::connect(button, &QPushButton::clicked, &dialog, [what, button] {
+          Trace(QStringLiteral("%1 clicked %2").arg(what, Quoted(button->text())));
+        });
       }
     }
   });
@@ -104,6 +108,29 @@ bool TraceEnabled() {
     return v && *v && *v != '0';
   }();
   return enabled;
+}
+
+namespace {
+class ActivationTracer final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) {
+      auto* widget = qobject_cast<QWidget*>(object);
+      if (widget && widget->isWindow())
+        Trace(QStringLiteral("activated %1 %2")
+                  .arg(QString::fromLatin1(widget->metaObject()->className()),
+                       Quoted(widget->windowTitle())));
+    }
+    return false;
+  }
+};
+}  // namespace
+
+void TraceWindowActivation() {
+  if (!TraceEnabled() || !QCoreApplication::instance()) return;
+  auto* tracer = new ActivationTracer(QCoreApplication::instance());  // owned by the app
+  QCoreApplication::instance()->installEventFilter(tracer);
 }
 
 void Trace(const QString& line) {

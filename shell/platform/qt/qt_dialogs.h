@@ -17,6 +17,9 @@ namespace platform::qt {
 bool TraceEnabled();
 void Trace(const QString& line);
 QString Quoted(const QString& text);
+// With tracing on, reports each top-level window (ours or one Qt opens itself, such as a file
+// dialog's question) when it becomes the active window: the point from which keys reach it.
+void TraceWindowActivation();
 
 int RunMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                   uint32_t flags);

@@ -61,6 +61,7 @@ class QtWindowSystem final : public WindowSystemCore {
   void OnWindowDestroyed(WindowHandle handle) override;
   void OnWindowTextChanged(WindowHandle handle, const std::string& text) override;
   void OnCursorChanged() override;
+  Point ClientOrigin(WindowHandle window) const override;
 
  private:
   struct Impl;

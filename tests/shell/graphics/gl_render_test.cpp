@@ -1,5 +1,7 @@
 // Rendering through the OpenGL backend on an EGL surfaceless context, checked pixel by pixel.
+#include <epoxy/egl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,7 @@
 
 #include "shell/graphics/gl/gl_backend.h"
 #include "shell/graphics/gl/gl_context.h"
+#include "shell/graphics/gl/gl_device.h"
 #include "shell/graphics/matrix.h"
 #include "tests/shell/graphics/bmp_fixture.h"
 
@@ -399,6 +402,125 @@ TEST_P(GlRender, SixteenBitTextureWithAlphaTestAndBlend) {
   EXPECT_EQ(At(28, 3), 0x000000u);
 }
 
+TEST_P(GlRender, EveryTextureFormatKeepsItsChannels) {
+  // One texel of each format with distinct channels, drawn alpha-blended over black: the
+  // pixel is the CPU decoding of the texel times its alpha (X formats are opaque).
+  const struct {
+    Format format;
+    uint32_t texel;
+  } cases[] = {{kFormatA8R8G8B8, 0x80FF8040}, {kFormatX8R8G8B8, 0x00336699},
+               {kFormatA4R4G4B4, 0xAC3F},     {kFormatR5G6B5, 0xA2D5},
+               {kFormatA1R5G5B5, 0xFC10},     {kFormatX1R5G5B5, 0x0C63}};
+  device_->SetRenderState(kRsLighting, 0);
+  device_->SetRenderState(kRsAlphaBlendEnable, 1);
+  device_->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+  device_->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+  device_->SetTextureStageState(0, kTssAlphaOp, kTopSelectArg1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    TexturePtr texture;
+    ASSERT_EQ(device_->CreateTexture(1, 1, 1, 0, c.format, kPoolManaged, &texture), status::kOk);
+    LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), status::kOk);
+    std::memcpy(locked.bits, &c.texel, texture->level(0).pitch);
+    texture->UnlockRect(0);
+    device_->Clear(clear::kTarget, 0xFF000000, 1.0f, 0);
+    device_->SetTexture(0, texture.get());
+    ASSERT_EQ(Rect(0, 0, 8, 8, 0xFFFFFFFF), status::kOk);
+    Read();
+    const uint32_t argb = texture->PixelArgb(0, 0), got = At(4, 4);
+    const double alpha = double(argb >> 24) / 255;
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR(double((got >> shift) & 255), double((argb >> shift) & 255) * alpha, 2.0)
+          << std::hex << argb << " -> " << got << " channel " << shift;
+  }
+}
+
+TEST_P(GlRender, BackgroundQuadIsLinearlyMagnifiedAndWraps) {
+  // The background's vertex format: pre-transformed, no colour (white), never lit. A black and
+  // a white texel stretched over the width: texel centres land on pixels 16 and 48, and the
+  // left and right edges blend the two (wrap addressing).
+  TexturePtr texture;
+  ASSERT_EQ(device_->CreateTexture(2, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture),
+            status::kOk);
+  LockedRect locked;
+  texture->LockRect(0, &locked, nullptr, 0);
+  const uint32_t texels[2] = {0xFF000000, 0xFFFFFFFF};
+  std::memcpy(locked.bits, texels, sizeof texels);
+  texture->UnlockRect(0);
+  device_->SetRenderState(kRsLighting, 1);
+  device_->SetTexture(0, texture.get());
+  device_->SetTextureStageState(0, kTssMinFilter, kTexfLinear);
+  device_->SetTextureStageState(0, kTssMagFilter, kTexfLinear);
+  struct V {
+    float x, y, z, rhw, u, v;
+  };
+  const float z = 0.999999f;
+  const V quad[4] = {
+      {0, 0, z, 1, 0, 0}, {kW, 0, z, 1, 1, 0}, {kW, kH, z, 1, 1, 1}, {0, kH, z, 1, 0, 1}};
+  device_->SetVertexShader(fvf::kScreenTextured);
+  ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleFan, 2, quad, sizeof quad[0]), status::kOk);
+  Read();
+  // Texel space: pixel centre x samples t = x / 32 - 0.5; texel i is white when i is odd.
+  for (uint32_t x = 0; x < kW; x += 3) {
+    const double t = x / 32.0 - 0.5, i = std::floor(t), f = t - i;
+    const auto white = [](double texel) { return std::fmod(texel + 4, 2) == 1 ? 255.0 : 0.0; };
+    const uint32_t p = At(x, 20);
+    EXPECT_NEAR(double(p & 255), white(i) * (1 - f) + white(i + 1) * f, 3.0) << x;
+    EXPECT_EQ(p >> 16, p & 255) << x;  // grey: white vertex colour, no lighting
+  }
+}
+
+TEST_P(GlRender, LitTextureModulatesThenSpecularAdds) {
+  // A part as the program draws it: lit diffuse times the texture, the highlight added after.
+  SetCamera();
+  struct V {
+    float x, y, z, nx, ny, nz, u, v;
+  };
+  const V q[4] = {{-2, -2, 0, 0, 0, -1, 0, 0},
+                  {-2, 2, 0, 0, 0, -1, 0, 0},
+                  {2, 2, 0, 0, 0, -1, 0, 0},
+                  {2, -2, 0, 0, 0, -1, 0, 0}};
+  TexturePtr texture;
+  ASSERT_EQ(device_->CreateTexture(1, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture),
+            status::kOk);
+  LockedRect locked;
+  texture->LockRect(0, &locked, nullptr, 0);
+  *static_cast<uint32_t*>(locked.bits) = 0xFF8040C0;
+  texture->UnlockRect(0);
+  Material m;
+  m.diffuse = m.ambient = m.specular = {1, 1, 1, 1};
+  m.power = 20;
+  Light light;
+  light.type = kLightDirectional;
+  light.diffuse = {0.6f, 0.6f, 0.6f, 0};
+  light.specular = {0.2f, 0.2f, 0.2f, 0};
+  light.direction = {0, 0, 1};
+  device_->SetMaterial(m);
+  device_->SetLight(0, light);
+  device_->LightEnable(0, true);
+  device_->SetRenderState(kRsSpecularEnable, 1);
+  device_->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  // The centre pixel lies on the fan's diagonal, halfway between two corners whose highlights
+  // are equal, so it gets their highlight.
+  const Vec3 toEye = D3DXVec3Normalize(Vec3{0, 0, -12.5f} - Vec3{2, 2, 0});
+  const Vec3 half = D3DXVec3Normalize(toEye + Vec3{0, 0, -1});
+  const double specular = 0.2 * std::pow(double(-half.z), 20.0);
+  for (bool textured : {true, false}) {
+    SCOPED_TRACE(textured);
+    device_->SetTexture(0, textured ? texture.get() : nullptr);
+    device_->SetVertexShader(fvf::kMesh);
+    ASSERT_EQ(device_->DrawPrimitiveUP(kPtTriangleFan, 2, q, sizeof(V)), status::kOk);
+    Read();
+    const uint32_t p = At(kW / 2, kH / 2);
+    const double tex[3] = {0x80 / 255.0, 0x40 / 255.0, 0xC0 / 255.0};
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(double((p >> (16 - 8 * c)) & 255),
+                  255 * ((textured ? tex[c] : 1.0) * 0.6 + specular), 1.5)
+          << c;
+  }
+}
+
 TEST_P(GlRender, MirroredAddressingAndWireframe) {
   // Four texels red, green, blue, white; u runs 0..2 over 64 pixels with point sampling.
   TexturePtr texture;
@@ -511,18 +633,70 @@ TEST_P(GlRender, ClearAndPresentWithoutAWindow) {
   EXPECT_EQ(At(kW - 1, kH - 1), 0x336699u);
 }
 
+// Other threads (Qt's, the drivers') read the environment, so a device made while they run
+// must not change it. ctest runs each test in a process of its own, where the first change
+// of the environment moves its array.
+TEST(GlReference, MakingTheDeviceLeavesTheEnvironmentAlone) {
+  char** const before = environ;
+  std::vector<char*> entries;
+  for (char** e = environ; *e; ++e) entries.push_back(*e);
+  {
+    auto system = gl::CreateGraphicsSystem();
+    ASSERT_TRUE(system);
+    PresentParameters pp;
+    pp.backBufferWidth = pp.backBufferHeight = 8;
+    pp.windowed = 1;
+    DevicePtr device;
+    ASSERT_EQ(system->CreateDevice(0, kDeviceReference, platform::WindowHandle::None,
+                                   behaviour::kSoftwareVertexProcessing, &pp, &device),
+              status::kOk);
+    EXPECT_EQ(gl::RendererName(*device), "softpipe");
+  }
+  EXPECT_EQ(environ, before);
+  std::vector<char*> after;
+  for (char** e = environ; *e; ++e) after.push_back(*e);
+  EXPECT_EQ(after, entries);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDevices, GlRender,
                          ::testing::Values(kDeviceHardware, kDeviceReference),
                          [](const auto& info) {
                            return info.param == kDeviceHardware ? "Hardware" : "Reference";
                          });
 
-// A window's drawable as the window system hands it over, here backed by a surfaceless
-// context so the test needs no display.
+// A window's drawable as the window system hands it over, here an EGL pbuffer of the window's
+// size, so the test needs no display and yet has a default framebuffer to present into.
 class FakeWindowSurface final : public platform::NativeSurface {
  public:
-  explicit FakeWindowSurface(std::shared_ptr<gl::Context> context) : context_(std::move(context)) {}
-  bool MakeCurrent() override { return context_->MakeCurrent(); }
+  FakeWindowSurface() {
+    // The backend's surfaceless display is the current one once a context of it exists.
+    context_ = gl::CreateSurfacelessContext(gl::OpenSurfacelessDisplay());
+    display_ = eglGetCurrentDisplay();
+    const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                           EGL_OPENGL_BIT,   EGL_RED_SIZE,    8,
+                           EGL_NONE};
+    EGLConfig config;
+    EGLint count = 0;
+    if (!eglChooseConfig(display_, want, &config, 1, &count) || count == 0) return;
+    const EGLint size[] = {EGL_WIDTH, PixelWidth(), EGL_HEIGHT, PixelHeight(), EGL_NONE};
+    surface_ = eglCreatePbufferSurface(display_, config, size);
+    const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION,
+                              3,
+                              EGL_CONTEXT_MINOR_VERSION,
+                              3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_NONE};
+    eglBindAPI(EGL_OPENGL_API);
+    eglContext_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, version);
+  }
+  ~FakeWindowSurface() override {
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglContext_ != EGL_NO_CONTEXT) eglDestroyContext(display_, eglContext_);
+    if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
+  }
+  bool ok() const { return surface_ != EGL_NO_SURFACE && eglContext_ != EGL_NO_CONTEXT; }
+  bool MakeCurrent() override { return eglMakeCurrent(display_, surface_, surface_, eglContext_); }
   void DoneCurrent() override {}
   void SwapBuffers() override { ++swaps; }
   void* GetProcAddress(const char*) override { return nullptr; }
@@ -531,12 +705,15 @@ class FakeWindowSurface final : public platform::NativeSurface {
   int swaps = 0;
 
  private:
-  std::shared_ptr<gl::Context> context_;
+  std::shared_ptr<gl::Context> context_;  // keeps the display open
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLSurface surface_ = EGL_NO_SURFACE;
+  EGLContext eglContext_ = EGL_NO_CONTEXT;
 };
 
 TEST(GlWindow, DeviceForAWindowUsesItsSurface) {
-  auto display = gl::OpenSurfacelessDisplay();
-  FakeWindowSurface surface(gl::CreateSurfacelessContext(display));
+  FakeWindowSurface surface;
+  ASSERT_TRUE(surface.ok());
   const auto window = static_cast<platform::WindowHandle>(7);
   gl::Options options;
   options.surfaceFor = [&](platform::WindowHandle w) { return w == window ? &surface : nullptr; };
@@ -573,3 +750,156 @@ TEST(GlWindow, DeviceForAWindowUsesItsSurface) {
 }
 
 }  // namespace
+
+// Two devices, each with its own context, drawing one texture and one vertex buffer: each
+// frame shows only its own draws, whichever device drew the objects first.
+TEST(GlTwoDevices, SharedTextureAndBufferDrawOnBoth) {
+  auto system = gl::CreateGraphicsSystem();
+  ASSERT_TRUE(system);
+  PresentParameters pp;
+  pp.backBufferWidth = kW;
+  pp.backBufferHeight = kH;
+  pp.backBufferFormat = kFormatX8R8G8B8;
+  pp.windowed = 1;
+  DevicePtr a, b;
+  for (DevicePtr* d : {&a, &b}) {
+    ASSERT_EQ(system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
+                                   behaviour::kSoftwareVertexProcessing, &pp, d),
+              status::kOk);
+    (*d)->SetRenderState(kRsLighting, 0);
+  }
+  TexturePtr texture;
+  ASSERT_EQ(a->CreateTexture(1, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, &texture), status::kOk);
+  LockedRect locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), status::kOk);
+  *static_cast<uint32_t*>(locked.bits) = 0xFF00FF00;
+  texture->UnlockRect(0);
+  // A full-screen quad and a left-half one in one buffer.
+  const ScreenVertex quads[8] = {
+      {0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},   {kW, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+      {kW, kH, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {0, kH, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+      {0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},   {32, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+      {32, kH, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {0, kH, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+  VertexBufferPtr vb;
+  ASSERT_EQ(a->CreateVertexBuffer(sizeof quads, 0, fvf::kScreenColorTextured, kPoolManaged, &vb),
+            status::kOk);
+  uint8_t* p = nullptr;
+  ASSERT_EQ(vb->Lock(0, 0, &p, 0), status::kOk);
+  std::memcpy(p, quads, sizeof quads);
+  vb->Unlock();
+  const auto draw = [&](Device& d, uint32_t clearColour, uint32_t firstVertex) {
+    d.BeginScene();
+    d.Clear(clear::kTarget, clearColour, 1.0f, 0);
+    d.SetTexture(0, texture.get());
+    d.SetVertexShader(fvf::kScreenColorTextured);
+    d.SetStreamSource(0, vb.get(), sizeof(ScreenVertex));
+    const Status s = d.DrawPrimitive(kPtTriangleFan, firstVertex, 2);
+    d.EndScene();
+    return s;
+  };
+  const auto read = [](Device& d, uint32_t x, uint32_t y) {
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(d.ReadBackBuffer(&pixels, &w, &h), status::kOk);
+    return pixels.empty() ? 0u : pixels[y * w + x] & 0xFFFFFF;
+  };
+  // A draws the left half over red, then B the whole frame over blue, then A again.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(draw(*a, 0xFFFF0000, 4), status::kOk);
+    ASSERT_EQ(draw(*b, 0xFF0000FF, 0), status::kOk);
+    EXPECT_EQ(read(*a, 10, 20), 0x00FF00u);
+    EXPECT_EQ(read(*a, 50, 20), 0xFF0000u);
+    EXPECT_EQ(read(*b, 10, 20), 0x00FF00u);
+    EXPECT_EQ(read(*b, 50, 20), 0x00FF00u);
+  }
+  // Objects outliving a device, and a device outliving them, are both fine.
+  a.reset();
+  ASSERT_EQ(draw(*b, 0xFF0000FF, 4), status::kOk);
+  EXPECT_EQ(read(*b, 10, 20), 0x00FF00u);
+  EXPECT_EQ(read(*b, 50, 20), 0x0000FFu);
+  texture.reset();
+  vb.reset();
+  b->BeginScene();
+  b->Clear(clear::kTarget, 0xFF123456, 1.0f, 0);
+  b->EndScene();
+  EXPECT_EQ(read(*b, 0, 0), 0x123456u);
+}
+
+// What goes wrong inside the backend is reported on stderr, once, and fails the operation.
+TEST(GlErrors, BrokenShaderIsReportedWithItsVariant) {
+  auto context = gl::CreateSurfacelessContext(gl::OpenSurfacelessDisplay());
+  ASSERT_TRUE(context);
+  gl::ProgramKey key{};
+  key[0] = 1, key[8] = kTopModulate;
+  const gl::ShaderSources good = gl::FixedFunctionSources();
+  ::testing::internal::CaptureStderr();
+  const GLuint built = gl::BuildProgram(key, good);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(built, 0u);
+  glDeleteProgram(built);
+
+  const gl::ShaderSources broken{good.vertex, "void main() { undefined_name = 1.0; }\n"};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(gl::BuildProgram(key, broken), 0u);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("fragment shader"), std::string::npos) << report;
+  EXPECT_NE(report.find(gl::DescribeVariant(key)), std::string::npos) << report;
+  EXPECT_NE(report.find("undefined_name"), std::string::npos) << report;  // the GL log
+}
+
+TEST(GlErrors, GlErrorInADrawFailsItAndIsReportedOnce) {
+  auto system = gl::CreateGraphicsSystem();
+  ASSERT_TRUE(system);
+  PresentParameters pp;
+  pp.backBufferWidth = kW;
+  pp.backBufferHeight = kH;
+  pp.windowed = 1;
+  DevicePtr device;
+  ASSERT_EQ(system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
+                                 behaviour::kSoftwareVertexProcessing, &pp, &device),
+            status::kOk);
+  device->SetRenderState(kRsLighting, 0);
+  device->BeginScene();
+  const ScreenVertex q[3] = {{0, 0, 0, 1, 0xFFFFFFFF, 0, 0},
+                             {9, 0, 0, 1, 0xFFFFFFFF, 0, 0},
+                             {0, 9, 0, 1, 0xFFFFFFFF, 0, 0}};
+  const auto draw = [&] {
+    device->SetVertexShader(fvf::kScreenColorTextured);
+    return device->DrawPrimitiveUP(kPtTriangleList, 1, q, sizeof q[0]);
+  };
+  ASSERT_EQ(draw(), status::kOk);
+  // The device's vertex array goes behind its back (its context is the current one): every
+  // attribute set-up of the next draws is an error in core GL.
+  GLint vao = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+  ASSERT_NE(vao, 0);
+  const GLuint name = GLuint(vao);
+  glDeleteVertexArrays(1, &name);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(draw(), status::kFail);
+  EXPECT_EQ(draw(), status::kFail);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("Draw: GL_INVALID_OPERATION"), std::string::npos) << report;
+  EXPECT_NE(report.find("with program variant (mode 1 0"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Draw: GL_INVALID_OPERATION"), report.rfind("Draw: GL_INVALID_OPERATION"))
+      << report;
+}
+
+// A frame the driver never finishes: Present gives up after its bound and goes on.
+TEST(GlErrors, FrameWaitIsBounded) {
+  static int calls;
+  static GLuint64 asked;
+  calls = 0;
+  const auto stuck = [](GLsync, GLbitfield, GLuint64 timeout) -> GLenum {
+    ++calls, asked = timeout;
+    return GL_TIMEOUT_EXPIRED;
+  };
+  EXPECT_FALSE(gl::WaitForFence(nullptr, 1000, stuck));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(asked, 1000u);
+  const auto done = [](GLsync, GLbitfield, GLuint64) -> GLenum { return GL_CONDITION_SATISFIED; };
+  EXPECT_TRUE(gl::WaitForFence(nullptr, 1000, done));
+  const auto failed = [](GLsync, GLbitfield, GLuint64) -> GLenum { return GL_WAIT_FAILED; };
+  EXPECT_FALSE(gl::WaitForFence(nullptr, 1000, failed));
+}

@@ -177,6 +177,55 @@ TEST_F(Cpu, TextureFromFileHasAFullChain) {
   std::remove(path.c_str());
 }
 
+// A file's header can claim any size: it is checked against the device before any pixel is
+// decoded, and a bitmap must hold the rows it claims.
+TEST_F(Cpu, ImageSizesAreCheckedBeforeDecoding) {
+  const auto header = [](int32_t w, int32_t h, int bits) {
+    auto b = test_bmp::Make(1, 1, {0x123456}, bits);
+    b.resize(14 + 40 + (bits == 8 ? 4 : 0));
+    std::memcpy(&b[18], &w, 4);
+    std::memcpy(&b[22], &h, 4);
+    return b;
+  };
+  const auto whole = [](int w, int h) {
+    return test_bmp::Make(w, h, std::vector<uint32_t>(size_t(w) * h, 0x336699), 24);
+  };
+  auto cut = whole(64, 64);
+  cut.resize(cut.size() - 1);
+  // A 1 x 1 PNG whose data chunk claims 2 GB.
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0,    0, 13,
+                              'I',  'H', 'D', 'R', 0,    0,    0,    1,    0,    0,    0, 1,
+                              8,    6,   0,   0,   0,    0x1F, 0x15, 0xC4, 0x89, 0x80, 0, 0,
+                              0,    'I', 'D', 'A', 'T',  0x78, 0x9C, 0,    0,    0,    0};
+  Caps caps;
+  ASSERT_EQ(device_->GetDeviceCaps(&caps), status::kOk);
+  const uint32_t limit = caps.maxTextureWidth;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    uint32_t width;  // asked for; kDefault: the image's
+    Status want;
+  } cases[] = {
+      {"54 bytes claiming 23000 x 23000", header(23000, 23000, 24), kDefault, kInvalidData},
+      {"header only, 64 x 64", header(64, 64, 24), kDefault, kInvalidData},
+      {"header only, 64 x 64 top-down, 8 bits", header(64, -64, 8), kDefault, kInvalidData},
+      {"one byte short", cut, kDefault, kInvalidData},
+      {"PNG chunk longer than the file", png, kDefault, kInvalidData},
+      {"wider than the device takes", whole(int(limit) + 1, 1), kDefault, status::kInvalidCall},
+      {"asked wider than the device takes", whole(4, 4), limit + 1, status::kInvalidCall},
+      {"whole", whole(64, 64), kDefault, status::kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TexturePtr t;
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.get(), c.bytes, c.width, kDefault, 1, 0,
+                                                  kFormatUnknown, kPoolManaged, filter::kNone,
+                                                  filter::kNone, 0, &t),
+              c.want);
+    EXPECT_EQ(bool(t), c.want == status::kOk);
+  }
+}
+
 // A 2 x 1 strip of two squares in the z = 0 plane, facing -z, faces of three materials.
 MeshData Strip() {
   MeshData d;

@@ -2,6 +2,11 @@
 // its wait, window geometry, menus and the close request.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -105,10 +110,40 @@ TEST_F(QtOffscreenTest, GetMessageSleepsUntilTheTimerIsDue) {
   EXPECT_LT(cpu, waited / 2);
 }
 
-TEST_F(QtOffscreenTest, CheckMarksFollowTheProgram) {
+// The Qt action of a menu item, found by its popup and item texts on the window's menu bar.
+QAction* FindMenuAction(const QString& popup, const QString& item) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* main = qobject_cast<QMainWindow*>(top);
+    if (!main || !main->menuBar()) continue;
+    for (QAction* title : main->menuBar()->actions()) {
+      if (title->text() != popup || !title->menu()) continue;
+      for (QAction* a : title->menu()->actions())
+        if (a->text() == item) return a;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(QtOffscreenTest, CheckMarksShowOnTheQtMenu) {
+  QAction* cap = FindMenuAction("M&odels", "&Cap 232");
+  QAction* lowWing = FindMenuAction("M&odels", "&Low Wing");
+  ASSERT_NE(cap, nullptr);
+  ASSERT_NE(lowWing, nullptr);
+  EXPECT_FALSE(cap->isChecked());
   EXPECT_EQ(ws->CheckMenuItem(menu, 40064, true), std::optional<bool>(false));
-  EXPECT_EQ(ws->IsMenuItemChecked(menu, 40064), std::optional<bool>(true));
+  EXPECT_TRUE(cap->isCheckable());
+  EXPECT_TRUE(cap->isChecked());
+  EXPECT_FALSE(lowWing->isChecked());
+  // Choosing the item does not toggle the mark: the program owns it.
+  cap->trigger();
+  EXPECT_TRUE(cap->isChecked());
+  Message m;
+  bool posted = false;
+  while (ws->PeekMessage(&m, true))
+    posted |= m.message == msg::kCommand && LowWord(m.wParam) == 40064;
+  EXPECT_TRUE(posted);
   EXPECT_EQ(ws->CheckMenuItem(menu, 40064, false), std::optional<bool>(true));
+  EXPECT_FALSE(cap->isChecked());
   EXPECT_EQ(ws->CheckMenuItem(menu, 12345, true), std::nullopt);
 }
 

@@ -1,0 +1,14 @@
+#include "shell/input/joystick.h"
+
+namespace input {
+
+double JoystickAxisValue(int32_t v) {
+  int32_t n = kAxisCentre;
+  if (v < 29491)
+    n = v + 3276;
+  else if (v > 36044)
+    n = v - 3277;
+  return static_cast<double>(n - kAxisCentre) / 65535.0;
+}
+
+}  // namespace input
