@@ -11,7 +11,8 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINGLOFT_SANITIZE=ON \
+# Debug: on two cores the optimiser costs more build time than it saves in the tests.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINGLOFT_SANITIZE=ON \
   -DWINGLOFT_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
