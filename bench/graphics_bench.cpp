@@ -14,6 +14,7 @@
 
 #include "shell/graphics/gl/gl_backend.h"
 #include "shell/graphics/matrix.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -81,18 +82,7 @@ MeshData Spheres() {
 Scene& TheScene() {
   static Scene scene = [] {
     Scene s;
-    s.system = gl::CreateGraphicsSystem();
-    if (!s.system) return s;
-    PresentParameters pp;
-    pp.backBufferWidth = kWidth;
-    pp.backBufferHeight = kHeight;
-    pp.backBufferFormat = kFormatX8R8G8B8;
-    pp.windowed = 1;
-    pp.swapEffect = kSwapDiscard;
-    pp.enableAutoDepthStencil = 1;
-    pp.autoDepthStencilFormat = kFormatD16;
-    if (Failed(s.system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                      behaviour::kSoftwareVertexProcessing, &pp, &s.device)))
+    if (Failed(test_devices::MakeEglDevice(kWidth, kHeight, kDeviceHardware, &s.system, &s.device)))
       return s;
     Device& d = *s.device;
     s.background = Checker(d, 256, 0xFF3060A0, 0xFF4070B0);
@@ -179,9 +169,8 @@ void DrawFrame(Scene& s, int parts) {
 // Present returns with the frame still being drawn; reading the back buffer waits for it, so
 // the timed loop pays for every frame it presented (the read-back costs once per run).
 void WaitForLastFrame(Scene& s) {
-  std::vector<uint32_t> pixels;
-  uint32_t w = 0, h = 0;
-  s.device->ReadBackBuffer(&pixels, &w, &h);
+  test_devices::Frame frame;
+  test_devices::ReadFrame(*s.device, &frame);
 }
 
 // range(0): the parts drawn (the full frame is both; the others show where time goes).
@@ -262,13 +251,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (Scene& s = TheScene(); s.ok) {
     DrawFrame(s, kMeshes);
-    std::vector<uint32_t> pixels;
-    uint32_t w = 0, h = 0;
-    s.device->ReadBackBuffer(&pixels, &w, &h);
+    test_devices::Frame frame;
+    test_devices::ReadFrame(*s.device, &frame);
     size_t covered = 0;
-    for (uint32_t p : pixels) covered += (p & 0xFFFFFF) != 0x000080;
+    for (uint32_t p : frame.pixels) covered += (p & 0xFFFFFF) != 0x000080;
     std::printf("renderer: %s, LP_NUM_THREADS=%s, %ux%u, parts cover %zu pixels\n",
-                gl::RendererName(*s.system).c_str(), std::getenv("LP_NUM_THREADS"), w, h, covered);
+                gl::RendererName(*s.system).c_str(), std::getenv("LP_NUM_THREADS"), frame.width,
+                frame.height, covered);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,39 +2,20 @@
 // allocations a fill makes (reported as a counter; the target is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "aircraft/catalogue.h"
 #include "assets/resources.h"
 #include "paint/flood_fill.h"
+#include "tests/support/counting_new.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 namespace {
-std::atomic<long> allocations{0};
-}  // namespace
 
-// Counting replacements of the global allocation functions. GCC cannot see that the pair
-// matches once both are inlined into the library's callers.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
-namespace {
+using counting_new::allocations;
 
 paint::FillStack stack;
 

@@ -8,19 +8,14 @@
 
 #include "aircraft/part_mesh.h"
 #include "assets/resources.h"
+#include "tests/support/empty_module.h"
 
 namespace test_mesh {
 
-class Module : public platform::ResourceModule {
+class Module : public test_support::EmptyModule {
  public:
   void Add(const std::string& name, std::string text) { texts_[name] = std::move(text); }
 
-  const platform::MenuTemplate* FindMenu(int) const override { return nullptr; }
-  const platform::AcceleratorTable* FindAccelerators(int) const override { return nullptr; }
-  const platform::DialogTemplate* FindDialog(int) const override { return nullptr; }
-  const platform::CursorImage* FindCursor(int) const override { return nullptr; }
-  const platform::IconImage* FindIcon(int) const override { return nullptr; }
-  std::span<const uint8_t> FindBitmap(int) const override { return {}; }
   std::span<const uint8_t> FindData(std::string_view type, std::string_view name) const override {
     const auto it = texts_.find(std::string(name));
     if (type == "XOF" && it != texts_.end())

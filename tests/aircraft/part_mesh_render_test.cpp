@@ -7,9 +7,9 @@
 
 #include "aircraft/catalogue.h"
 #include "aircraft/part_mesh.h"
-#include "shell/graphics/gl/gl_backend.h"
 #include "shell/graphics/matrix.h"
 #include "tests/aircraft/part_mesh_fixture.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -39,19 +39,8 @@ Bounds BoundsOf(const Mesh& mesh) {
 class PartMeshRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    system_ = gl::CreateGraphicsSystem();
-    ASSERT_TRUE(system_) << "no EGL surfaceless OpenGL 3.3 context";
-    PresentParameters pp;
-    pp.backBufferWidth = kW;
-    pp.backBufferHeight = kH;
-    pp.backBufferFormat = kFormatX8R8G8B8;
-    pp.windowed = 1;
-    pp.swapEffect = kSwapDiscard;
-    pp.enableAutoDepthStencil = 1;
-    pp.autoDepthStencilFormat = kFormatD16;
-    ASSERT_EQ(system_->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                    behaviour::kSoftwareVertexProcessing, &pp, &device_),
-              status::kOk);
+    ASSERT_EQ(test_devices::MakeEglDevice(kW, kH, kDeviceHardware, &system_, &device_), status::kOk)
+        << "EGL surfaceless OpenGL 3.3 device";
     ASSERT_EQ(device_->BeginScene(), status::kOk);
   }
 
@@ -88,10 +77,9 @@ class PartMeshRender : public ::testing::Test {
   }
 
   std::vector<uint32_t> Read() {
-    std::vector<uint32_t> pixels;
-    uint32_t w = 0, h = 0;
-    EXPECT_EQ(device_->ReadBackBuffer(&pixels, &w, &h), status::kOk);
-    return pixels;
+    test_devices::Frame frame;
+    EXPECT_EQ(test_devices::ReadFrame(*device_, &frame), status::kOk);
+    return frame.pixels;
   }
 
   GraphicsSystemPtr system_;
@@ -156,8 +144,7 @@ TEST_F(PartMeshRender, PlanesInModelCoordinates) {
     const auto covered = std::count_if(pixels.begin(), pixels.end(),
                                        [](uint32_t p) { return (p | 0xFF000000) != kClear; });
     EXPECT_GT(covered, int(kW * kH / 20)) << model;
-    WriteBackBufferPng(device_.get(),
-                       ("part_meshes_model" + std::to_string(model) + ".png").c_str());
+    test_devices::DumpPng(device_.get(), "part_meshes_model" + std::to_string(model) + ".png");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "tests/aircraft/part_mesh_fixture.h"
 #include "tests/aircraft/x_text_fixture.h"
 #include "tests/shell/graphics/bmp_fixture.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ using namespace gfx;
 class PartMeshTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    system_ = recording::CreateGraphicsSystem({}, &log_);
-    PresentParameters pp;
-    pp.windowed = 1;
-    pp.enableAutoDepthStencil = 1;
-    pp.autoDepthStencilFormat = kFormatD16;
-    ASSERT_EQ(system_->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                    behaviour::kSoftwareVertexProcessing, &pp, &device_),
-              status::kOk);
+    ASSERT_EQ(test_devices::MakeRecordingDevice(&system_, &device_, &log_), status::kOk);
     ASSERT_EQ(device_->BeginScene(), status::kOk);
     // A folder with the quad's texture in it.
     folder_ = std::filesystem::path(::testing::TempDir()) / "part_mesh_test";

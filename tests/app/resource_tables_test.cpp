@@ -10,6 +10,7 @@
 #include "app/program_resources.h"
 #include "shell/graphics/recording/recording_backend.h"
 #include "shell/platform/window_system.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -164,12 +165,10 @@ TEST(ResourceTables, CommandTableHasEachCommandOnceAndEveryEntryIsUsed) {
 // Every bitmap the program loads by id is there and decodes.
 TEST(ResourceTables, EveryBitmapIdResolvesAndDecodes) {
   ProgramResources resources;
-  auto system = gfx::recording::CreateGraphicsSystem({});
-  gfx::PresentParameters pp;
-  pp.windowed = 1;
+  gfx::GraphicsSystemPtr system;
   gfx::DevicePtr device;
-  ASSERT_EQ(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
-                                 gfx::behaviour::kSoftwareVertexProcessing, &pp, &device),
+  ASSERT_EQ(test_devices::MakeRecordingDevice(&system, &device, nullptr,
+                                              test_devices::Windowed({.depth = false})),
             status::kOk);
   std::vector<int> ids(kUiTextureIds.begin(), kUiTextureIds.end());
   ids.insert(ids.end(), kSpriteTextureIds.begin(), kSpriteTextureIds.end());

@@ -1,33 +1,15 @@
 // A fill makes no heap allocation: this binary counts every call of the global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "paint/flood_fill.h"
+#include "tests/support/counting_new.h"
 
 namespace {
-std::atomic<long> allocations{0};
-}  // namespace
 
-// GCC cannot see that the counting pair matches once both are inlined into their callers.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
-namespace {
+using counting_new::allocations;
 
 paint::FillStack stack;
 

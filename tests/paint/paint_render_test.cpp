@@ -4,6 +4,7 @@
 
 #include "shell/graphics/gl/gl_backend.h"
 #include "tests/paint/paint_fixture.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -28,17 +29,16 @@ class BoothRender : public PaintFixture {
     device()->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, 0xFF000000, 1.0f, 0);
     ASSERT_EQ(app->DrawPaintBooth(), status::kOk);
     device()->EndScene();
-    std::vector<uint32_t> frame;
-    uint32_t w = 0, h = 0;
-    ASSERT_EQ(device()->ReadBackBuffer(&frame, &w, &h), status::kOk);
-    ASSERT_EQ(int(w), W());
+    test_devices::Frame frame;
+    ASSERT_EQ(test_devices::ReadFrame(*device(), &frame), status::kOk);
+    ASSERT_EQ(int(frame.width), W());
     // With an odd height the corner lies on a half pixel; the first row whose centre the
     // image covers is the next one.
     const int left = W() - 300, top = (H() + 1) / 2 - 160;
     int wrong = 0;
     for (int y = -1; y <= size; ++y)
       for (int x = -1; x <= size; ++x) {
-        const uint32_t got = frame[size_t(top + y) * w + size_t(left + x)] & 0xFFFFFF;
+        const uint32_t got = frame.At(uint32_t(left + x), uint32_t(top + y)) & 0xFFFFFF;
         const bool inside = x >= 0 && y >= 0 && x < size && y < size;
         // Outside: the black clear (nothing of the booth lies right next to the image).
         const uint32_t want = inside ? At(image, x, y) & 0xFFFFFF : 0;

@@ -8,6 +8,7 @@
 #include "shell/error_report.h"
 #include "shell/graphics/recording/recording_backend.h"
 #include "shell/platform/headless/headless_window_system.h"
+#include "tests/support/empty_module.h"
 
 namespace {
 
@@ -38,20 +39,13 @@ class CountingShell : public CAppShell {
 };
 
 // A module with a one-item menu 141 and an About dialog 145.
-class TestResources : public platform::ResourceModule {
+class TestResources : public test_support::EmptyModule {
  public:
   const platform::MenuTemplate* FindMenu(int id) const override {
     return id == 141 ? &menu_ : nullptr;
   }
-  const platform::AcceleratorTable* FindAccelerators(int) const override { return nullptr; }
   const platform::DialogTemplate* FindDialog(int id) const override {
     return id == 145 ? &about_ : nullptr;
-  }
-  const platform::CursorImage* FindCursor(int) const override { return nullptr; }
-  const platform::IconImage* FindIcon(int) const override { return nullptr; }
-  std::span<const uint8_t> FindBitmap(int) const override { return {}; }
-  std::span<const uint8_t> FindData(std::string_view, std::string_view) const override {
-    return {};
   }
 
  private:

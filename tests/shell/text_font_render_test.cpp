@@ -4,10 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string>
 
-#include "shell/graphics/gl/gl_backend.h"
 #include "shell/text_font.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -18,19 +17,8 @@ constexpr uint32_t kW = 200, kH = 56;
 class TextRender : public ::testing::TestWithParam<DeviceType> {
  protected:
   void SetUp() override {
-    system_ = gl::CreateGraphicsSystem();
-    ASSERT_TRUE(system_) << "no EGL surfaceless OpenGL 3.3 context";
-    PresentParameters pp;
-    pp.backBufferWidth = kW;
-    pp.backBufferHeight = kH;
-    pp.backBufferFormat = kFormatX8R8G8B8;
-    pp.windowed = 1;
-    pp.swapEffect = kSwapDiscard;
-    pp.enableAutoDepthStencil = 1;
-    pp.autoDepthStencilFormat = kFormatD16;
-    ASSERT_EQ(system_->CreateDevice(0, GetParam(), platform::WindowHandle::None,
-                                    behaviour::kSoftwareVertexProcessing, &pp, &device_),
-              status::kOk);
+    ASSERT_EQ(test_devices::MakeEglDevice(kW, kH, GetParam(), &system_, &device_), status::kOk)
+        << "EGL surfaceless OpenGL 3.3 device";
     ASSERT_EQ(font_.CreateGlyphTexture(device_.get()), status::kOk);
     ASSERT_EQ(font_.RestoreTextObjects(), status::kOk);
     ASSERT_EQ(device_->BeginScene(), status::kOk);
@@ -53,12 +41,10 @@ TEST_P(TextRender, GlyphsLandOnTheirPixelsWithTheAtlasCoverage) {
   ASSERT_EQ(font_.DrawString(float(x0), float(y0), kColour, "Wingloft 1.3\nAg_|~@", 0),
             status::kOk);
   device_->EndScene();
-  std::vector<uint32_t> pixels;
-  uint32_t w = 0, h = 0;
-  ASSERT_EQ(device_->ReadBackBuffer(&pixels, &w, &h), status::kOk);
-  ASSERT_EQ(w, kW);
-  if (const char* dir = std::getenv("WINGLOFT_TEST_PNG_DIR"))
-    WriteBackBufferPng(device_.get(), (std::string(dir) + "/text_render.png").c_str());
+  test_devices::Frame frame;
+  ASSERT_EQ(test_devices::ReadFrame(*device_, &frame), status::kOk);
+  ASSERT_EQ(frame.width, kW);
+  test_devices::DumpPng(device_.get(), "text_render.png");
 
   // The expected frame from the atlas: each glyph cell copied 1:1 to its quad.
   std::vector<uint32_t> alpha(kW * kH, 0);
@@ -87,7 +73,7 @@ TEST_P(TextRender, GlyphsLandOnTheirPixelsWithTheAtlasCoverage) {
       const uint32_t a = alpha[y * kW + x];
       const uint32_t want[3] = {(0xFF * a + 127) / 255, (0xFF * a + 127) / 255,
                                 (0x40 * (255 - a) + 127) / 255};
-      const uint32_t got = pixels[y * kW + x];
+      const uint32_t got = frame.At(x, y);
       const uint32_t have[3] = {(got >> 16) & 255, (got >> 8) & 255, got & 255};
       for (int c = 0; c < 3; ++c)
         ASSERT_LE(std::abs(int(have[c]) - int(want[c])), 2)

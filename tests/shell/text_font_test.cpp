@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/graphics/recording/recording_backend.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -93,12 +94,10 @@ TEST(TextFontRules, NoFaceFailsTheAtlas) {
   setenv("FONTCONFIG_FILE", conf.c_str(), 1);
   EXPECT_EQ(FindFontFile("Arial", true, false), "");
 
-  auto system = recording::CreateGraphicsSystem({});
-  PresentParameters pp;
-  pp.windowed = 1;
+  GraphicsSystemPtr system;
   DevicePtr device;
-  ASSERT_EQ(system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                 behaviour::kSoftwareVertexProcessing, &pp, &device),
+  ASSERT_EQ(test_devices::MakeRecordingDevice(&system, &device, nullptr,
+                                              test_devices::Windowed({.depth = false})),
             status::kOk);
   CTextFont font("Arial", 12, font_flags::kBold);
   EXPECT_EQ(font.CreateGlyphTexture(device.get()), status::kFail);
@@ -114,14 +113,7 @@ TEST(TextFontRules, NoFaceFailsTheAtlas) {
 class TextFont : public ::testing::Test {
  protected:
   void SetUp() override {
-    system_ = recording::CreateGraphicsSystem({}, &log_);
-    PresentParameters pp;
-    pp.windowed = 1;
-    pp.enableAutoDepthStencil = 1;
-    pp.autoDepthStencilFormat = kFormatD16;
-    ASSERT_EQ(system_->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                    behaviour::kSoftwareVertexProcessing, &pp, &device_),
-              status::kOk);
+    ASSERT_EQ(test_devices::MakeRecordingDevice(&system_, &device_, &log_), status::kOk);
     ASSERT_EQ(font_.CreateGlyphTexture(device_.get()), status::kOk);
     ASSERT_EQ(font_.RestoreTextObjects(), status::kOk);
     log_->Clear();
@@ -389,12 +381,10 @@ TEST(TextFontSmallDevice, ShrunkAtlasKeepsTheScreenSize) {
   for (auto& t : options.report.adapters[0].deviceTypes)
     t.caps.maxTextureWidth = t.caps.maxTextureHeight = 128;
   std::shared_ptr<recording::Log> log;
-  auto system = recording::CreateGraphicsSystem(options, &log);
-  PresentParameters pp;
-  pp.windowed = 1;
+  GraphicsSystemPtr system;
   DevicePtr device;
-  ASSERT_EQ(system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                 behaviour::kSoftwareVertexProcessing, &pp, &device),
+  ASSERT_EQ(test_devices::MakeRecordingDevice(&system, &device, &log,
+                                              test_devices::Windowed({.depth = false}), options),
             status::kOk);
   CTextFont font("Arial", 12, font_flags::kBold);
   ASSERT_EQ(font.CreateGlyphTexture(device.get()), status::kOk);

@@ -48,34 +48,10 @@ class ViewApp : public AppFixture {
     app->backBufferDesc.height = height;
     ASSERT_EQ(W(), int(width));
     ASSERT_EQ(H(), int(height));
-    for (size_t i = 0; i < app->uiTexture.size(); ++i) {
-      if (!app->uiTexture[i]) {
-        ASSERT_EQ(Load(kUiTextureIds[i], &app->uiTexture[i]), status::kOk);
-      }
-    }
-    for (size_t i = 0; i < app->spriteTexture.size(); ++i) {
-      const int id = kSpriteTextureIds[i];
-      if (!app->spriteTexture[i] && (id == 221 || id == 245)) {
-        ASSERT_EQ(Load(id, &app->spriteTexture[i]), status::kOk);
-      }
-    }
-    // The program's font, as the device resources set it up.
-    if (!app->textFont->atlas()) {
-      ASSERT_EQ(app->textFont->CreateGlyphTexture(device()), status::kOk);
-      ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
-    }
-    if (!app->sprite) {
-      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadViewArt());
     Pump();
     rec->seen.clear();
     log->Clear();
-  }
-
-  Status Load(int id, gfx::TexturePtr* out) {
-    return gfx::D3DXCreateTextureFromResourceExA(
-        device(), &resources, id, 0, 0, 1, 0, gfx::kFormatUnknown, gfx::kPoolManaged,
-        gfx::filter::kNone, gfx::filter::kNone, 0xFFFF00FF, out);
   }
 
   // Every command waiting in the queue, taken out.

@@ -2,59 +2,30 @@
 // surfaceless: each button's art lands unscaled on the pixels its hit rectangle covers.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
-#include "app/design_app.h"
-#include "app/program_resources.h"
 #include "shell/graphics/gl/gl_backend.h"
-#include "shell/platform/headless/headless_window_system.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/test_devices.h"
 #include "view/view_layout.h"
 
 namespace {
 
 constexpr uint32_t kClear = 0xFF102030;
 
-class ViewRender : public ::testing::Test {
+class ViewRender : public AppFixture {
  protected:
   void SetUp() override {
-    ws.SetMediaFolder(std::string(WINGLOFT_DATA_DIR) + "/");
-    ModuleInstance mi;
-    mi.windowSystem = &ws;
-    mi.resources = &resources;
-    mi.createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
-    ASSERT_EQ(app->Create(mi), status::kOk);
+    createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
+    ASSERT_EQ(CreateApp(), status::kOk);
     ASSERT_TRUE(app->sprite);
-    if (!app->textFont->atlas()) {
-      ASSERT_EQ(app->textFont->CreateGlyphTexture(app->device.get()), status::kOk);
-      ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
-    }
-    for (size_t i = 0; i < app->uiTexture.size(); ++i) {
-      if (!app->uiTexture[i]) {
-        ASSERT_EQ(Load(kUiTextureIds[i], &app->uiTexture[i]), status::kOk);
-      }
-    }
-    for (size_t i = 0; i < app->spriteTexture.size(); ++i) {
-      const int id = kSpriteTextureIds[i];
-      if (!app->spriteTexture[i] && (id == 221 || id == 245)) {
-        ASSERT_EQ(Load(id, &app->spriteTexture[i]), status::kOk);
-      }
-    }
-    w = int(app->backBufferDesc.width);
-    h = int(app->backBufferDesc.height);
-  }
-
-  Status Load(int id, gfx::TexturePtr* out) {
-    return gfx::D3DXCreateTextureFromResourceExA(
-        app->device.get(), &resources, id, 0, 0, 1, 0, gfx::kFormatUnknown, gfx::kPoolManaged,
-        gfx::filter::kNone, gfx::filter::kNone, 0xFFFF00FF, out);
+    ASSERT_NO_FATAL_FAILURE(LoadViewArt());
+    w = W();
+    h = H();
   }
 
   void Read(const char* png) {
     ASSERT_EQ(app->device->ReadBackBuffer(&pixels, &pw, &ph), status::kOk);
     ASSERT_EQ(int(pw), w);
-    if (const char* dir = std::getenv("WINGLOFT_TEST_PNG_DIR"))
-      gfx::WriteBackBufferPng(app->device.get(), (std::string(dir) + "/" + png).c_str());
+    test_devices::DumpPng(device(), png);
   }
   uint32_t Pixel(int x, int y) const { return pixels[size_t(y) * pw + x] | 0xFF000000; }
 
@@ -73,9 +44,6 @@ class ViewRender : public ::testing::Test {
     EXPECT_EQ(wrong, 0) << name;
   }
 
-  platform::HeadlessWindowSystem ws;
-  ProgramResources resources;
-  std::unique_ptr<CDesignApp> app = std::make_unique<CDesignApp>();
   std::vector<uint32_t> pixels;
   uint32_t pw = 0, ph = 0;
   int w = 0, h = 0;

@@ -12,6 +12,7 @@
 #include "shell/graphics/gl/gl_device.h"
 #include "shell/graphics/matrix.h"
 #include "tests/shell/graphics/bmp_fixture.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -29,19 +30,8 @@ struct ScreenVertex {
 class GlRender : public ::testing::TestWithParam<DeviceType> {
  protected:
   void SetUp() override {
-    system_ = gl::CreateGraphicsSystem();
-    ASSERT_TRUE(system_) << "no EGL surfaceless OpenGL 3.3 context";
-    PresentParameters pp;
-    pp.backBufferWidth = kW;
-    pp.backBufferHeight = kH;
-    pp.backBufferFormat = kFormatX8R8G8B8;
-    pp.windowed = 1;
-    pp.swapEffect = kSwapDiscard;
-    pp.enableAutoDepthStencil = 1;
-    pp.autoDepthStencilFormat = kFormatD16;
-    ASSERT_EQ(system_->CreateDevice(0, GetParam(), platform::WindowHandle::None,
-                                    behaviour::kSoftwareVertexProcessing, &pp, &device_),
-              status::kOk);
+    ASSERT_EQ(test_devices::MakeEglDevice(kW, kH, GetParam(), &system_, &device_), status::kOk)
+        << "EGL surfaceless OpenGL 3.3 device";
     ASSERT_EQ(device_->BeginScene(), status::kOk);
     device_->Clear(clear::kTarget | clear::kZBuffer, 0xFF000000, 1.0f, 0);
   }
@@ -585,25 +575,19 @@ TEST_P(GlRender, RefilledVertexBufferDrawsItsNewContents) {
 TEST_P(GlRender, ResetResizesTheBackBuffer) {
   device_->EndScene();
   EXPECT_EQ(device_->Present(), status::kOk);  // a frame still queued when the reset comes
-  PresentParameters pp;
-  pp.backBufferWidth = 40;
-  pp.backBufferHeight = 30;
-  pp.backBufferFormat = kFormatX8R8G8B8;
-  pp.windowed = 1;
-  pp.enableAutoDepthStencil = 1;
-  pp.autoDepthStencilFormat = kFormatD16;
+  PresentParameters pp =
+      test_devices::Windowed({.width = 40, .height = 30, .format = kFormatX8R8G8B8});
   ASSERT_EQ(device_->Reset(&pp), status::kOk);
   device_->BeginScene();
   device_->Clear(clear::kTarget | clear::kZBuffer, 0xFF000000, 1.0f, 0);
   device_->SetRenderState(kRsLighting, 0);
   ASSERT_EQ(Rect(0, 0, 40, 30, 0xFF00FF00), status::kOk);
-  std::vector<uint32_t> pixels;
-  uint32_t w = 0, h = 0;
-  ASSERT_EQ(device_->ReadBackBuffer(&pixels, &w, &h), status::kOk);
-  ASSERT_EQ(w, 40u);
-  ASSERT_EQ(h, 30u);
-  EXPECT_EQ(pixels[0], 0xFF00FF00u);
-  EXPECT_EQ(pixels.back(), 0xFF00FF00u);
+  test_devices::Frame frame;
+  ASSERT_EQ(test_devices::ReadFrame(*device_, &frame), status::kOk);
+  ASSERT_EQ(frame.width, 40u);
+  ASSERT_EQ(frame.height, 30u);
+  EXPECT_EQ(frame.pixels[0], 0xFF00FF00u);
+  EXPECT_EQ(frame.pixels.back(), 0xFF00FF00u);
 }
 
 TEST_P(GlRender, ScreenshotRoundTrip) {
@@ -643,12 +627,10 @@ TEST(GlReference, MakingTheDeviceLeavesTheEnvironmentAlone) {
   {
     auto system = gl::CreateGraphicsSystem();
     ASSERT_TRUE(system);
-    PresentParameters pp;
-    pp.backBufferWidth = pp.backBufferHeight = 8;
-    pp.windowed = 1;
     DevicePtr device;
-    ASSERT_EQ(system->CreateDevice(0, kDeviceReference, platform::WindowHandle::None,
-                                   behaviour::kSoftwareVertexProcessing, &pp, &device),
+    ASSERT_EQ(test_devices::CreateDevice(
+                  *system, kDeviceReference,
+                  test_devices::Windowed({.width = 8, .height = 8, .depth = false}), &device),
               status::kOk);
     EXPECT_EQ(gl::RendererName(*device), "softpipe");
   }
@@ -756,15 +738,13 @@ TEST(GlWindow, DeviceForAWindowUsesItsSurface) {
 TEST(GlTwoDevices, SharedTextureAndBufferDrawOnBoth) {
   auto system = gl::CreateGraphicsSystem();
   ASSERT_TRUE(system);
-  PresentParameters pp;
-  pp.backBufferWidth = kW;
-  pp.backBufferHeight = kH;
-  pp.backBufferFormat = kFormatX8R8G8B8;
-  pp.windowed = 1;
   DevicePtr a, b;
   for (DevicePtr* d : {&a, &b}) {
-    ASSERT_EQ(system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                   behaviour::kSoftwareVertexProcessing, &pp, d),
+    ASSERT_EQ(test_devices::CreateDevice(
+                  *system, kDeviceHardware,
+                  test_devices::Windowed(
+                      {.width = kW, .height = kH, .format = kFormatX8R8G8B8, .depth = false}),
+                  d),
               status::kOk);
     (*d)->SetRenderState(kRsLighting, 0);
   }
@@ -798,10 +778,9 @@ TEST(GlTwoDevices, SharedTextureAndBufferDrawOnBoth) {
     return s;
   };
   const auto read = [](Device& d, uint32_t x, uint32_t y) {
-    std::vector<uint32_t> pixels;
-    uint32_t w = 0, h = 0;
-    EXPECT_EQ(d.ReadBackBuffer(&pixels, &w, &h), status::kOk);
-    return pixels.empty() ? 0u : pixels[y * w + x] & 0xFFFFFF;
+    test_devices::Frame frame;
+    EXPECT_EQ(test_devices::ReadFrame(d, &frame), status::kOk);
+    return frame.pixels.empty() ? 0u : frame.At(x, y) & 0xFFFFFF;
   };
   // A draws the left half over red, then B the whole frame over blue, then A again.
   for (int round = 0; round < 2; ++round) {
@@ -851,13 +830,10 @@ TEST(GlErrors, BrokenShaderIsReportedWithItsVariant) {
 TEST(GlErrors, GlErrorInADrawFailsItAndIsReportedOnce) {
   auto system = gl::CreateGraphicsSystem();
   ASSERT_TRUE(system);
-  PresentParameters pp;
-  pp.backBufferWidth = kW;
-  pp.backBufferHeight = kH;
-  pp.windowed = 1;
   DevicePtr device;
-  ASSERT_EQ(system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                 behaviour::kSoftwareVertexProcessing, &pp, &device),
+  ASSERT_EQ(test_devices::CreateDevice(
+                *system, kDeviceHardware,
+                test_devices::Windowed({.width = kW, .height = kH, .depth = false}), &device),
             status::kOk);
   device->SetRenderState(kRsLighting, 0);
   device->BeginScene();

@@ -10,39 +10,26 @@
 #include "shell/graphics/matrix.h"
 #include "shell/graphics/recording/recording_backend.h"
 #include "tests/shell/graphics/bmp_fixture.h"
+#include "tests/support/empty_module.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
 using namespace gfx;
 
-class BitmapModule final : public platform::ResourceModule {
+class BitmapModule final : public test_support::EmptyModule {
  public:
   std::map<int, std::vector<uint8_t>> bitmaps;
-  const platform::MenuTemplate* FindMenu(int) const override { return nullptr; }
-  const platform::AcceleratorTable* FindAccelerators(int) const override { return nullptr; }
-  const platform::DialogTemplate* FindDialog(int) const override { return nullptr; }
-  const platform::CursorImage* FindCursor(int) const override { return nullptr; }
-  const platform::IconImage* FindIcon(int) const override { return nullptr; }
   std::span<const uint8_t> FindBitmap(int id) const override {
     auto it = bitmaps.find(id);
     return it == bitmaps.end() ? std::span<const uint8_t>() : std::span<const uint8_t>(it->second);
-  }
-  std::span<const uint8_t> FindData(std::string_view, std::string_view) const override {
-    return {};
   }
 };
 
 class Cpu : public ::testing::Test {
  protected:
   void SetUp() override {
-    system_ = recording::CreateGraphicsSystem({}, &log_);
-    PresentParameters pp;
-    pp.windowed = 1;
-    pp.enableAutoDepthStencil = 1;
-    pp.autoDepthStencilFormat = kFormatD16;
-    ASSERT_EQ(system_->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                    behaviour::kSoftwareVertexProcessing, &pp, &device_),
-              status::kOk);
+    ASSERT_EQ(test_devices::MakeRecordingDevice(&system_, &device_, &log_), status::kOk);
   }
 
   TexturePtr Filled(uint32_t w, uint32_t h, uint32_t seed) {
@@ -420,11 +407,8 @@ TEST_F(Cpu, SpriteDrawsOnePixelAlignedQuadAndRestoresStates) {
 TEST_F(Cpu, ResetKeepsResourcesAndRestoresDefaultStates) {
   const TexturePtr t = Filled(4, 4, 0xFF000000);
   device_->SetRenderState(kRsLighting, 0);
-  PresentParameters pp;
-  pp.windowed = 1;
-  pp.backBufferWidth = 320;
-  pp.backBufferHeight = 200;
-  pp.backBufferFormat = kFormatX8R8G8B8;
+  PresentParameters pp = test_devices::Windowed(
+      {.width = 320, .height = 200, .format = kFormatX8R8G8B8, .depth = false});
   ASSERT_EQ(device_->Reset(&pp), status::kOk);
   EXPECT_EQ(device_->state().renderStates[kRsLighting], 1u);
   Viewport vp;
