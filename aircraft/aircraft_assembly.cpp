@@ -1,20 +1,219 @@
 // Assembly of the two planes from their part meshes, the device resources, and drawing.
-#include "app/design_app.h"
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
 
-// FIXME: placeholders until this subsystem is built; each keeps the program running as if
-// the feature were absent.
+#include "aircraft/assembly.h"
+#include "app/design_app.h"
+#include "shell/graphics/matrix.h"
+#include "view/camera_lights.h"
+
+namespace {
+
+constexpr const char* kPlane1BitmapsMissing =
+    "\t ERROR - Could not load required bitmaps.\n\n    This error may occur when the aircraft "
+    "file is in a folder other \n    than the original 'Wingloft\\Version 1.3 Demo'  folder. "
+    "\n\n    SOLUTION:  Move aircraft file to the folder described above.";
+constexpr const char* kPlane2BitmapsMissing = "The file 'Default2FSE.bmp' was not found.";
+constexpr const char* kBackgroundMissing =
+    "The file 'bkgimg.bmp' was not found.\n\nWithout this file, the background color will\nbe "
+    "medium blue and it cannot be changed.";
+constexpr const char* kPlane1Title = "Wingloft - Plane #1  Default.akf";
+
+// The sprite bitmaps in the order they are loaded (slots come from kSpriteTextureIds).
+constexpr std::array<int, kSpriteTextureCount> kSpriteLoadOrder = {
+    190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 210, 211, 212, 213, 214, 215,
+    216, 217, 218, 219, 220, 221, 240, 241, 242, 243, 244, 245, 246, 247, 253, 254,
+    255, 256, 257, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292,
+};
+
+constexpr uint32_t kLoadClearColor = 0xFF50689F;
+
+void SetFirstMaterial(CPartMesh* mesh, const gfx::Material& material) {
+  if (mesh && !mesh->materials.empty()) mesh->materials[0] = material;
+}
+
+gfx::Texture* FirstTexture(const CPartMesh* mesh) {
+  return mesh && !mesh->textures.empty() ? mesh->textures[0].get() : nullptr;
+}
+
+// The whole design faces the camera nose first, upright: yaw 0, pitch pi/2, roll pi.
+gfx::Matrix StartRotation(const gfx::Vec3& position) {
+  gfx::Matrix m = gfx::D3DXMatrixRotationYawPitchRoll(0, std::numbers::pi_v<float> / 2,
+                                                      std::numbers::pi_v<float>);
+  m.SetTranslation(position);
+  return m;
+}
+
+}  // namespace
+
+int SpriteSlot(int resourceId) {
+  for (int i = 0; i < kSpriteTextureCount; ++i)
+    if (kSpriteTextureIds[i] == resourceId) return i;
+  return -1;
+}
+
+Status CDesignApp::LoadGroup(int plane, PartGroup group) {
+  if (plane < 1 || plane > kPlaneCount || !IsValidGroup(group)) return status::kInvalidArgument;
+  const int model = group == PartGroup::Fuselage ? fuselageModel
+                    : group == PartGroup::Wing   ? wingModel
+                                                 : stabModel;
+  gfx::Device* dev = device.get();
+  const std::span<const PartKind> kinds = GroupKinds(group);
+  const MediaLookup findMedia = [this](std::string* dest, const char* name) {
+    return FindMediaFile(dest, name);
+  };
+
+  // Until the group has loaded again its painted parts have no texture to alias.
+  for (PartKind kind : kinds)
+    if (std::optional<int> s = SurfaceOfPart(kind)) modelTexture[plane - 1][*s] = nullptr;
+
+  for (PartKind kind : kinds) {
+    const StatusOr<std::string> name = MeshResourceName(model, kind);
+    CPartMesh* mesh = PartMesh(plane, kind);
+    if (!name.ok() || !mesh ||
+        Failed(mesh->LoadFromResource(dev, instance.resources, name.value.c_str(), findMedia)))
+      return status::kMediaNotFound;
+  }
+
+  if (group == PartGroup::Fuselage) {
+    CPartMesh* fuse = PartMesh(plane, PartKind::FUSE);
+    fuse->SetVertexFormat(dev, gfx::fvf::kMesh);
+    gfx::Texture* texture = FirstTexture(fuse);
+    if (!texture) {
+      if (plane == 1)
+        windowSystem()->MessageBox(platform::WindowHandle::None, kPlane1BitmapsMissing, "Wingloft",
+                                   platform::mb::kOk);
+      else
+        windowSystem()->MessageBox(platform::WindowHandle::None, kPlane2BitmapsMissing, nullptr,
+                                   platform::mb::kOk);
+      return status::kMediaNotFound;
+    }
+    modelTexture[plane - 1][FSE] = texture;
+    for (PartKind kind : kinds)
+      if (kind != PartKind::FUSE) PartMesh(plane, kind)->SetVertexFormat(dev, gfx::fvf::kMesh);
+    return status::kOk;
+  }
+
+  for (PartKind kind : kinds) {
+    CPartMesh* mesh = PartMesh(plane, kind);
+    mesh->SetVertexFormat(dev, gfx::fvf::kMesh);
+    gfx::Texture* texture = FirstTexture(mesh);
+    if (!texture) return status::kMediaNotFound;
+    modelTexture[plane - 1][*SurfaceOfPart(kind)] = texture;
+  }
+  return status::kOk;
+}
+
+Status CDesignApp::RebuildGroup(PartGroup group) {
+  if (!IsValidGroup(group)) return status::kInvalidArgument;
+  for (PartKind kind : GroupKinds(group))
+    if (CPartMesh* mesh = PartMesh(1, kind)) mesh->Destroy();
+  if (Status hr = LoadGroup(1, group); Failed(hr)) return hr;
+  LoadPlaneSurfaces(1);
+  for (PartKind kind : GroupKinds(group)) PartMesh(1, kind)->CreateDeviceCopy(device.get());
+  return status::kOk;
+}
+
+Status CDesignApp::RebuildPlane(int plane) {
+  if (plane < 1 || plane > kPlaneCount) return status::kInvalidArgument;
+  constexpr std::array<PartGroup, 3> kDestroyOrder = {PartGroup::Fuselage, PartGroup::Wing,
+                                                      PartGroup::Stab};
+  constexpr std::array<PartGroup, 3> kLoadOrder = {PartGroup::Fuselage, PartGroup::Stab,
+                                                   PartGroup::Wing};
+  for (PartGroup g : kDestroyOrder)
+    for (PartKind kind : GroupKinds(g))
+      if (CPartMesh* mesh = PartMesh(plane, kind)) mesh->Destroy();
+  for (PartGroup g : kLoadOrder)
+    if (Status hr = LoadGroup(plane, g); Failed(hr)) return hr;
+  LoadPlaneSurfaces(plane);
+  for (auto& mesh : partMeshes[plane - 1]) mesh->CreateDeviceCopy(device.get());
+  if (plane == 1) {
+    std::strcpy(planeFile[0].data(), "Default.akf");
+    windowSystem()->SetWindowText(window, kPlane1Title);
+  }
+  return status::kOk;
+}
+
 Status CDesignApp::LoadDeviceResources() {
-  return CAppShell::LoadDeviceResources();
+  gfx::Device* dev = device.get();
+  platform::WindowSystem* ws = windowSystem();
+  if (!dev || !ws) return status::kFail;
+
+  if (textFont)
+    if (Status hr = textFont->CreateGlyphTexture(dev); Failed(hr)) return hr;
+
+  dev->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kLoadClearColor, 1.0f, 0);
+
+  for (int plane = 1; plane <= kPlaneCount; ++plane)
+    for (PartGroup g : {PartGroup::Fuselage, PartGroup::Wing, PartGroup::Stab})
+      if (Status hr = LoadGroup(plane, g); Failed(hr)) return hr;
+
+  const gfx::Material metal = MakeMaterial(0.86f, 0.86f, 0.92f, 1.0f);
+  for (int plane = 1; plane <= kPlaneCount; ++plane)
+    for (PartKind k : {PartKind::LEG01, PartKind::LEG02, PartKind::SPINNER})
+      SetFirstMaterial(PartMesh(plane, k), metal);
+  const gfx::Material white = MakeMaterial(1.0f, 1.0f, 1.0f, 1.0f);
+  SetFirstMaterial(PartMesh(2, PartKind::PANT01), white);
+  SetFirstMaterial(PartMesh(2, PartKind::PANT02), white);
+
+  if (Failed(LoadPlaneSurfaces(1)) || Failed(LoadPlaneSurfaces(2))) return status::kMediaNotFound;
+
+  for (int i = 0; i < kUiTextureCount; ++i)
+    if (Failed(LoadInterfaceBitmap(kUiTextureIds[i], &uiTexture[i]))) return status::kMediaNotFound;
+  for (int id : kSpriteLoadOrder)
+    if (Status hr = LoadInterfaceBitmap(id, &spriteTexture[SpriteSlot(id)]); Failed(hr)) return hr;
+
+  std::string path;
+  FindMediaFile(&path, "bkgimg.bmp");
+  backgroundTexture.reset();
+  const uint32_t mirrored = gfx::filter::kTriangle | gfx::filter::kMirror;
+  if (Succeeded(gfx::D3DXCreateTextureFromFileExA(
+          dev, path.c_str(), gfx::kDefault, gfx::kDefault, gfx::kDefault, 0, gfx::kFormatUnknown,
+          gfx::kPoolManaged, mirrored, mirrored, 0, &backgroundTexture))) {
+    backgroundAvailable = 1;
+  } else {
+    backgroundTexture.reset();
+    ws->MessageBox(window, kBackgroundMissing, nullptr, platform::mb::kOk);
+    backgroundAvailable = 0;
+  }
+  backgroundOn = 0;
+
+  fuselageWorld = wingWorld = stabWorld = StartRotation({0, 0.2f, 1.0f});
+  plane2World = StartRotation({0, 0.2f, 0});
+  boothPosition = twinPosition = {0, 0.2f, 1.0f};
+
+  ws->SetWindowText(window, kPlane1Title);
+  if (const StatusOr<int> item = ModelsMenuCommand(1); item.ok())
+    ws->CheckMenuItem(ws->GetMenu(window), item.value, true);
+  return status::kOk;
 }
-Status CDesignApp::LoadGroup(int, PartGroup) {
-  return status::kFail;
-}
-Status CDesignApp::RebuildGroup(PartGroup) {
-  return status::kFail;
-}
-Status CDesignApp::RebuildPlane(int) {
-  return status::kFail;
-}
-int CDesignApp::DrawPlane(int) {
+
+int CDesignApp::DrawPlane(int plane) {
+  gfx::Device* dev = device.get();
+  if (!dev || plane < 1 || plane > kPlaneCount) return 1;
+  using assembly::DrawStep;
+  for (const DrawStep& step : assembly::PlaneDrawOrder(plane, canopyOpaque != 0)) {
+    switch (step.action) {
+      case DrawStep::Action::SetWorld:
+        dev->SetTransform(gfx::kTsWorld, step.frame == assembly::Frame::Wing       ? wingWorld
+                                         : step.frame == assembly::Frame::Stab     ? stabWorld
+                                         : step.frame == assembly::Frame::Fuselage ? fuselageWorld
+                                                                                   : plane2World);
+        break;
+      case DrawStep::Action::Render:
+        if (CPartMesh* mesh = PartMesh(plane, step.kind)) mesh->Render(dev, true, true);
+        break;
+      case DrawStep::Action::CanopyBlend:
+        dev->SetRenderState(gfx::kRsAlphaBlendEnable, 1);
+        dev->SetRenderState(gfx::kRsSrcBlend, gfx::kBlendSrcColor);
+        dev->SetRenderState(gfx::kRsDestBlend, gfx::kBlendInvSrcColor);
+        break;
+      case DrawStep::Action::BlendOff:
+        dev->SetRenderState(gfx::kRsAlphaBlendEnable, 0);
+        break;
+    }
+  }
   return 1;
 }

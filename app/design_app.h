@@ -22,6 +22,8 @@ extern const std::array<int, kUiTextureCount> kUiTextureIds;
 extern const std::array<const char*, kUiTextureCount> kUiTextureLabels;
 // Bitmap resources of spriteTexture, in slot order.
 extern const std::array<int, kSpriteTextureCount> kSpriteTextureIds;
+// The spriteTexture slot of a bitmap resource; -1 when it is none of them.
+int SpriteSlot(int resourceId);
 
 struct KeyRates {
   double moveRateX = 0;

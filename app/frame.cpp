@@ -1,14 +1,188 @@
 // Frame composition and the welcome screen.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "app/design_app.h"
 
-// FIXME: placeholders until this subsystem is built; each keeps the program running as if
-// the feature were absent.
+namespace {
+
+constexpr uint32_t kViewClearColor = 0xFF5070A8;
+constexpr uint32_t kWelcomeClearColor = 0xFF505060;
+constexpr uint32_t kWelcomeTextColor = 0xFFE0FFE0;
+constexpr uint32_t kInfoTextColor = 0xFFFFFF00;
+constexpr int kLogoBitmap = 180;  // "pelk.bmp"
+constexpr std::array<int, 3> kWelcomePictures = {213, 214, 215};
+constexpr double kWelcomeSeconds = 1.5;
+
+// Messages the window system may deliver that are not in the shared list: a key with ALT
+// held and a left press on the window frame or title.
+constexpr uint32_t kSysKeyDown = 0x0104;
+constexpr uint32_t kNonClientLButtonDown = 0x00A1;
+
+// WINGLOFT_TRACE=1 reports the welcome screen's phases, for end-to-end tests.
+void TraceWelcome(const char* phase) {
+  const char* v = std::getenv("WINGLOFT_TRACE");
+  if (v && *v && std::strcmp(v, "0") != 0) std::fprintf(stderr, "app: welcome %s\n", phase);
+}
+
+bool EndsWelcome(uint32_t message) {
+  namespace msg = platform::msg;
+  switch (message) {
+    case msg::kKeyDown:
+    case kSysKeyDown:
+    case msg::kLButtonDown:
+    case msg::kRButtonDown:
+    case kNonClientLButtonDown:
+    case msg::kKillFocus:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Status CDesignApp::DrawFrame() {
-  return CAppShell::DrawFrame();
+  gfx::Device* dev = device.get();
+  if (!dev) return status::kFail;
+
+  if (designShopOn && !controlPanelOn) {
+    if (Succeeded(RenderDesignShop())) return status::kOk;
+    windowSystem()->MessageBox(platform::WindowHandle::None,
+                               "\n  Error encountered in RenderDesignShop().  \n\n",
+                               "PELK Demo Program", platform::mb::kOk);
+    return status::kFail;
+  }
+
+  dev->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kViewClearColor, 1.0f, 0);
+  if (Failed(dev->BeginScene())) return status::kOk;
+  dev->SetRenderState(gfx::kRsFillMode, gfx::kFillSolid);
+  dev->SetRenderState(gfx::kRsLighting, 1);
+
+  if (controlPanelOn) {
+    RenderControlPanel();  // ends the scene itself
+    return status::kOk;
+  }
+
+  if (backgroundOn) {
+    dev->SetTexture(0, backgroundTexture.get());
+    dev->SetStreamSource(0, backgroundVertices.get(), 24);
+    dev->SetVertexShader(gfx::fvf::kScreenTextured);
+    dev->SetIndices(backgroundIndices.get(), 0);
+    dev->DrawIndexedPrimitive(gfx::kPtTriangleList, 0, 4, 0, 2);
+  }
+
+  if (currentPlane == 1 || sideBySideOn) DrawPlane(1);
+  if (currentPlane == 2 || sideBySideOn) DrawPlane(2);
+
+  if (paintBoothOn)
+    if (Status hr = DrawPaintBooth(); Failed(hr)) {
+      dev->EndScene();
+      return hr;
+    }
+  if (viewButtonsOn)
+    if (Status hr = DrawViewButtons(); Failed(hr)) {
+      dev->EndScene();
+      return hr;
+    }
+
+  const float W = static_cast<float>(backBufferDesc.width);
+  if (positionInfoOn && textFont) {
+    char line[96];
+    textFont->DrawString(2, 0, kInfoTextColor, frameRateLabel.data(), 0);
+    textFont->DrawString(2, 20, kInfoTextColor, deviceLabel.data(), 0);
+    std::snprintf(line, sizeof line, "Direction x=%2.2f, y=%2.2f, z=%2.2f", -viewDirection.x,
+                  -viewDirection.y, -viewDirection.z);
+    textFont->DrawString(2, 40, kInfoTextColor, line, 0);
+    const gfx::Vec3 p = modelPosition();
+    std::snprintf(line, sizeof line, "Position x=%2.2f, y=%2.2f, z=%2.2f", p.x, p.y, p.z);
+    textFont->DrawString(2, 60, kInfoTextColor, line, 0);
+  }
+
+  if (welcomeOn) {
+    dev->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kWelcomeClearColor, 1.0f, 0);
+    const auto drawPicture = [&](gfx::Texture* texture, float x, float y) {
+      if (!sprite || !texture) return;
+      const gfx::Vec2 at{x, y};
+      sprite->Draw(texture, nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF);
+    };
+    drawPicture(UiTexture(kLogoBitmap), W / 2 - 118, 15);
+    if (textFont)
+      textFont->DrawString(W / 2 - 180, 65, kWelcomeTextColor,
+                           "Welcome to Wingloft, Version 1.3 Demo.", 0);
+    if (pressToStartOn) {
+      if (textFont) textFont->DrawString(W / 2 - 50, 640, kWelcomeTextColor, "Press To Start", 0);
+      const std::array<float, 3> xs = {W / 2 - 460, W / 2 - 128, W / 2 + 204};
+      for (size_t i = 0; i < kWelcomePictures.size(); ++i)
+        drawPicture(SpriteTexture(kWelcomePictures[i]), xs[i], 110);
+    }
+  }
+
+  dev->EndScene();
+  return status::kOk;
 }
-void CDesignApp::PlayIntro() {
-  CAppShell::PlayIntro();
-}
+
 bool CDesignApp::PumpOneMessage() {
-  return false;
+  platform::WindowSystem* ws = windowSystem();
+  platform::Message m;
+  if (ws->PeekMessage(&m, true)) {
+    if (m.message == platform::msg::kQuit) {
+      // The window has closed: leave the welcome screen and let the run loop see the quit.
+      ws->PostQuitMessage(static_cast<int>(m.wParam));
+      welcomeOn = 0;
+      return false;
+    }
+    ws->TranslateMessage(m);
+    ws->DispatchMessage(m);
+    if (EndsWelcome(m.message)) welcomeOn = 0;
+  }
+  // A sent loss of focus (HandleMessage) or a close may have ended it while we looked.
+  if (!welcomeOn || !device || !ws->IsWindow(window)) {
+    welcomeOn = 0;
+    return false;
+  }
+  return true;
+}
+
+void CDesignApp::PlayIntro() {
+  platform::WindowSystem* ws = windowSystem();
+  // A close during the intro releases the device; nothing may be drawn after that.
+  const auto closed = [&] { return !device || !ws->IsWindow(window); };
+
+  introPending = 0;
+  currentPlane = 0;
+  viewButtonsOn = 0;
+  RenderOneFrame();
+
+  const float t0 = appTime;
+  bool pressed = false;
+  while (!closed() && appTime - t0 < kWelcomeSeconds) {
+    if (!PumpOneMessage()) {
+      pressed = true;
+      break;
+    }
+    RenderOneFrame();
+  }
+
+  if (!pressed && welcomeOn && !closed()) {
+    pressToStartOn = 1;
+    TraceWelcome("waits for a key");
+    RenderOneFrame();
+    while (PumpOneMessage() && !closed()) RenderOneFrame();
+  }
+  if (closed()) {
+    welcomeOn = 0;
+    pressToStartOn = 0;
+    TraceWelcome("closed");
+    return;
+  }
+
+  currentPlane = 1;
+  viewButtonsOn = 1;
+  welcomeOn = 0;
+  pressToStartOn = 0;
+  designShopOn = 1;
+  TraceWelcome("ended");
+  RenderOneFrame();
 }

@@ -46,6 +46,13 @@ shot_dialog() {
     e2e_fail "dialog $id is not on screen"
 }
 
+# The welcome screen takes the first key without acting on it; Return ends it.
+leave_welcome() {
+  local from
+  from=$(e2e_mark)
+  xdotool key Return
+  e2e_wait_log '^app: welcome ended' 15 "$from" >/dev/null || e2e_fail "the welcome screen did not end"
+}
 
 open_help() {
   local from cx cy
@@ -112,6 +119,7 @@ case "$case_name" in
 
   quit)
     start_program
+    leave_welcome
     xdotool key q
     e2e_wait_exit 15 || e2e_fail "the program did not end after Q"
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
@@ -133,6 +141,7 @@ case "$case_name" in
     [ "$rw" = 900 ] || e2e_fail "reset to width $rw, not 900"
     client_h=$rh
     expect_device_frame resized "frame after reset" "$from"
+    leave_welcome
     xdotool key q
     e2e_wait_exit 15 || e2e_fail "the program did not end after Q"
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"

@@ -209,6 +209,8 @@ TEST_F(Painting, TheCanopySwatchColoursTheCanopyAndUndoRestoresIt) {
   for (const auto& [x, y] : {std::pair{151, 107}, {153, 107}, {152, 106}, {152, 108}})
     Put(paint, x, y, 0xFF010203);
   const std::vector<uint8_t> walled = Pixels(paint);
+  const gfx::Material spinner = Material0(1, PartKind::SPINNER);
+  const gfx::Material otherCanopy = Material0(2, PartKind::CANOPY);
   ASSERT_TRUE(ClickImage(152, 107));
   EXPECT_EQ(At(paint, 152, 107), 0xFFFF0000u);
   EXPECT_EQ(At(paint, 160, 114), canopy);
@@ -216,8 +218,8 @@ TEST_F(Painting, TheCanopySwatchColoursTheCanopyAndUndoRestoresIt) {
   EXPECT_EQ(app->swatchUndoPending[0][0], 1);
   EXPECT_EQ(app->swatchPreviousColor[0][0], paint::ColorRefFromPixel(canopy));
   // Other parts and the other plane keep their colours.
-  EXPECT_EQ(Material0(1, PartKind::SPINNER), gfx::Material{});
-  EXPECT_EQ(Material0(2, PartKind::CANOPY), gfx::Material{});
+  EXPECT_EQ(Material0(1, PartKind::SPINNER), spinner);
+  EXPECT_EQ(Material0(2, PartKind::CANOPY), otherCanopy);
 
   ASSERT_EQ(app->UndoPaint(), status::kOk);
   EXPECT_EQ(Pixels(paint), walled);
@@ -227,12 +229,14 @@ TEST_F(Painting, TheCanopySwatchColoursTheCanopyAndUndoRestoresIt) {
 
 TEST_F(Painting, TheWheelPantsSwatchColoursBothPantsOfThePlane) {
   app->paintColor = 0x0000FF00;
+  const gfx::Material leg = Material0(1, PartKind::LEG01);
+  const gfx::Material canopy = Material0(1, PartKind::CANOPY);
   ASSERT_TRUE(ClickImage(kPantsSwatch[0], kPantsSwatch[1]));
   ExpectPartColour(Material0(1, PartKind::PANT01), 0x0000FF00);
   ExpectPartColour(Material0(1, PartKind::PANT02), 0x0000FF00);
   EXPECT_EQ(At(Paint(1, FSE), 58, 224), 0xFF00FF00u);
-  EXPECT_EQ(Material0(1, PartKind::LEG01), gfx::Material{});
-  EXPECT_EQ(Material0(1, PartKind::CANOPY), gfx::Material{});
+  EXPECT_EQ(Material0(1, PartKind::LEG01), leg);
+  EXPECT_EQ(Material0(1, PartKind::CANOPY), canopy);
 }
 
 TEST_F(Painting, AFillOnOnePlaneLeavesTheOtherPlanesSwatchUndo) {
@@ -264,6 +268,7 @@ TEST_F(Painting, AFillOnOnePlaneLeavesTheOtherPlanesSwatchUndo) {
 }
 
 TEST_F(Painting, ReloadReadsTheSwatchesBackAndLeavesNothingToUndo) {
+  const gfx::Material otherCanopy = Material0(2, PartKind::CANOPY);
   app->paintColor = 0x00FF0000;
   ASSERT_TRUE(ClickImage(155, 110));  // canopy
   ASSERT_TRUE(ClickImage(kPantsSwatch[0], kPantsSwatch[1]));
@@ -282,7 +287,7 @@ TEST_F(Painting, ReloadReadsTheSwatchesBackAndLeavesNothingToUndo) {
     EXPECT_EQ(app->swatchPreviousColor[s][0], c);
     EXPECT_EQ(app->swatchUndoPending[s][0], 0);
   }
-  EXPECT_EQ(Material0(2, PartKind::CANOPY), gfx::Material{});  // plane 2 not read
+  EXPECT_EQ(Material0(2, PartKind::CANOPY), otherCanopy);  // plane 2 not read
 
   const gfx::Material canopy = Material0(1, PartKind::CANOPY);
   ASSERT_EQ(app->UndoPaint(), status::kOk);

@@ -54,6 +54,8 @@ class PaintFixture : public BasicAppFixture<SteppingWindowSystem> {
 
   void Start() {
     ASSERT_EQ(CreateApp(), status::kOk);
+    // Past the welcome screen: a nested frame must not start it.
+    app->introPending = 0;
     app->currentPlane = 1;
     // Where the meshes have not given them yet: model textures of the surfaces' sizes (with a
     // chain of levels, as a mesh's texture file has) and one material per accessory part.

@@ -56,6 +56,7 @@ struct ViewApp : ::testing::Test {
   std::shared_ptr<recording::Log> log;
 
   void SetUp() override {
+    ws.SetMediaFolder(std::string(WINGLOFT_DATA_DIR) + "/");
     ModuleInstance mi;
     mi.windowSystem = &ws;
     mi.resources = &resources;

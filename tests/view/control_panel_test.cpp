@@ -21,6 +21,12 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
+void PrintTo(const Outcome& o, std::ostream* os) {
+  *os << "{handled " << o.handled << ", sent " << ::testing::PrintToString(o.sent) << ", panel "
+      << o.controlPanelOn << ", frameReady " << o.frameReady << ", info " << o.positionInfoOn
+      << ", frames " << o.framesRendered << "}";
+}
+
 class ControlPanel : public ViewApp {
  protected:
   int x0 = 0, y0 = 0;
@@ -79,6 +85,10 @@ TEST_F(ControlPanel, EveryItemActsInsideItsRectangleOnly) {
     return Outcome{true, std::move(sent), 1, 0, info, 1};
   };
   const Outcome close{true, {}, 0, 1, 0, 0};
+  // The speed commands redraw the panel themselves as well.
+  auto actsTwice = [](std::vector<SeenMessage> sent) {
+    return Outcome{true, std::move(sent), 1, 0, 0, 2};
+  };
   const struct {
     const char* name;
     int left, top, right, bottom;
@@ -87,7 +97,9 @@ TEST_F(ControlPanel, EveryItemActsInsideItsRectangleOnly) {
       {"Workshop", 56, 80, 129, 106, acts({PanelShut(command::kDesignWorkshop)})},
       {"PaintBooth", 56, 121, 129, 147, acts({PanelShut(command::kPaintBooth)})},
       {"View Model", 56, 162, 129, 188, acts({})},
-      {"Fly Model", 56, 203, 129, 229, acts({PanelShut(command::kFlightSimulator)})},
+      // The simulator selects the current plane by a nested command.
+      {"Fly Model", 56, 203, 129, 229,
+       acts({PanelShut(command::kFlightSimulator), PanelShut(command::kPlane1)})},
       {"Side by side", 56, 244, 129, 270, acts({PanelShut(command::kSideBySide)})},
       {"close box", 322, 6, 342, 26, close},
       {"OK", 246, 100, 309, 120, close},
@@ -97,8 +109,8 @@ TEST_F(ControlPanel, EveryItemActsInsideItsRectangleOnly) {
       {"Plane #1", 290, 232, 302, 243, acts({PanelOpen(command::kPlane1)})},
       {"Plane #2", 290, 249, 302, 260, acts({PanelOpen(command::kPlane2)})},
       {"Frames/Sec", 290, 266, 302, 277, acts({}, 1)},
-      {"speed up", 287, 363, 295, 371, acts({PanelOpen(command::kSpeedUp)})},
-      {"speed down", 287, 374, 295, 382, acts({PanelOpen(command::kSpeedDown)})},
+      {"speed up", 287, 363, 295, 371, actsTwice({PanelOpen(command::kSpeedUp)})},
+      {"speed down", 287, 374, 295, 382, actsTwice({PanelOpen(command::kSpeedDown)})},
   };
   const Outcome none{false, {}, 1, 0, 0, 0};
   for (const auto& i : items) {
@@ -123,16 +135,22 @@ TEST_F(ControlPanel, FunctionItemsRunOnlyTheCommandsTheirFlagsCallFor) {
   app->flightSimOn = 1;
   app->designShopOn = 1;
   app->paintBoothOn = 1;
-  Outcome o = Click(60, 85);  // Workshop: leave the simulator, the workshop is already open
-  EXPECT_EQ(o.sent, (std::vector<SeenMessage>{PanelShut(command::kFlightSimulator)}));
+  // Workshop: leave the simulator (which selects the plane and closes the workshop), then
+  // open the workshop again.
+  const int select = app->currentPlane == 1 ? command::kPlane1 : command::kPlane2;
+  Outcome o = Click(60, 85);
+  EXPECT_EQ(o.sent,
+            (std::vector<SeenMessage>{PanelShut(command::kFlightSimulator), PanelShut(select),
+                                      PanelShut(command::kDesignWorkshop)}));
   EXPECT_EQ(app->paintBoothOn, 0);
 
-  // View Model leaves every mode, in this order, and then places the planes.
+  // View Model leaves the workshop; from flight that command first leaves the simulator
+  // itself (which selects the plane and closes the booth and the twin view).
   app->designShopOn = app->paintBoothOn = app->flightSimOn = app->sideBySideOn = 1;
   o = Click(60, 170);
-  const std::vector<SeenMessage> leaveAll = {
-      PanelShut(command::kDesignWorkshop), PanelShut(command::kPaintBooth),
-      PanelShut(command::kFlightSimulator), PanelShut(command::kSideBySide)};
+  const std::vector<SeenMessage> leaveAll = {PanelShut(command::kDesignWorkshop),
+                                             PanelShut(command::kFlightSimulator),
+                                             PanelShut(command::kPlane1)};
   EXPECT_EQ(o.sent, leaveAll);
   EXPECT_EQ(o.controlPanelOn, 1);
   EXPECT_EQ(o.framesRendered, 1);

@@ -20,6 +20,10 @@ struct SeenMessage {
   bool operator==(const SeenMessage&) const = default;
 };
 
+inline void PrintTo(const SeenMessage& m, std::ostream* os) {
+  *os << "{" << m.message << ", " << m.wParam << ", panel " << m.controlPanelOn << "}";
+}
+
 class RecordingApp : public CDesignApp {
  public:
   intptr_t HandleMessage(platform::WindowHandle w, uint32_t message, uintptr_t wParam,
@@ -43,6 +47,8 @@ class ViewApp : public AppFixture {
     rec = r.get();
     app = std::move(r);
     ASSERT_EQ(CreateApp(), status::kOk);
+    // Past the welcome screen: a nested frame must not start it.
+    app->introPending = 0;
     // The view lays itself out from the back buffer's size alone.
     app->backBufferDesc.width = width;
     app->backBufferDesc.height = height;

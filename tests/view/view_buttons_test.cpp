@@ -163,24 +163,17 @@ TEST_F(ViewButtons, AnArrowButtonSendsItsModifierOnceAndItsArrowOncePerRepeat) {
   EXPECT_TRUE(o.posted.empty());  // sent at once, nothing queued
 }
 
-// What the message layer does with the keys a press sends and with the release on left button
-// up: each key through HandleViewKeyDown/Up and the rate application.
+// The press's keys go through the message layer's key path as they are sent; the release is
+// a left button up, which sends the key-ups for the arrow, CTRL and SHIFT.
 class HeldViewButton : public ViewButtons {
  protected:
   void PressAndDeliver(int x, int y) {
-    for (const SeenMessage& m : Press(x, y).sent) {
-      ASSERT_EQ(m.message, kDown);
-      app->HandleViewKeyDown(int(m.wParam));
-      app->ApplyViewRates();
-    }
+    for (const SeenMessage& m : Press(x, y).sent) ASSERT_EQ(m.message, kDown);
   }
   void Release() {
     ASSERT_EQ(app->keyHeld, 1);
-    for (int key : {app->heldKey, vk::kControl, vk::kShift}) {
-      app->HandleViewKeyUp(key);
-      app->ApplyViewRates();
-    }
-    app->keyHeld = 0;
+    app->HandleMessage(app->window, platform::msg::kLButtonUp, 0, 0);
+    EXPECT_EQ(app->keyHeld, 0);
   }
 };
 

@@ -96,6 +96,7 @@ TEST_F(ViewControls, F12ReleaseTogglesThePositionInfo) {
 
 TEST_F(ViewControls, RatesBecomeOneStepRotationAndMoveAppliedEveryFrame) {
   Start();
+  app->fuselageWorld = app->wingWorld = app->stabWorld = app->plane2World = gfx::Matrix{};
   app->setModelPosition({0, 0.2f, 1});
   app->setPlane2Position({3, 0, 5});
   app->keyRates = {0.02, -0.04, 0.06, 0.02, -0.02, 0.04};
@@ -269,6 +270,7 @@ TEST_F(ViewControls, ResetViewKeepsAFarPlaneAndBringsANearOneBack) {
 
 TEST_F(ViewControls, PlacementPutsEachGroupAtItsOwnOffsetsFromThePlanePosition) {
   Start();
+  app->fuselageWorld = app->wingWorld = app->stabWorld = app->plane2World = gfx::Matrix{};
   app->partPositionChange = {0.3f, 0.1f, -0.2f, 0.05f, 0.4f, -0.15f};
   app->paintBoothOn = 1;
   app->PlacePlanes();

@@ -1,0 +1,149 @@
+// The program itself on the GL backend (EGL, no display) with the headless window system:
+// - start: Create up to the first presented frame, both planes and all bitmaps loaded, with
+//   the resident memory afterwards;
+// - the 3D view frame at 1150 x 738 (background, both planes side by side, the diagnostic
+//   text) against a frame of the background alone.
+// llvmpipe runs with 2 threads (LP_NUM_THREADS=2) unless the caller says otherwise.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/design_app.h"
+#include "app/program_resources.h"
+#include "shell/graphics/gl/gl_backend.h"
+#include "shell/platform/headless/headless_window_system.h"
+
+#ifndef WINGLOFT_DATA_DIR
+#error "the program's benchmarks need WINGLOFT_DATA_DIR (the build's data folder)"
+#endif
+
+namespace {
+
+constexpr uint32_t kWidth = 1150, kHeight = 738;
+
+struct Program {
+  platform::HeadlessWindowSystem ws;
+  ProgramResources resources;
+  std::unique_ptr<CDesignApp> app = std::make_unique<CDesignApp>();
+
+  Status Create() {
+    ws.SetMediaFolder(std::string(WINGLOFT_DATA_DIR) + "/");
+    ModuleInstance mi;
+    mi.windowSystem = &ws;
+    mi.resources = &resources;
+    mi.createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
+    return app->Create(mi);
+  }
+  // One frame through the loop's own sequence (the virtual clock moves one 60 Hz step).
+  Status Frame() {
+    ws.AdvanceClock(1.0 / 60);
+    return app->RenderOneFrame();
+  }
+};
+
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  double resident = 0;
+  for (auto _ : state) {
+    Program p;
+    if (Failed(p.Create())) {
+      state.SkipWithError("the program did not start");
+      return;
+    }
+    p.app->introPending = 0;  // the welcome screen's wait is the user's, not start-up
+    if (Failed(p.Frame())) {
+      state.SkipWithError("the first frame failed");
+      return;
+    }
+    // The presented frame is finished when its pixels can be read.
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    p.app->device->ReadBackBuffer(&pixels, &w, &h);
+    state.PauseTiming();
+    if (resident == 0) resident = ResidentMiB();  // the first start, as a user's process has it
+    p.app->CloseDevice();
+    state.ResumeTiming();
+  }
+  state.counters["resident_MiB"] = resident;
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The running program in the 3D view at 1150 x 738.
+Program& ViewProgram() {
+  static Program p = [] {
+    Program q;
+    if (Failed(q.Create())) return q;
+    CDesignApp& a = *q.app;
+    a.introPending = 0;
+    a.welcomeOn = 0;
+    a.designShopOn = 0;
+    a.viewButtonsOn = 0;
+    a.currentPlane = 1;
+    a.presentParams.backBufferWidth = kWidth;
+    a.presentParams.backBufferHeight = kHeight;
+    a.ResetDevice();
+    a.HandleMessage(a.window, platform::msg::kCommand, 40032, 0);  // side by side
+    return q;
+  }();
+  return p;
+}
+
+void RunFrames(benchmark::State& state, bool scene) {
+  Program& p = ViewProgram();
+  CDesignApp& a = *p.app;
+  if (!a.device || a.backBufferDesc.width != kWidth || a.backBufferDesc.height != kHeight) {
+    state.SkipWithError("no 1150 x 738 program");
+    return;
+  }
+  a.backgroundOn = 1;
+  a.sideBySideOn = scene ? 1 : 0;
+  a.currentPlane = scene ? 1 : 0;
+  a.positionInfoOn = scene ? 1 : 0;
+  for (int i = 0; i < 3; ++i) p.Frame();  // warm up: uploads, shader variants
+  for (auto _ : state) {
+    if (Failed(p.Frame())) {
+      state.SkipWithError("a frame failed");
+      return;
+    }
+  }
+  // The last frame is finished before the timer stops counting it.
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  a.device->ReadBackBuffer(&pixels, &w, &h);
+  // WINGLOFT_BENCH_PNG=folder: a picture of the measured frame, to see what was drawn.
+  if (const char* folder = std::getenv("WINGLOFT_BENCH_PNG")) {
+    const std::string path = std::string(folder) + (scene ? "/view_frame.png" : "/background.png");
+    gfx::WriteBackBufferPng(a.device.get(), path.c_str());
+  }
+}
+
+void BM_ViewFrame(benchmark::State& state) {
+  RunFrames(state, true);
+}
+void BM_BackgroundOnlyFrame(benchmark::State& state) {
+  RunFrames(state, false);
+}
+BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BackgroundOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("LP_NUM_THREADS", "2", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,309 @@
+// The planes as the program loads and draws them: device resources at start, the failures a
+// missing media file gives, the drawing order and states of both planes, and the rebuilds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "aircraft/assembly.h"
+#include "shell/graphics/matrix.h"
+#include "tests/app/running_app_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPlane1Title = "Wingloft - Plane #1  Default.akf";
+
+// A media folder holding the build's data files except `missing`, and an empty working
+// directory, both removed at the end.
+class MediaFolder {
+ public:
+  explicit MediaFolder(const char* missing) {
+    root_ = fs::temp_directory_path() /
+            ("wingloft-media-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "media");
+    fs::create_directories(root_ / "work");
+    for (const auto& entry : fs::directory_iterator(WINGLOFT_DATA_DIR))
+      if (entry.path().filename() != missing)
+        fs::copy_file(entry.path(), root_ / "media" / entry.path().filename());
+  }
+  ~MediaFolder() { fs::remove_all(root_); }
+  std::string media() const { return (root_ / "media").string() + "/"; }
+  fs::path work() const { return root_ / "work"; }
+
+ private:
+  fs::path root_;
+};
+
+using Assembly = RunningAppFixture;
+
+TEST_F(Assembly, StartLoadsEveryResourceInItsSlot) {
+  ASSERT_EQ(CreateApp(), status::kOk);
+  EXPECT_TRUE(ws.boxes().empty());
+
+  // The first thing drawn is the loading clear.
+  ASSERT_FALSE(log->clears.empty());
+  EXPECT_EQ(log->clears[0].color, 0xFF50689Fu);
+
+  for (int plane = 1; plane <= 2; ++plane) {
+    for (int k = 0; k < kPartKindCount; ++k) {
+      const CPartMesh* mesh = app->PartMesh(plane, static_cast<PartKind>(k));
+      ASSERT_NE(mesh, nullptr);
+      EXPECT_FALSE(mesh->materials.empty()) << plane << " " << k;
+      EXPECT_NE(mesh->deviceMesh, nullptr) << plane << " " << k;
+      if (const std::optional<int> s = SurfaceOfPart(static_cast<PartKind>(k))) {
+        EXPECT_EQ(app->modelTexture[plane - 1][*s], mesh->textures[0].get());
+        EXPECT_NE(app->paintSurface[plane - 1][*s], nullptr);
+      }
+    }
+  }
+
+  // Accessory colours: metal legs and spinners on both planes, white pants on plane 2 only.
+  const gfx::ColorValue metal{0.86f, 0.86f, 0.92f, 1.0f};
+  for (int plane = 1; plane <= 2; ++plane)
+    for (PartKind k : {PartKind::LEG01, PartKind::LEG02, PartKind::SPINNER}) {
+      const gfx::Material& m = app->PartMesh(plane, k)->materials[0];
+      EXPECT_EQ(m.diffuse, metal);
+      EXPECT_EQ(m.ambient, metal);
+      EXPECT_EQ(m.specular, (gfx::ColorValue{1, 1, 1, 1}));
+      EXPECT_EQ(m.power, 20.0f);
+    }
+  EXPECT_EQ(app->PartMesh(2, PartKind::PANT01)->materials[0].diffuse,
+            (gfx::ColorValue{1, 1, 1, 1}));
+  CPartMesh fresh;
+  ASSERT_EQ(fresh.LoadFromResource(
+                device(), &resources, "IDX_PANT01MESH",
+                [this](std::string* d, const char* n) { return app->FindMediaFile(d, n); }),
+            status::kOk);
+  EXPECT_EQ(app->PartMesh(1, PartKind::PANT01)->materials[0], fresh.materials[0]);
+
+  // Interface and sprite bitmaps: each slot holds the picture of its resource.
+  const auto samePicture = [&](const gfx::Texture* got, int id) {
+    gfx::TexturePtr want;
+    if (Failed(app->LoadInterfaceBitmap(id, &want)) || !got) return false;
+    const gfx::TextureLevel &a = got->level(0), &b = want->level(0);
+    return a.width == b.width && a.height == b.height && a.bytes == b.bytes;
+  };
+  for (int i = 0; i < kUiTextureCount; ++i)
+    EXPECT_TRUE(samePicture(app->uiTexture[i].get(), kUiTextureIds[i])) << kUiTextureLabels[i];
+  for (int i = 0; i < kSpriteTextureCount; ++i)
+    EXPECT_TRUE(samePicture(app->spriteTexture[i].get(), kSpriteTextureIds[i])) << i;
+  EXPECT_EQ(SpriteSlot(213), 33);
+  EXPECT_EQ(SpriteSlot(257), 23);
+  EXPECT_EQ(SpriteSlot(100), -1);
+
+  // The background: a full mipmap chain, available but not shown.
+  ASSERT_NE(app->backgroundTexture, nullptr);
+  EXPECT_GT(app->backgroundTexture->GetLevelCount(), 1u);
+  EXPECT_EQ(app->backgroundAvailable, 1);
+  EXPECT_EQ(app->backgroundOn, 0);
+
+  // Start placement: nose to the camera, upright, plane 1 at z 1 and plane 2 at z 0.
+  gfx::Matrix start = gfx::D3DXMatrixRotationYawPitchRoll(0, std::numbers::pi_v<float> / 2,
+                                                          std::numbers::pi_v<float>);
+  start.SetTranslation({0, 0.2f, 1.0f});
+  EXPECT_EQ(app->fuselageWorld, start);
+  EXPECT_EQ(app->wingWorld, start);
+  EXPECT_EQ(app->stabWorld, start);
+  start.SetTranslation({0, 0.2f, 0});
+  EXPECT_EQ(app->plane2World, start);
+  EXPECT_EQ(app->boothPosition, (gfx::Vec3{0, 0.2f, 1.0f}));
+  EXPECT_EQ(app->twinPosition, (gfx::Vec3{0, 0.2f, 1.0f}));
+
+  EXPECT_EQ(ws.GetWindowText(app->window), kPlane1Title);
+  const platform::MenuHandle menu = ws.GetMenu(app->window);
+  EXPECT_EQ(ws.IsMenuItemChecked(menu, 40064), std::optional<bool>(true));
+  EXPECT_EQ(ws.IsMenuItemChecked(menu, 40017), std::optional<bool>(false));
+}
+
+TEST_F(Assembly, MissingBackgroundIsReportedOnceAndTheProgramGoesOn) {
+  MediaFolder folder("bkgimg.bmp");
+  ScopedWorkingDirectory cwd(folder.work());
+  ws.mediaFolderOverride = folder.media();
+  ASSERT_EQ(CreateApp(), status::kOk);
+  ASSERT_EQ(ws.boxes().size(), 1u);
+  const auto& box = ws.boxes()[0];
+  EXPECT_EQ(box.owner, app->window);
+  EXPECT_EQ(box.text,
+            "The file 'bkgimg.bmp' was not found.\n\nWithout this file, the background color "
+            "will\nbe medium blue and it cannot be changed.");
+  EXPECT_EQ(box.caption, platform::kDefaultMessageBoxCaption);
+  EXPECT_EQ(box.flags, platform::mb::kOk);
+  EXPECT_EQ(app->backgroundAvailable, 0);
+  EXPECT_EQ(app->backgroundTexture, nullptr);
+  EXPECT_EQ(ws.GetWindowText(app->window), kPlane1Title);
+
+  // Without an image the background cannot be switched on.
+  app->designShopOn = 0;
+  Command(40007);
+  EXPECT_EQ(app->backgroundOn, 0);
+}
+
+TEST_F(Assembly, MissingFuselageTextureStopsTheStartWithThePlane1Box) {
+  MediaFolder folder("required.bmp");
+  ScopedWorkingDirectory cwd(folder.work());
+  ws.mediaFolderOverride = folder.media();
+  EXPECT_TRUE(Failed(CreateApp()));
+  ASSERT_GE(ws.boxes().size(), 1u);
+  const auto& box = ws.boxes()[0];
+  EXPECT_EQ(box.owner, platform::WindowHandle::None);
+  EXPECT_EQ(box.text,
+            "\t ERROR - Could not load required bitmaps.\n\n    This error may occur when the "
+            "aircraft file is in a folder other \n    than the original "
+            "'Wingloft\\Version 1.3 Demo'  folder. \n\n    SOLUTION:  Move aircraft file to the "
+            "folder described above.");
+  EXPECT_EQ(box.caption, "Wingloft");
+  EXPECT_EQ(box.flags, platform::mb::kOk);
+  // The shell reports the failed start once more, as missing media.
+  ASSERT_EQ(ws.boxes().size(), 2u);
+  EXPECT_NE(ws.boxes()[1].text.find("Could not load required bitmap files."), std::string::npos);
+}
+
+TEST_F(Assembly, Plane2FuselageWithoutItsTextureHasItsOwnBox) {
+  ASSERT_EQ(CreateApp(), status::kOk);
+  MediaFolder folder("required.bmp");
+  ScopedWorkingDirectory cwd(folder.work());
+  ws.mediaFolderOverride = folder.media();
+  app->PartMesh(2, PartKind::FUSE)->Destroy();
+  EXPECT_EQ(app->LoadGroup(2, PartGroup::Fuselage), status::kMediaNotFound);
+  ASSERT_EQ(ws.boxes().size(), 1u);
+  EXPECT_EQ(ws.boxes()[0].text, "The file 'Default2FSE.bmp' was not found.");
+  EXPECT_EQ(ws.boxes()[0].caption, platform::kDefaultMessageBoxCaption);
+  EXPECT_EQ(ws.boxes()[0].owner, platform::WindowHandle::None);
+  // No stale alias of a texture that is gone.
+  EXPECT_EQ(app->modelTexture[1][FSE], nullptr);
+  // Wings and stabs fail silently.
+  EXPECT_EQ(app->LoadGroup(2, PartGroup::Wing), status::kMediaNotFound);
+  EXPECT_EQ(ws.boxes().size(), 1u);
+  EXPECT_EQ(app->modelTexture[1][RWT], nullptr);
+}
+
+// What one draw looks like, to tell the parts apart in a log.
+struct DrawSignature {
+  uint32_t primitives;
+  std::vector<uint8_t> vertices;
+  bool operator==(const DrawSignature&) const = default;
+};
+
+class DrawPlaneTest : public RunningAppFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CreateApp(), status::kOk);
+    // Distinct group matrices, so every draw tells which one it used.
+    app->wingWorld = gfx::D3DXMatrixTranslation(1, 0, 0);
+    app->stabWorld = gfx::D3DXMatrixTranslation(2, 0, 0);
+    app->fuselageWorld = gfx::D3DXMatrixTranslation(3, 0, 0);
+    app->plane2World = gfx::D3DXMatrixTranslation(4, 0, 0);
+  }
+
+  std::vector<DrawSignature> Signatures(size_t from = 0) const {
+    std::vector<DrawSignature> out;
+    for (size_t i = from; i < log->draws.size(); ++i)
+      out.push_back({log->draws[i].primitiveCount, log->draws[i].vertices});
+    return out;
+  }
+  std::vector<DrawSignature> Alone(int plane, PartKind kind) {
+    const size_t from = log->draws.size();
+    device()->BeginScene();
+    app->PartMesh(plane, kind)->Render(device(), true, true);
+    device()->EndScene();
+    return Signatures(from);
+  }
+  size_t DrawPlane(int plane) {
+    log->draws.clear();
+    device()->BeginScene();
+    EXPECT_EQ(app->DrawPlane(plane), 1);
+    device()->EndScene();
+    return log->draws.size();
+  }
+};
+
+TEST_F(DrawPlaneTest, PartsInOrderWithTheirGroupMatricesAndTheCanopyBlendedLast) {
+  for (const bool opaque : {false, true}) {
+    SCOPED_TRACE(opaque ? "opaque canopy" : "transparent canopy");
+    app->canopyOpaque = opaque;
+    for (int plane = 1; plane <= 2; ++plane) {
+      SCOPED_TRACE(plane);
+      log->draws.clear();
+      std::vector<DrawSignature> want;
+      std::vector<gfx::Matrix> worlds;
+      for (PartKind k : assembly::DrawnKinds(opaque)) {
+        const std::vector<DrawSignature> part = Alone(plane, k);
+        ASSERT_FALSE(part.empty());
+        want.insert(want.end(), part.begin(), part.end());
+        const StatusOr<PartGroup> g = GroupOf(k);
+        const gfx::Matrix& world = plane == 2                   ? app->plane2World
+                                   : g.value == PartGroup::Wing ? app->wingWorld
+                                   : g.value == PartGroup::Stab ? app->stabWorld
+                                                                : app->fuselageWorld;
+        worlds.insert(worlds.end(), part.size(), world);
+      }
+      const size_t canopyDraws = Alone(plane, PartKind::CANOPY).size();
+
+      DrawPlane(plane);
+      ASSERT_EQ(Signatures(), want);
+      for (size_t i = 0; i < log->draws.size(); ++i) {
+        const gfx::DeviceState& s = log->draws[i].state;
+        EXPECT_EQ(s.world, worlds[i]) << i;
+        const bool canopy = !opaque && i >= log->draws.size() - canopyDraws;
+        EXPECT_EQ(s.renderStates[gfx::kRsAlphaBlendEnable], canopy ? 1u : 0u) << i;
+        if (canopy) {
+          EXPECT_EQ(s.renderStates[gfx::kRsSrcBlend], gfx::kBlendSrcColor);
+          EXPECT_EQ(s.renderStates[gfx::kRsDestBlend], gfx::kBlendInvSrcColor);
+        }
+      }
+      uint32_t blend = 1;
+      device()->GetRenderState(gfx::kRsAlphaBlendEnable, &blend);
+      EXPECT_EQ(blend, 0u);
+    }
+  }
+}
+
+TEST_F(DrawPlaneTest, PilotOnlyBehindATransparentCanopy) {
+  const std::vector<DrawSignature> pilot = Alone(1, PartKind::PILOT);
+  ASSERT_FALSE(pilot.empty());
+  const auto contains = [](const std::vector<DrawSignature>& all, const DrawSignature& one) {
+    return std::find(all.begin(), all.end(), one) != all.end();
+  };
+  app->canopyOpaque = 0;
+  DrawPlane(1);
+  EXPECT_TRUE(contains(Signatures(), pilot[0]));
+  app->canopyOpaque = 1;
+  DrawPlane(1);
+  EXPECT_FALSE(contains(Signatures(), pilot[0]));
+}
+
+TEST_F(Assembly, ReplacingAWingReloadsPlane1PaintAndLeavesPlane2Alone) {
+  StartRunning();
+  const CPartMesh* plane2Wing = app->PartMesh(2, PartKind::WING01T);
+  const gfx::Texture* plane2WingTexture = plane2Wing->textures[0].get();
+  // Paint one pixel of plane 1's fuselage.
+  gfx::Texture* fuselage = app->paintSurface[0][FSE].get();
+  gfx::LockedRect r;
+  ASSERT_EQ(fuselage->LockRect(0, &r, nullptr, 0), status::kOk);
+  const uint32_t before = static_cast<uint32_t*>(r.bits)[0];
+  static_cast<uint32_t*>(r.bits)[0] = before ^ 0x00FFFFFF;
+  fuselage->UnlockRect(0);
+
+  Command(40060);  // Change wing: Low Wing
+  EXPECT_EQ(app->wingModel, 2);
+  EXPECT_EQ(app->fuselageModel, 1);
+  EXPECT_EQ(app->partListPage[1], 1);
+  EXPECT_NE(app->PartMesh(1, PartKind::WING01T)->deviceMesh, nullptr);
+  EXPECT_EQ(app->modelTexture[0][RWT], app->PartMesh(1, PartKind::WING01T)->textures[0].get());
+  EXPECT_EQ(app->paintSurface[0][FSE]->PixelArgb(0, 0), before);
+  EXPECT_EQ(plane2Wing->textures[0].get(), plane2WingTexture);
+  EXPECT_EQ(app->appActive, 1);
+  EXPECT_EQ(app->frameReady, 1);
+  EXPECT_EQ(ws.currentCursor(), app->arrowCursor);
+
+  Command(40084);  // Change stab: RC Biplane, on the part list's second page
+  EXPECT_EQ(app->stabModel, 5);
+  EXPECT_EQ(app->partListPage[2], 2);
+}
+
+}  // namespace

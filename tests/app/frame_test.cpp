@@ -1,0 +1,262 @@
+// The frame composition and the welcome screen, driven through the real loop with a clock
+// that runs while the program looks into its queue.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "shell/graphics/matrix.h"
+#include "tests/app/running_app_fixture.h"
+
+namespace {
+
+constexpr uint32_t kWelcomeClear = 0xFF505060;
+
+class Welcome : public RunningAppFixture {
+ protected:
+  bool sawPressToStart = false;
+  float pressedAt = -1;  // appTime when the user acted
+
+  void SetUp() override {
+    ASSERT_EQ(CreateApp(), status::kOk);
+    ws.secondsPerPeek = 0.01;
+  }
+  void TrackPressToStart() {
+    if (app->pressToStartOn) sawPressToStart = true;
+  }
+  // The user acts once appTime has reached `at` seconds.
+  void UserActsAt(float at, std::function<void()> act) {
+    ws.onPeek = [this, at, act] {
+      TrackPressToStart();
+      if (pressedAt < 0 && app->appTime >= at) {
+        pressedAt = app->appTime;
+        act();
+      }
+    };
+  }
+  // The first frame: it runs the welcome screen to its end.
+  void FirstFrame() {
+    ws.AdvanceClock(0.02);
+    ASSERT_EQ(app->RenderOneFrame(), status::kOk);
+  }
+  void ExpectWorkshop() {
+    EXPECT_EQ(app->welcomeOn, 0);
+    EXPECT_EQ(app->pressToStartOn, 0);
+    EXPECT_EQ(app->designShopOn, 1);
+    EXPECT_EQ(app->currentPlane, 1);
+    EXPECT_EQ(app->viewButtonsOn, 1);
+    EXPECT_EQ(app->introPending, 0);
+  }
+};
+
+TEST_F(Welcome, AKeyWithinTheFirstSecondsSkipsPressToStart) {
+  UserActsAt(0.5f, [this] { ws.PostKey(app->window, 'X', true); });
+  FirstFrame();
+  EXPECT_GE(pressedAt, 0.5f);
+  EXPECT_LT(pressedAt, 1.5f);
+  EXPECT_FALSE(sawPressToStart);
+  ExpectWorkshop();
+}
+
+TEST_F(Welcome, WithoutAKeyPressToStartWaitsWithoutLimit) {
+  UserActsAt(30.0f, [this] { ws.PostMouse(app->window, platform::msg::kLButtonDown, 5, 5); });
+  FirstFrame();
+  EXPECT_TRUE(sawPressToStart);
+  EXPECT_GE(pressedAt, 30.0f);
+  ExpectWorkshop();
+}
+
+// What the user does while "Press To Start" is shown.
+struct UserAction {
+  const char* name;
+  void (*act)(CDesignApp&, ScriptedWindowSystem&);
+};
+
+class WelcomeEnds : public Welcome, public ::testing::WithParamInterface<UserAction> {};
+
+TEST_P(WelcomeEnds, OnThisActionButNotOnAMoveOrAKeyRelease) {
+  int step = 0;
+  ws.onPeek = [&] {
+    TrackPressToStart();
+    if (app->appTime >= 2.0f && step == 0) {
+      ++step;
+      ws.PostMouse(app->window, platform::msg::kMouseMove, 50, 50);
+      ws.PostKey(app->window, 'Z', false);
+    } else if (app->appTime >= 2.5f && step == 1) {
+      ++step;
+      EXPECT_EQ(app->welcomeOn, 1);
+      GetParam().act(*app, ws);
+    }
+  };
+  FirstFrame();
+  EXPECT_EQ(step, 2);
+  EXPECT_TRUE(sawPressToStart);
+  ExpectWorkshop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, WelcomeEnds,
+    ::testing::Values(UserAction{"Key",
+                                 [](CDesignApp& a, ScriptedWindowSystem& w) {
+                                   w.PostKey(a.window, 'Q', true);
+                                 }},
+                      UserAction{"LeftButton",
+                                 [](CDesignApp& a, ScriptedWindowSystem& w) {
+                                   w.PostMouse(a.window, platform::msg::kLButtonDown, 9, 9);
+                                 }},
+                      UserAction{"RightButton",
+                                 [](CDesignApp& a, ScriptedWindowSystem& w) {
+                                   w.PostMouse(a.window, platform::msg::kRButtonDown, 9, 9);
+                                 }},
+                      UserAction{"FocusLostSent",
+                                 [](CDesignApp& a, ScriptedWindowSystem& w) {
+                                   w.SendMessage(a.window, platform::msg::kKillFocus, 0, 0);
+                                 }},
+                      UserAction{"FocusLostPosted",
+                                 [](CDesignApp& a, ScriptedWindowSystem& w) {
+                                   w.PostMessage(a.window, platform::msg::kKillFocus, 0, 0);
+                                 }}),
+    [](const ::testing::TestParamInfo<UserAction>& info) { return info.param.name; });
+
+TEST_F(Welcome, AcceleratorsAreNotTranslatedDuringTheWelcomeScreen) {
+  // F3 is the Paint Booth's accelerator; in the welcome loop it is only a key.
+  UserActsAt(0.2f, [this] { ws.PostKey(app->window, platform::vk::kF3, true); });
+  FirstFrame();
+  ExpectWorkshop();
+  EXPECT_EQ(app->paintBoothOn, 0);
+}
+
+// Where a text or picture was drawn: the top-left of its pre-transformed vertices.
+gfx::Vec2 TopLeft(const gfx::recording::DrawRecord& d) {
+  gfx::Vec2 p{1e9f, 1e9f};
+  for (uint32_t i = 0; i < d.VertexCount(); ++i) {
+    p.x = std::min(p.x, d.Position(i).x);
+    p.y = std::min(p.y, d.Position(i).y);
+  }
+  return p;
+}
+
+TEST_F(Welcome, ScreenClearsWhatWasDrawnBeforeAndPlacesItsPictures) {
+  // A frame of the welcome screen with the twin view and the diagnostic lines on: both are
+  // drawn, then cleared away by the welcome screen.
+  app->introPending = 0;
+  app->sideBySideOn = 1;
+  app->positionInfoOn = 1;
+  app->pressToStartOn = 1;
+  log->calls.clear();
+  log->draws.clear();
+  ASSERT_EQ(app->DrawFrame(), status::kOk);
+
+  const auto& calls = log->calls;
+  const auto welcomeClear = std::find_if(calls.begin(), calls.end(), [](const auto& c) {
+    return c.name == "Clear" && c.b == kWelcomeClear;
+  });
+  ASSERT_NE(welcomeClear, calls.end());
+  const auto isDraw = [](const auto& c) { return c.name.rfind("Draw", 0) == 0; };
+  const auto drawsBefore = std::count_if(calls.begin(), welcomeClear, isDraw);
+  // Both planes and four lines of text at least.
+  EXPECT_GT(drawsBefore, 34);
+  const auto drawsAfter = std::count_if(welcomeClear, calls.end(), isDraw);
+  EXPECT_GE(drawsAfter, 6);  // logo, two texts, three pictures
+
+  const float w = static_cast<float>(W());
+  const auto drawnAt = [&](gfx::Texture* texture, float x, float y) {
+    return std::any_of(log->draws.begin(), log->draws.end(), [&](const auto& d) {
+      const gfx::Vec2 p = TopLeft(d);
+      return d.state.textures[0].get() == texture && std::abs(p.x - (x - 0.5f)) < 1e-3f &&
+             std::abs(p.y - (y - 0.5f)) < 1e-3f;
+    });
+  };
+  EXPECT_TRUE(drawnAt(app->uiTexture[7].get(), w / 2 - 118, 15));
+  EXPECT_TRUE(drawnAt(app->spriteTexture[SpriteSlot(213)].get(), w / 2 - 460, 110));
+  EXPECT_TRUE(drawnAt(app->spriteTexture[SpriteSlot(214)].get(), w / 2 - 128, 110));
+  EXPECT_TRUE(drawnAt(app->spriteTexture[SpriteSlot(215)].get(), w / 2 + 204, 110));
+
+  // "Press To Start" at y 640 whatever the height: glyph quads that start on that row.
+  const bool textAt640 = std::any_of(log->draws.begin(), log->draws.end(), [&](const auto& d) {
+    for (uint32_t i = 0; i < d.VertexCount(); ++i) {
+      const gfx::Vec3 p = d.Position(i);
+      if (std::abs(p.y - 640) < 1.0f && p.x >= w / 2 - 51 && p.x < w / 2 + 60) return true;
+    }
+    return false;
+  });
+  EXPECT_TRUE(textAt640);
+
+  // Without "Press To Start" neither the text row nor the pictures.
+  app->pressToStartOn = 0;
+  log->draws.clear();
+  ASSERT_EQ(app->DrawFrame(), status::kOk);
+  EXPECT_FALSE(drawnAt(app->spriteTexture[SpriteSlot(213)].get(), w / 2 - 460, 110));
+  EXPECT_TRUE(drawnAt(app->uiTexture[7].get(), w / 2 - 118, 15));
+}
+
+TEST_F(Welcome, ACloseDuringTheWelcomeScreenEndsTheProgramWithoutDrawingAgain) {
+  int presentsAtClose = -1;
+  ws.onPeek = [&] {
+    if (app->pressToStartOn && presentsAtClose < 0) {
+      ws.SendMessage(app->window, platform::msg::kClose, 0, 0);
+      presentsAtClose = log->presents;
+    }
+  };
+  ws.AdvanceClock(0.02);
+  EXPECT_EQ(app->Run(), 0);
+  ASSERT_GE(presentsAtClose, 0);
+  EXPECT_EQ(log->presents, presentsAtClose);
+  EXPECT_FALSE(ws.IsWindow(app->window));
+  EXPECT_EQ(app->device, nullptr);
+  EXPECT_EQ(app->designShopOn, 0);
+}
+
+class Frame : public RunningAppFixture {};
+
+TEST_F(Frame, PlanesDrawnBySelectionAndTwinView) {
+  StartRunning();
+  app->designShopOn = 0;
+  app->viewButtonsOn = 0;
+  app->plane2World = gfx::D3DXMatrixTranslation(7, 7, 7);
+  struct Case {
+    int plane;
+    int twin;
+    bool plane1, plane2;
+  } cases[] = {{1, 0, true, false}, {2, 0, false, true}, {1, 1, true, true}, {2, 1, true, true}};
+  for (const Case& c : cases) {
+    app->currentPlane = c.plane;
+    app->sideBySideOn = c.twin;
+    log->draws.clear();
+    ASSERT_EQ(app->DrawFrame(), status::kOk);
+    const auto n2 = std::count_if(log->draws.begin(), log->draws.end(),
+                                  [&](const auto& d) { return d.state.world == app->plane2World; });
+    const auto n1 = std::count_if(log->draws.begin(), log->draws.end(), [&](const auto& d) {
+      return d.state.world == app->fuselageWorld;
+    });
+    EXPECT_EQ(n1 > 0, c.plane1) << c.plane << c.twin;
+    EXPECT_EQ(n2 > 0, c.plane2) << c.plane << c.twin;
+  }
+}
+
+TEST_F(Frame, BackgroundQuadWhenSwitchedOn) {
+  StartRunning();
+  app->designShopOn = 0;
+  app->currentPlane = 0;
+  const auto backgroundDraws = [&] {
+    return std::count_if(log->draws.begin(), log->draws.end(), [&](const auto& d) {
+      return d.state.textures[0] == app->backgroundTexture;
+    });
+  };
+  log->draws.clear();
+  app->DrawFrame();
+  EXPECT_EQ(backgroundDraws(), 0);
+  Command(40007);
+  ASSERT_EQ(app->backgroundOn, 1);
+  log->draws.clear();
+  app->DrawFrame();
+  ASSERT_EQ(backgroundDraws(), 1);
+  const auto& d = *std::find_if(log->draws.begin(), log->draws.end(), [&](const auto& r) {
+    return r.state.textures[0] == app->backgroundTexture;
+  });
+  EXPECT_EQ(d.format, gfx::fvf::kScreenTextured);
+  EXPECT_EQ(d.stride, 24u);
+  EXPECT_EQ(d.primitiveCount, 2u);
+  EXPECT_EQ(d.state.renderStates[gfx::kRsFillMode], gfx::kFillSolid);
+}
+
+}  // namespace
