@@ -43,8 +43,10 @@ case "$case_name" in
     [ "$title" = "Wingloft - Plane #1  Default.akf" ] || e2e_fail "title: $title"
 
     # The welcome screen: its own clear colour, the orange logo at (W/2 - 118, 15).
-    e2e_shot welcome
-    [ "$(client_pixel welcome 10 300)" = "80,80,96" ] || e2e_fail "welcome colour $(client_pixel welcome 10 300)"
+    # The window shows the device's frame a moment after start-up: poll for it, since a slow
+    # start (two cores, a sanitized build) outlasts a single screenshot.
+    e2e_shot_until welcome $((CLIENT_X + 10)) $((CLIENT_Y + 300)) '=' "80,80,96" ||
+      e2e_fail "welcome colour $(client_pixel welcome 10 300)"
     half=$((CLIENT_W / 2))
     client_has_colour welcome $((half - 118)) 15 256 60 "#F" ||
       e2e_fail "no logo at the top"
