@@ -7,7 +7,7 @@
 #include "aircraft/assembly.h"
 #include "app/design_app.h"
 #include "shell/graphics/matrix.h"
-#include "view/camera_lights.h"
+#include "aircraft/scene_lighting.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "aircraft/aircraft_file.h"
 #include "aircraft/assembly.h"
 #include "aircraft/part_mesh.h"
+#include "aircraft/scene_lighting.h"
 #include "assets/resources.h"
 #include "shell/graphics/recording/recording_backend.h"
 
@@ -164,11 +165,7 @@ bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string
     }
     // The program's start-up colours of the struts and the spinner.
     if (kind == PartKind::LEG01 || kind == PartKind::LEG02 || kind == PartKind::SPINNER) {
-      gfx::Material& m = part.materials[0];
-      m.diffuse = m.ambient = {0.86f, 0.86f, 0.92f, 1.0f};
-      m.specular = {1, 1, 1, 1};
-      m.emissive = {};
-      m.power = 20.0f;
+      part.materials[0] = MakeMaterial(0.86f, 0.86f, 0.92f, 1.0f);
     }
     if (const auto surface = SurfaceOfPart(kind); surface && mesh.materialCount > 0)
       part.surface = *surface;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "aircraft/scene_lighting.h"
 #include "shell/graphics/gl/gl_backend.h"
 #include "shell/graphics/matrix.h"
 
@@ -50,17 +51,6 @@ gfx::Matrix Framing(const ExportPlane& plane, const gfx::Matrix& turn, float asp
   const float t = std::tan(kFieldOfView / 2);
   const float fit = std::max(half.y / t, half.x / (t * aspect)) * 1.15f;
   return gfx::D3DXMatrixTranslation(-centre.x, -centre.y, -centre.z + fit + half.z);
-}
-
-gfx::Light LightFrom(float x, float y, float z) {
-  gfx::Light light;
-  light.type = gfx::kLightDirectional;
-  light.diffuse = {0.2f, 0.2f, 0.2f, 0};
-  light.specular = {0.2f, 0.2f, 0.2f, 0};
-  light.position = {x, y, z};
-  light.direction = gfx::D3DXVec3Normalize({x, y, z});
-  light.range = 1000;
-  return light;
 }
 
 Status UploadImage(gfx::Device* device, const platform::ArgbImage& image, gfx::TexturePtr* out) {
@@ -116,7 +106,7 @@ std::vector<uint8_t> RenderPicture(const ExportPlane& plane, const PictureOption
                   gfx::D3DXMatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
   d->SetTransform(gfx::kTsProjection,
                   gfx::D3DXMatrixPerspectiveFovLH(kFieldOfView, aspect, 0.1f, 1000.0f));
-  d->SetLight(0, LightFrom(1, -1, 1));
+  d->SetLight(0, MakeLight(gfx::kLightDirectional, 1, -1, 1));
   d->LightEnable(0, true);
   d->SetRenderState(gfx::kRsLighting, 1);
   d->SetRenderState(gfx::kRsSpecularEnable, 1);

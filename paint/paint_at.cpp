@@ -1,5 +1,6 @@
 // Painting a surface: flood fill at the click, swatch colours, undo.
 #include "app/design_app.h"
+#include "aircraft/scene_lighting.h"
 #include "paint/flood_fill.h"
 #include "paint/paint_booth_layout.h"
 #include "paint/swatches.h"
@@ -7,8 +8,6 @@
 static_assert(kSwatchCount == static_cast<int>(paint::kSwatches.size()));
 
 namespace {
-
-constexpr float kByteToUnit = 0.003921569f;  // nearest single to 1/255
 
 // The fill's stack, in static storage: it is too large for a call frame (about 770 KiB), and
 // fills run one at a time, on the window thread.
@@ -18,15 +17,7 @@ paint::FillStack fillStack;
 // left alone.
 void SetPartColor(CPartMesh* mesh, platform::ColorRef color) {
   if (!mesh || mesh->materials.empty()) return;
-  const float r = static_cast<float>(color & 0xFF) * kByteToUnit;
-  const float g = static_cast<float>(color >> 8 & 0xFF) * kByteToUnit;
-  const float b = static_cast<float>(color >> 16 & 0xFF) * kByteToUnit;
-  gfx::Material& m = mesh->materials[0];
-  m.diffuse = {r, g, b, 1.0f};
-  m.ambient = {r, g, b, 1.0f};
-  m.specular = {1.0f, 1.0f, 1.0f, 1.0f};
-  m.emissive = {0, 0, 0, 0};
-  m.power = 20.0f;
+  mesh->materials[0] = MakeMaterialOfColor(color);
 }
 
 void SetSwatchColor(const CDesignApp& app, int plane, const paint::Swatch& swatch,

@@ -1,6 +1,6 @@
 // Everything a device reset loses, rebuilt: the text and mesh device objects, the background
 // quad, the sprite, and the fixed camera, light, material and states.
-#include "view/camera_lights.h"
+#include "aircraft/scene_lighting.h"
 
 #include <bit>
 #include <cstring>

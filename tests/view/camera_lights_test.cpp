@@ -1,6 +1,6 @@
 // The fixed camera, light and material, and the device objects rebuilt after every reset,
 // on the headless window system and the recording device.
-#include "view/camera_lights.h"
+#include "aircraft/scene_lighting.h"
 
 #include <gtest/gtest.h>
 

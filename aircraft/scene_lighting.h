@@ -1,8 +1,10 @@
-// The fixed camera's material and light records, shared with the part meshes' materials.
+// The material and light records the planes are lit with: part colours (start-up accessory
+// colours, swatch paint) and the scene's one light. Plain records, no device.
 #pragma once
 
 #include "shell/graphics/math_types.h"
 #include "shell/graphics/matrix.h"
+#include "shell/platform/window_system.h"
 
 // Diffuse and ambient (r, g, b, a), white specular of power 20, no emission.
 inline gfx::Material MakeMaterial(float r, float g, float b, float a) {
@@ -25,4 +27,12 @@ inline gfx::Light MakeLight(gfx::LightType type, float x, float y, float z) {
   l.direction = gfx::D3DXVec3Normalize({x, y, z});
   l.range = 1000.0f;
   return l;
+}
+
+// Material of a colour reference 0x00BBGGRR: each byte times the single nearest 1/255, opaque.
+inline gfx::Material MakeMaterialOfColor(platform::ColorRef color) {
+  constexpr float kByteToUnit = 0.003921569f;
+  return MakeMaterial(static_cast<float>(color & 0xFF) * kByteToUnit,
+                      static_cast<float>(color >> 8 & 0xFF) * kByteToUnit,
+                      static_cast<float>(color >> 16 & 0xFF) * kByteToUnit, 1.0f);
 }
