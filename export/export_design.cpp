@@ -8,7 +8,6 @@
 #include "aircraft/aircraft_file.h"
 #include "aircraft/assembly.h"
 #include "aircraft/part_mesh.h"
-#include "aircraft/scene_lighting.h"
 #include "assets/resources.h"
 #include "shell/graphics/recording/recording_backend.h"
 
@@ -129,16 +128,15 @@ bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string
   if (!ReadShape(designPath, &shape, error)) return false;
 
   // Meshes and images are made on a device without a GPU: only their CPU copies are used.
-  gfx::GraphicsSystemPtr system =
-      gfx::recording::CreateGraphicsSystem(gfx::recording::Options{});
+  gfx::GraphicsSystemPtr system = gfx::recording::CreateGraphicsSystem(gfx::recording::Options{});
   gfx::PresentParameters pp;
   pp.backBufferWidth = pp.backBufferHeight = 16;
   pp.backBufferFormat = gfx::kFormatX8R8G8B8;
   pp.windowed = 1;
   gfx::DevicePtr device;
-  if (!system || Failed(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
-                                             gfx::behaviour::kSoftwareVertexProcessing, &pp,
-                                             &device))) {
+  if (!system ||
+      Failed(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
+                                  gfx::behaviour::kSoftwareVertexProcessing, &pp, &device))) {
     *error = "no device to load the parts with";
     return false;
   }
@@ -157,20 +155,16 @@ bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string
     CPartMesh mesh;
     XReadError why;
     if (Failed(mesh.LoadFromResource(device.get(), &art, part.name.c_str(), noFiles, &why)) ||
-        Failed(mesh.SetVertexFormat(device.get(), gfx::fvf::kMesh)) ||
-        !ReadGeometry(mesh, &part)) {
-      *error = "Could not load the part " + part.name + (why.message.empty() ? "" : ": ") +
-               why.message;
+        Failed(mesh.SetVertexFormat(device.get(), gfx::fvf::kMesh)) || !ReadGeometry(mesh, &part)) {
+      *error =
+          "Could not load the part " + part.name + (why.message.empty() ? "" : ": ") + why.message;
       return false;
     }
-    // The program's start-up colours of the struts and the spinner.
-    if (kind == PartKind::LEG01 || kind == PartKind::LEG02 || kind == PartKind::SPINNER) {
-      part.materials[0] = MakeMaterial(0.86f, 0.86f, 0.92f, 1.0f);
-    }
+    if (auto m = assembly::StartMaterial(1, kind); m && !part.materials.empty())
+      part.materials[0] = *m;
     if (const auto surface = SurfaceOfPart(kind); surface && mesh.materialCount > 0)
       part.surface = *surface;
-    part.world =
-        assembly::FrameMatrix(FrameOf(group), shape.sizeChange, shape.positionChange);
+    part.world = assembly::FrameMatrix(FrameOf(group), shape.sizeChange, shape.positionChange);
     out->parts.push_back(std::move(part));
   }
   for (int s = 0; s < kSurfaceCount; ++s)

@@ -2,6 +2,7 @@
 // missing media file gives, the drawing order and states of both planes, and the rebuilds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -16,11 +17,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPlane1Title = "Wingloft - Plane #1  Default.akf";
 
-// A media folder holding the build's data files except `missing`, and an empty working
+// A media folder holding the build's data files except the missing ones, and an empty working
 // directory, both removed at the end.
 class MediaFolder {
  public:
-  explicit MediaFolder(const char* missing) {
+  explicit MediaFolder(std::initializer_list<std::string> missing) {
     root_ = fs::temp_directory_path() /
             ("wingloft-media-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -28,7 +29,8 @@ class MediaFolder {
     fs::create_directories(root_ / "media");
     fs::create_directories(root_ / "work");
     for (const auto& entry : fs::directory_iterator(WINGLOFT_DATA_DIR))
-      if (entry.path().filename() != missing)
+      if (std::find(missing.begin(), missing.end(), entry.path().filename().string()) ==
+          missing.end())
         fs::copy_file(entry.path(), root_ / "media" / entry.path().filename());
   }
   ~MediaFolder() { fs::remove_all(root_); }
@@ -121,7 +123,7 @@ TEST_F(Assembly, StartLoadsEveryResourceInItsSlot) {
 }
 
 TEST_F(Assembly, MissingBackgroundIsReportedOnceAndTheProgramGoesOn) {
-  MediaFolder folder("bkgimg.bmp");
+  MediaFolder folder({"bkgimg.bmp"});
   ScopedWorkingDirectory cwd(folder.work());
   ws.mediaFolderOverride = folder.media();
   ASSERT_EQ(CreateApp(), status::kOk);
@@ -144,7 +146,8 @@ TEST_F(Assembly, MissingBackgroundIsReportedOnceAndTheProgramGoesOn) {
 }
 
 TEST_F(Assembly, MissingFuselageTextureStopsTheStartWithThePlane1Box) {
-  MediaFolder folder("required.bmp");
+  // The background is missing too: its box never comes, the meshes are loaded before it.
+  MediaFolder folder({"required.bmp", "bkgimg.bmp"});
   ScopedWorkingDirectory cwd(folder.work());
   ws.mediaFolderOverride = folder.media();
   EXPECT_TRUE(Failed(CreateApp()));
@@ -165,7 +168,7 @@ TEST_F(Assembly, MissingFuselageTextureStopsTheStartWithThePlane1Box) {
 
 TEST_F(Assembly, Plane2FuselageWithoutItsTextureHasItsOwnBox) {
   ASSERT_EQ(CreateApp(), status::kOk);
-  MediaFolder folder("required.bmp");
+  MediaFolder folder({"required.bmp"});
   ScopedWorkingDirectory cwd(folder.work());
   ws.mediaFolderOverride = folder.media();
   app->PartMesh(2, PartKind::FUSE)->Destroy();

@@ -20,9 +20,17 @@ class Welcome : public RunningAppFixture {
     ASSERT_EQ(CreateApp(), status::kOk);
     ws.secondsPerPeek = 0.01;
   }
+  // Called on every look into the queue. A welcome screen that never ends fails the test
+  // instead of hanging it: a quit message ends any wait.
   void TrackPressToStart() {
     if (app->pressToStartOn) sawPressToStart = true;
+    if (app->appTime > 100 && !gaveUp) {
+      gaveUp = true;
+      ADD_FAILURE() << "the welcome screen did not end";
+      ws.PostQuitMessage(0);
+    }
   }
+  bool gaveUp = false;
   // The user acts once appTime has reached `at` seconds.
   void UserActsAt(float at, std::function<void()> act) {
     ws.onPeek = [this, at, act] {
@@ -70,6 +78,10 @@ struct UserAction {
   const char* name;
   void (*act)(CDesignApp&, ScriptedWindowSystem&);
 };
+
+void PrintTo(const UserAction& a, std::ostream* os) {
+  *os << a.name;
+}
 
 class WelcomeEnds : public Welcome, public ::testing::WithParamInterface<UserAction> {};
 

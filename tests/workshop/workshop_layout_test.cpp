@@ -1,0 +1,191 @@
+// The workshop's tables against the interface art, and its value rules.
+#include "workshop/workshop_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "assets/generator/ui/ui_layout.h"
+
+namespace {
+
+using namespace workshop;
+
+struct Named {
+  std::string control;
+  Area area;
+};
+
+std::vector<Named> NamedAreas() {
+  std::vector<Named> out;
+  const char* groups[3] = {"Fuselage", "Wing", "Horizontal Stab"};
+  const char* choices[3] = {"Replace", "Change size", "Position"};
+  for (int g = 0; g < 3; ++g)
+    for (int c = 0; c < 3; ++c)
+      out.push_back({std::string(groups[g]) + " " + choices[c], kChoiceAreas[g][c]});
+  const char* lists[3] = {"Fuselage", "Wing", "Stab"};
+  for (int page = 0; page < 2; ++page)
+    for (int g = 0; g < 3; ++g)
+      for (int r = 0; r < 4; ++r)
+        out.push_back(
+            {std::string(lists[g]) + " list " + std::string(artgen::ui::kModelNames[4 * page + r]),
+             kListRowAreas[r]});
+  const char* sizeArrows[6] = {"Width up",    "Width down", "Length up",
+                               "Length down", "Height up",  "Height down"};
+  const char* positionArrows[4] = {"Forward", "Back", "Higher", "Lower"};
+  for (int i = 0; i < 6; ++i) out.push_back({sizeArrows[i], kArrowAreas[i]});
+  for (int i = 0; i < 4; ++i) out.push_back({positionArrows[i], kArrowAreas[i]});
+  for (int i = 0; i < 8; ++i)
+    out.push_back({"Base Model " + std::string(artgen::ui::kModelNames[i]), BaseModelArea(i)});
+  out.push_back({"Page arrows", kPageArrowsArea});
+  out.push_back({"Workshop Help", kHelpArea});
+  out.push_back({"Workshop Next Step", kNextStepArea});
+  out.push_back({"Open", kOpenArea});
+  out.push_back({"Save Aircraft File", kSaveArea});
+  return out;
+}
+
+// Every press area lies where the art draws its control, at several window sizes.
+TEST(WorkshopLayout, PressAreasMatchTheArtAtEveryWindowSize) {
+  const artgen::ui::Screen screens[] = {
+      {1150, 738}, {1151, 650}, {1150, 649}, {800, 600}, {1600, 1200}};
+  for (const Named& n : NamedAreas()) {
+    const artgen::ui::Control* c = artgen::ui::FindControl(n.control);
+    ASSERT_NE(c, nullptr) << n.control;
+    ASSERT_TRUE(c->hasHit) << n.control;
+    for (const artgen::ui::Screen s : screens) {
+      const HitRect got = n.area.At(s.width, s.height);
+      const HitRect art{artgen::ui::Eval(c->hit.x0, s), artgen::ui::Eval(c->hit.y0, s),
+                        artgen::ui::Eval(c->hit.x1, s), artgen::ui::Eval(c->hit.y1, s)};
+      EXPECT_EQ(got, art) << n.control << " at " << s.width << "x" << s.height;
+    }
+  }
+}
+
+// The images are drawn where the art expects them (even widths, where w is whole).
+TEST(WorkshopLayout, ImagesAreDrawnWhereTheArtPlacesThem) {
+  const struct {
+    const char* control;
+    Place place;
+  } images[] = {{"Fuselage Replace", kGroupPanelPlaces[0]},
+                {"Wing Position", kGroupPanelPlaces[1]},
+                {"Horizontal Stab Change size", kGroupPanelPlaces[2]},
+                {"Base Model Cap 232", kBasePanelPlace},
+                {"Workshop Help", kHelpPlace},
+                {"Workshop Next Step", kNextStepPlace},
+                {"Page arrows", kPageArrowsPlace},
+                {"Wing list Pattern", kMiddlePlace},
+                {"Height down", kMiddlePlace}};
+  for (const artgen::ui::Screen s : {artgen::ui::Screen{1150, 738}, artgen::ui::Screen{1024, 600}})
+    for (const auto& i : images) {
+      const artgen::ui::Control* c = artgen::ui::FindControl(i.control);
+      ASSERT_NE(c, nullptr) << i.control;
+      const Point p = At(i.place, s.width, s.height);
+      EXPECT_EQ(p, (Point{float(artgen::ui::Eval(c->drawnAt.x, s)),
+                          float(artgen::ui::Eval(c->drawnAt.y, s))}))
+          << i.control << " at " << s.width << "x" << s.height;
+    }
+}
+
+// The label highlights cover the label plates the art draws for the choices.
+TEST(WorkshopLayout, HoverAreasCoverTheLabelsTheArtDraws) {
+  const artgen::ui::Screen s{1150, 649};
+  const char* groups[3] = {"Fuselage", "Wing", "Horizontal Stab"};
+  const char* choices[3] = {"Replace", "Change size", "Position"};
+  for (int g = 0; g < 3; ++g)
+    for (int c = 0; c < 3; ++c) {
+      const std::string name = std::string(groups[g]) + " " + choices[c];
+      const artgen::ui::Control* control = artgen::ui::FindControl(name);
+      ASSERT_NE(control, nullptr) << name;
+      const HitRect hover = ChoiceHoverArea(Group(g), Choice(c)).At(s.width, s.height);
+      const int x0 = artgen::ui::Eval(control->drawnAt.x, s);
+      const int y0 = artgen::ui::Eval(control->drawnAt.y, s);
+      const artgen::ui::Rect art = control->art.Moved(x0, y0);
+      EXPECT_EQ(hover.left, art.x0) << name;
+      EXPECT_EQ(hover.top, art.y0) << name;
+      EXPECT_EQ(hover.right, art.x1) << name;
+      EXPECT_LE(hover.bottom, art.y1) << name;
+    }
+}
+
+TEST(WorkshopLayout, ShortWindowsMoveTheLowerRowsUp) {
+  EXPECT_EQ(kChoiceAreas[kWing][kReplace].At(1150, 650).top, 298);
+  EXPECT_EQ(kChoiceAreas[kWing][kReplace].At(1150, 649).top, 273);
+  EXPECT_EQ(kChoiceAreas[kStab][kPosition].At(1150, 649).top, 482);
+  EXPECT_EQ(kPageArrowsArea.At(1150, 649), (HitRect{720, 430, 752, 507}));
+  EXPECT_EQ(kHelpArea.At(1150, 649), (HitRect{825, 460, 881, 480}));
+  EXPECT_EQ(ModeMarkerY(kStab, kChangeSize, 600), 454);
+  EXPECT_EQ(BaseMarkerY(8), 320);
+}
+
+// Values are whole steps; two-digit negatives move left to stay in their box.
+TEST(WorkshopLayout, PanelValuesShowWholeStepsAndShiftWideNegatives) {
+  // w = 575, o = 0.
+  const auto position = PositionPanelTexts(kWing, -0.5f, -0.5f, 1150, 700);
+  ASSERT_EQ(position.size(), 3u);
+  EXPECT_EQ(position[0], (PanelText{555, 92, 0xFFA03000, "Wing"}));
+  EXPECT_EQ(position[1], (PanelText{591, 130, 0xFF004080, "10"}));   // z -0.5: 10 towards the nose
+  EXPECT_EQ(position[2], (PanelText{588, 175, 0xFF004080, "-10"}));  // y -0.5
+  const auto back = PositionPanelTexts(kStab, 0.5f, 0.45f, 1150, 600);
+  EXPECT_EQ(back[0], (PanelText{515, 67, 0xFFA03000, "Horizontal Stab"}));
+  EXPECT_EQ(back[1], (PanelText{588, 105, 0xFF004080, "-10"}));
+  EXPECT_EQ(back[2], (PanelText{591, 150, 0xFF004080, " 9"}));
+
+  // Width, Length, Height rows from x, z, y; odd widths keep the exact half.
+  const auto size = SizePanelTexts(kFuselage, {2.5f, -0.950000167f, 0.25f}, 1151, 650);
+  ASSERT_EQ(size.size(), 4u);
+  EXPECT_EQ(size[0], (PanelText{539.5f, 92, 0xFFA03000, "Fuselage"}));
+  EXPECT_EQ(size[1], (PanelText{591.5f, 130, 0xFF004080, "50"}));
+  EXPECT_EQ(size[2], (PanelText{591.5f, 175, 0xFF004080, " 5"}));
+  EXPECT_EQ(size[3], (PanelText{591.5f, 220, 0xFF004080, "-19"}));
+}
+
+TEST(WorkshopLayout, ValuesAHairOffZeroShowAsZero) {
+  float v = 0;
+  for (int i = 0; i < 7; ++i) StepUp(&v);
+  for (int i = 0; i < 7; ++i) StepDown(&v, ChangeKind::Size);
+  ASSERT_NE(v, 0.0f) << "single-precision steps do not come back to zero";
+  EXPECT_EQ(FormatSteps(20.0f * v), " 0");
+  EXPECT_EQ(FormatSteps(-20.0f * v), " 0");
+  EXPECT_EQ(FormatSteps(-0.0f), " 0");
+  EXPECT_EQ(FormatSteps(22.999998f), "23");
+  EXPECT_EQ(FormatSteps(-49.99997f), "-50");
+}
+
+TEST(WorkshopLayout, StepsTestTheLimitBeforeTheStep) {
+  float v = 0;
+  int ups = 0;
+  while (StepUp(&v)) ++ups;
+  EXPECT_EQ(ups, 50);
+  EXPECT_EQ(v, 2.4999988f);
+  float s = 0;
+  int downs = 0;
+  while (StepDown(&s, ChangeKind::Size)) ++downs;
+  EXPECT_EQ(downs, 19);
+  EXPECT_EQ(s, -0.950000167f);
+  float p = 0;
+  downs = 0;
+  while (StepDown(&p, ChangeKind::Position)) ++downs;
+  EXPECT_EQ(downs, 50);
+  EXPECT_EQ(p, -2.4999988f);
+}
+
+// Read from a file, -0.95 is a hair above the single-precision limit; one more step would
+// make the group's scale zero.
+TEST(WorkshopLayout, AValueFromAFileStopsAtTheSameWholeSteps) {
+  float s = float(0.05 * -18);
+  int downs = 0;
+  while (StepDown(&s, ChangeKind::Size)) ++downs;
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(FormatSteps(20.0f * s), "-19");
+  float offGrid = -0.94999993f;  // a file value stepped down and up again
+  ASSERT_GT(offGrid, kSizeLowerLimit);
+  EXPECT_FALSE(StepDown(&offGrid, ChangeKind::Size));
+  float top = float(0.05 * 49);
+  EXPECT_FALSE(StepUp(&top));
+  float high = 2.4499998f;
+  EXPECT_TRUE(StepUp(&high));
+  EXPECT_EQ(FormatSteps(20.0f * high), "50");
+}
+
+}  // namespace
