@@ -2,11 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "aircraft/aircraft_file.h"
 #include "aircraft/assembly.h"
+#include "aircraft/design_file.h"
 #include "aircraft/part_mesh.h"
 #include "assets/resources.h"
 #include "shell/graphics/recording/recording_backend.h"
@@ -28,28 +27,27 @@ class ArtModule : public platform::ResourceModule {
   }
 };
 
-// The program's texts for an unreadable design, without their box layout.
+// The reasons of the program's boxes for a design it cannot read.
 bool ReadShape(const std::string& path, akf::Shape* shape, std::string* error) {
   if (path == "-") {
     *shape = akf::Shape{};
     return true;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = std::string("Unable to open the file (") + std::strerror(errno) + ")";
-    return false;
+  switch (akf::ReadDesignFile(path, shape)) {
+    case akf::ReadResult::Ok:
+      return true;
+    case akf::ReadResult::OpenFailed:
+      *error = std::string("Unable to open the file (") + std::strerror(errno) + ")";
+      break;
+    case akf::ReadResult::Corrupt:
+      *error = "The aircraft file is corrupt: it is not a file of " +
+               std::to_string(akf::kFileSize) + " bytes";
+      break;
+    case akf::ReadResult::ReadFailed:
+      *error = "Unable to read the file (ERROR encountered when reading the file)";
+      break;
   }
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    *error = "Unable to read the file (ERROR encountered when reading the file)";
-    return false;
-  }
-  if (!akf::ParseFile(bytes, shape)) {
-    *error = "The aircraft file is corrupt (it holds " + std::to_string(bytes.size()) +
-             " bytes, not " + std::to_string(akf::kFileSize) + ")";
-    return false;
-  }
-  return true;
+  return false;
 }
 
 int ModelOf(const akf::Shape& shape, PartGroup group) {
