@@ -307,7 +307,9 @@ class VanishingMedia : public RunningAppFixture {
     for (int i = 0; i < n; ++i) {
       Pump();
       ws.AdvanceClock(0.02);
-      if (app->appActive && app->frameReady) ASSERT_EQ(app->RenderOneFrame(), status::kOk);
+      if (app->appActive && app->frameReady) {
+        ASSERT_EQ(app->RenderOneFrame(), status::kOk);
+      }
     }
   }
   void ClickGrid(int step) {
