@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ class RobustRandomInput : public RunningAppFixture {
     for (const auto& entry : fs::directory_iterator(WINGLOFT_DATA_DIR))
       fs::copy_file(entry.path(), folder_ / "media" / entry.path().filename());
     ws.mediaFolderOverride = (folder_ / "media").string() + "/";
+    // A failed open returns the program to its media folder: the working directory is the
+    // run's own and is given back at the end.
+    cwd_ = std::make_unique<ScopedWorkingDirectory>(folder_);
     // Aircraft files to open: a sound one, one with every record out of range, a short one.
     akf::Shape shape;
     shape.fuselageModel = 3, shape.wingModel = 5, shape.stabModel = 8;
@@ -58,6 +62,7 @@ class RobustRandomInput : public RunningAppFixture {
   }
   void TearDown() override {
     app.reset();
+    cwd_.reset();
     fs::remove_all(folder_);
   }
 
@@ -93,6 +98,7 @@ class RobustRandomInput : public RunningAppFixture {
   }
 
   fs::path folder_;
+  std::unique_ptr<ScopedWorkingDirectory> cwd_;
 };
 
 TEST_F(RobustRandomInput, TheProgramSurvivesLongRandomUse) {
