@@ -228,3 +228,93 @@ step_rotation_pad() {
   d=$(app_diff "${p}_pad_released_a" "${p}_pad_released_b" $area)
   [ "$d" -lt 50 ] || e2e_fail "the plane still turns after the release ($d pixels)"
 }
+
+# The Design Workshop: v = W/2, o = 25 on windows lower than 650.
+ws_v() { echo $((CW / 2)); }
+ws_o() { if [ "$CH" -lt 650 ]; then echo 25; else echo 0; fi; }
+# The middle column: the list, the note and the preview, the size panel.
+ws_middle() { echo "$(($(ws_v) - 128)) 40 256 $((CH - 60))"; }
+
+# Wing, Replace; the page arrows to page 2; the first row there (model 5, RC Biplane).
+step_wing_to_model_5() {
+  local p=$1 v o
+  v=$(ws_v)
+  o=$(ws_o)
+  app_shot "${p}_ws_start"
+  app_click $((v - 330)) $((305 - o))
+  # shellcheck disable=SC2046
+  app_shot_until_diff "${p}_ws_wing_list" "${p}_ws_start" $(ws_middle) '>' 2000 || e2e_fail "Wing Replace did not show the list"
+  app_click $((v + 161)) $((500 - 2 * o))
+  # shellcheck disable=SC2046
+  app_shot_until_diff "${p}_ws_wing_page2" "${p}_ws_wing_list" $(ws_middle) '>' 2000 || e2e_fail "the page arrows did not turn the page"
+  app_click "$v" $((130 - o))
+  # The note and the live preview of plane 1 take the middle.
+  # shellcheck disable=SC2046
+  app_shot_until_diff "${p}_ws_wing_5" "${p}_ws_wing_page2" $(ws_middle) '>' 2000 || e2e_fail "picking the row showed no preview"
+  app_frames 2
+}
+
+# Wing, Change size; Width up N times. The value box is at (w + 16, 130 - o).
+step_wing_wider() {
+  local p=$1 n=$2 v o i
+  v=$(ws_v)
+  o=$(ws_o)
+  app_click $((v - 330)) $((333 - o))
+  app_shot_until_diff "${p}_ws_size" "${p}_ws_wing_5" "$((v - 128))" $((60 - o)) 256 100 '>' 500 ||
+    e2e_fail "Change size did not show the size panel"
+  app_frames 1
+  app_shot "${p}_ws_size"
+  for i in $(seq "$n"); do app_click $((v + 69)) $((131 - o)); done
+  app_shot_until_diff "${p}_ws_wider" "${p}_ws_size" $((v + 10)) $((126 - o)) 30 20 '>' 5 ||
+    e2e_fail "Width up did not change the value"
+}
+
+# The workshop as it stands, from the top and with the mouse out of the way, to compare runs.
+step_ws_settle_shot() {
+  local name=$1
+  app_key t
+  xdotool mousemove $((CX + 5)) $((CY + CH - 5))
+  app_frames 2
+  app_shot "$name"
+}
+
+# Save through the real save dialog: a path typed into its name field, then Enter.
+step_save() {
+  local path=$1 from
+  from=$(e2e_mark)
+  if [ "${2:-}" = button ]; then
+    app_click $(($(ws_v) + 308)) 405
+  else
+    app_key v
+  fi
+  e2e_wait_log '^qt-trace: filedialog shown title "Save Aircraft File"' 20 "$from" >/dev/null || e2e_fail "no save dialog"
+  e2e_wait_active 'QFileDialog "Save Aircraft File"' 20 "$from" || e2e_fail "the save dialog is not active"
+  app_shot "save_dialog"
+  xdotool type --delay 10 "$path"
+  xdotool key Return
+  e2e_wait_active 'QMainWindow' 20 "$from" || e2e_fail "the save dialog did not close"
+  local end=$(($(date +%s) + 10))
+  while [ "$(stat -c %s "$path" 2>/dev/null || echo 0)" != 90 ] && [ "$(date +%s)" -lt "$end" ]; do sleep 0.05; done
+  [ "$(stat -c %s "$path" 2>/dev/null)" = 90 ] || e2e_fail "no 90-byte file at $path"
+}
+
+# Open through the real open dialog; the title then names the file.
+step_open() {
+  local path=$1 from
+  from=$(e2e_mark)
+  if [ "${2:-}" = button ]; then
+    app_click $(($(ws_v) + 240)) 405
+  else
+    app_key o
+  fi
+  e2e_wait_log '^qt-trace: filedialog shown title "Open Aircraft File"' 20 "$from" >/dev/null || e2e_fail "no open dialog"
+  e2e_wait_active 'QFileDialog "Open Aircraft File"' 20 "$from" || e2e_fail "the open dialog is not active"
+  app_shot "open_dialog"
+  xdotool type --delay 10 "$path"
+  xdotool key Return
+  app_wait_title "^Wingloft - Plane #1  $(basename "$path")\$" 20 || e2e_fail "the title does not name the file"
+  e2e_no_log '^qt-trace: messagebox' "$from"
+}
+
+# A record of the file (1-based), as its three characters.
+akf_record() { dd if="$1" bs=1 skip=$((($2 - 1) * 5)) count=3 2>/dev/null; }

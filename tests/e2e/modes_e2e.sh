@@ -62,6 +62,41 @@ case "$case_name" in
     app_quit
     ;;
 
+  file)
+    dir="$E2E_OUT/planes"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    app_start "$program"
+    app_leave_welcome
+    step_wing_to_model_5 f
+    step_wing_wider f 4
+    step_ws_settle_shot f_designed
+    step_save "$dir/biplane_wing.akf" button
+    app_wait_title '^Wingloft - Plane #1  biplane_wing\.akf$' 10 || e2e_fail "the title does not name the saved file"
+    # Models 1, 5, 1; the wing four steps wider.
+    [ "$(akf_record "$dir/biplane_wing.akf" 2)" = 005 ] || e2e_fail "wing model: $(akf_record "$dir/biplane_wing.akf" 2)"
+    [ "$(akf_record "$dir/biplane_wing.akf" 8)" = 004 ] || e2e_fail "wing width: $(akf_record "$dir/biplane_wing.akf" 8)"
+    app_quit
+
+    app_start "$program"
+    app_leave_welcome
+    app_shot f_fresh
+    step_open "$dir/biplane_wing.akf" button
+    # The workshop shows the fuselage's Replace with the note; the Wing's Change size then
+    # shows the width that was saved, on the same preview.
+    app_click $(($(ws_v) - 330)) $((333 - $(ws_o)))
+    step_ws_settle_shot f_reopened
+    # The same value in the Width box, the same preview (the file holds no paint: opening
+    # reloads the default colours, which may tint a few pixels of the spinner).
+    d=$(app_diff f_designed f_reopened $(($(ws_v) + 10)) $((126 - $(ws_o))) 30 20)
+    [ "$d" = 0 ] || e2e_fail "the Width value differs after opening ($d pixels)"
+    d=$(app_diff f_designed f_reopened 0 0 "$CW" "$CH")
+    [ "$d" -lt 400 ] || e2e_fail "the reopened design differs in $d pixels"
+    d=$(app_diff f_fresh f_reopened $(ws_middle))
+    [ "$d" -gt 2000 ] || e2e_fail "the reopened screen looks like a fresh start"
+    app_quit
+    ;;
+
   *)
     e2e_fail "unknown case $case_name"
     ;;
