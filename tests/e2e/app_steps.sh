@@ -58,7 +58,7 @@ step_flight() {
     e2e_fail "SPACE did not start the flight"
   app_shot_until_diff "${p}_flying_2" "${p}_flying_1" 0 0 "$CW" "$CH" '>' 300 ||
     e2e_fail "the plane does not move on"
-  [ "${3:-}" != arrows ] || {
+  [ "${2:-}" != arrows ] || {
     # The elevator and ailerons work while flying.
     xdotool keydown Up
     app_frames 1
@@ -179,15 +179,17 @@ step_panel_speed() {
   local p=$1 x0 y0
   x0=$(panel_x)
   y0=$(panel_y)
+  # Up and down again; up once more shows the raised number again (the level may stand at 1,
+  # where down does nothing).
   app_click $((x0 + 291)) $((y0 + 367))
   # shellcheck disable=SC2046
   app_shot_until_diff "${p}_faster" "${p}_panel" $(speed_area) '>' 5 || e2e_fail "speed up did not change the number"
   app_click $((x0 + 291)) $((y0 + 378))
   # shellcheck disable=SC2046
   app_shot_until_diff "${p}_slower" "${p}_panel" $(speed_area) '<' 1 || e2e_fail "speed down did not bring it back"
-  app_click $((x0 + 291)) $((y0 + 378))
+  app_click $((x0 + 291)) $((y0 + 367))
   # shellcheck disable=SC2046
-  app_shot_until_diff "${p}_slowest" "${p}_panel" $(speed_area) '>' 5 || e2e_fail "speed down did not change the number"
+  app_shot_until_diff "${p}_faster_again" "${p}_faster" $(speed_area) '<' 1 || e2e_fail "speed up did not raise it again"
 }
 
 step_panel_fly() {
