@@ -59,7 +59,9 @@ app_start() {
   fi
   APP_RUNS=$((APP_RUNS + 1))
   local log="$E2E_OUT/app_$APP_RUNS.log"
-  WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$log" "$program" "$@"
+  # One rasterizer thread per program: the loop draws as fast as it can, and the cases run side
+  # by side on few cores.
+  LP_NUM_THREADS=${LP_NUM_THREADS:-1} WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$log" "$program" "$@"
   MAIN_WINDOW=$(e2e_wait_window '^Wingloft' 40) || e2e_fail "the window did not appear"
   e2e_wait_log '^shell: created' 40 >/dev/null || e2e_fail "start-up did not finish"
   e2e_wait_log '^qt-trace: window 1 title .* client origin' 20 >/dev/null || e2e_fail "no window report"
