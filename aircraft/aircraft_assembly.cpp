@@ -150,13 +150,10 @@ Status CDesignApp::LoadDeviceResources() {
     for (PartGroup g : {PartGroup::Fuselage, PartGroup::Wing, PartGroup::Stab})
       if (Status hr = LoadGroup(plane, g); Failed(hr)) return hr;
 
-  const gfx::Material metal = MakeMaterial(0.86f, 0.86f, 0.92f, 1.0f);
   for (int plane = 1; plane <= kPlaneCount; ++plane)
-    for (PartKind k : {PartKind::LEG01, PartKind::LEG02, PartKind::SPINNER})
-      SetFirstMaterial(PartMesh(plane, k), metal);
-  const gfx::Material white = MakeMaterial(1.0f, 1.0f, 1.0f, 1.0f);
-  SetFirstMaterial(PartMesh(2, PartKind::PANT01), white);
-  SetFirstMaterial(PartMesh(2, PartKind::PANT02), white);
+    for (int k = 0; k < kPartKindCount; ++k)
+      if (auto m = assembly::StartMaterial(plane, static_cast<PartKind>(k)))
+        SetFirstMaterial(PartMesh(plane, static_cast<PartKind>(k)), *m);
 
   if (Failed(LoadPlaneSurfaces(1)) || Failed(LoadPlaneSurfaces(2))) return status::kMediaNotFound;
 

@@ -1,14 +1,10 @@
 // Opening and saving the aircraft file through the file dialogs.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "aircraft/aircraft_file.h"
+#include "aircraft/design_file.h"
 #include "app/design_app.h"
 #include "app/resource_ids.h"
 #include "shell/graphics/matrix.h"
@@ -49,84 +45,6 @@ int DialogGaveNoFile(platform::WindowSystem* ws, const platform::FileDialogResul
   return 0;
 }
 
-// Closes the descriptor when it goes out of scope unless released.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now and reports whether the close succeeded.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-bool ReadFully(int fd, char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::read(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-bool WriteFully(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-enum class SaveError { None, Create, Write, Close };
-
-// Writes the file beside the old one and puts it in its place only once it is complete, so a
-// failed save leaves the previous design as it was.
-SaveError WriteReplacing(const std::string& path, const char* data, size_t size) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = folder + "/.wingloft-save-" + std::to_string(::getpid()) + "-" +
-                std::to_string(attempt) + ".tmp";
-    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return SaveError::Create;
-  FileDescriptor file(fd);
-  if (!WriteFully(file.get(), data, size)) {
-    file.Close();
-    ::unlink(temporary.c_str());
-    return SaveError::Write;
-  }
-  const bool flushed = ::fsync(file.get()) == 0;
-  if (!file.Close() || !flushed) {
-    ::unlink(temporary.c_str());
-    return SaveError::Close;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return SaveError::Create;
-  }
-  return SaveError::None;
-}
-
 void StoreFileName(std::array<char, 90>* target, const std::string& name) {
   const size_t n = std::min(name.size(), target->size() - 1);
   std::memcpy(target->data(), name.data(), n);
@@ -146,26 +64,27 @@ int CDesignApp::OpenAircraftFile() {
   }());
   if (chosen.outcome != platform::FileDialogResult::Outcome::Chosen)
     return DialogGaveNoFile(ws, chosen);
+  return OpenAircraftFileAt(chosen.path, chosen.fileTitle);
+}
 
-  // Non-blocking, so that a chosen pipe is refused by its size instead of waiting.
-  FileDescriptor file(::open(chosen.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!file.valid()) {
-    ws->MessageBox(window, kOpenFailed, kCaption, platform::mb::kOk);
-    return 0;
-  }
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != akf::kFileSize) {
-    ws->MessageBox(window, kCorrupt, kCaption, platform::mb::kOk);
-    return 0;
-  }
-  std::array<char, akf::kFileSize> bytes{};
-  if (!ReadFully(file.get(), bytes.data(), bytes.size())) {
-    ws->MessageBox(window, kReadFailed, kCaption, platform::mb::kOk);
-    return 0;
-  }
-  file.Close();
+int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& fileTitle) {
+  platform::WindowSystem* ws = windowSystem();
+  currentPlane = 1;
+  if (!ws) return 0;
   akf::Shape shape;
-  akf::ParseFile(bytes, &shape);
+  switch (akf::ReadDesignFile(path, &shape)) {
+    case akf::ReadResult::Ok:
+      break;
+    case akf::ReadResult::OpenFailed:
+      ws->MessageBox(window, kOpenFailed, kCaption, platform::mb::kOk);
+      return 0;
+    case akf::ReadResult::Corrupt:
+      ws->MessageBox(window, kCorrupt, kCaption, platform::mb::kOk);
+      return 0;
+    case akf::ReadResult::ReadFailed:
+      ws->MessageBox(window, kReadFailed, kCaption, platform::mb::kOk);
+      return 0;
+  }
 
   const int previous[3] = {fuselageModel, wingModel, stabModel};
   fuselageModel = shape.fuselageModel;
@@ -205,7 +124,7 @@ int CDesignApp::OpenAircraftFile() {
   plane2World = stepRotation * turn;
   plane2World.SetTranslation(p2);
 
-  StoreFileName(&planeFile[0], chosen.fileTitle);
+  StoreFileName(&planeFile[0], fileTitle);
   std::string title = std::string("Wingloft - Plane #1  ") + planeFile[0].data();
   if (flightSimOn) title += "  -  R/C Flight Simulator ";
   ws->SetWindowText(window, title);
@@ -241,16 +160,16 @@ int CDesignApp::SaveAircraftFile() {
   shape.sizeChange = partSizeChange;
   shape.positionChange = partPositionChange;
   const std::array<char, akf::kFileSize> bytes = akf::BuildFile(shape);
-  switch (WriteReplacing(chosen.path, bytes.data(), bytes.size())) {
-    case SaveError::None:
+  switch (akf::WriteFileReplacing(chosen.path, bytes.data(), bytes.size())) {
+    case akf::WriteResult::Ok:
       break;
-    case SaveError::Create:
+    case akf::WriteResult::CreateFailed:
       ws->MessageBox(window, kCreateFailed, kCaption, platform::mb::kOk);
       return 0;
-    case SaveError::Write:
+    case akf::WriteResult::WriteFailed:
       ws->MessageBox(window, kWriteFailed, kCaption, platform::mb::kOk);
       return 0;
-    case SaveError::Close:
+    case akf::WriteResult::CloseFailed:
       ws->MessageBox(window, kCloseFailed, kCaption, platform::mb::kOk);
       return 0;
   }
@@ -263,4 +182,16 @@ int CDesignApp::SaveAircraftFile() {
     designShopOn = 1;
   }
   return 1;
+}
+
+void CDesignApp::OpenStartupDesign() {
+  if (startupDesign.empty()) return;
+  const std::string path = std::move(startupDesign);
+  startupDesign.clear();
+  const size_t slash = path.rfind('/');
+  // As the Open command does around its dialog.
+  flying = 0;
+  Pause(true);
+  OpenAircraftFileAt(path, slash == std::string::npos ? path : path.substr(slash + 1));
+  Pause(false);
 }

@@ -1,5 +1,6 @@
 #include "aircraft/assembly.h"
 
+#include "aircraft/scene_lighting.h"
 #include "shell/graphics/matrix.h"
 
 namespace assembly {
@@ -79,6 +80,21 @@ std::vector<PartKind> DrawnKinds(bool canopyOpaque) {
   for (const DrawStep& s : PlaneDrawOrder(1, canopyOpaque))
     if (s.action == DrawStep::Action::Render) kinds.push_back(s.kind);
   return kinds;
+}
+
+std::optional<gfx::Material> StartMaterial(int plane, PartKind kind) {
+  switch (kind) {
+    case PartKind::LEG01:
+    case PartKind::LEG02:
+    case PartKind::SPINNER:
+      return MakeMaterial(0.86f, 0.86f, 0.92f, 1.0f);
+    case PartKind::PANT01:
+    case PartKind::PANT02:
+      if (plane == 2) return MakeMaterial(1.0f, 1.0f, 1.0f, 1.0f);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace assembly

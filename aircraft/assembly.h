@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,10 @@ gfx::Matrix FrameMatrix(Frame frame, const SizeChanges& sizes, const PositionCha
 // The draw order of plane 1 or 2. The canopy comes last so the pilot and the fuselage behind
 // it are in the depth buffer first; an opaque canopy hides the pilot, who is then not drawn.
 std::vector<DrawStep> PlaneDrawOrder(int plane, bool canopyOpaque);
+
+// The colour a part's first material takes when the device resources are loaded, over the
+// one of its mesh text: the struts and spinners of both planes, and plane 2's wheel pants.
+std::optional<gfx::Material> StartMaterial(int plane, PartKind kind);
 
 // The kinds drawn for a canopy setting, in drawing order (PILOT only when transparent).
 std::vector<PartKind> DrawnKinds(bool canopyOpaque);

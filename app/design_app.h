@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "aircraft/catalogue.h"
 #include "aircraft/part_mesh.h"
@@ -83,6 +84,10 @@ class CDesignApp : public CAppShell {
   // --- Aircraft file (aircraft/aircraft_file_io.cpp) -------------------------------------
   int OpenAircraftFile();
   int SaveAircraftFile();
+  // Open Aircraft File after its dialog chose `path` (`fileTitle`: the name without folder).
+  int OpenAircraftFileAt(const std::string& path, const std::string& fileTitle);
+  // The design named on the command line, opened as Open does once the welcome screen ends.
+  void OpenStartupDesign();
 
   // --- Flood fill and undo (paint/paint_at.cpp) ------------------------------------------
   Status PaintAt(int surface, bool paint);
@@ -280,6 +285,9 @@ class CDesignApp : public CAppShell {
   // --- 16. Design changes -----------------------------------------------------------------
   std::array<float, 9> partSizeChange{};
   std::array<float, 6> partPositionChange{};
+
+  // --- Program options --------------------------------------------------------------------
+  std::string startupDesign;  // a design file named on the command line; empty: none
 
  private:
   static std::array<platform::ColorRef, 16> MakeWhiteCustomColors();

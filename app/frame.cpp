@@ -185,4 +185,5 @@ void CDesignApp::PlayIntro() {
   designShopOn = 1;
   TraceWelcome("ended");
   RenderOneFrame();
+  OpenStartupDesign();
 }

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   platform::QtWindowSystem windowSystem(argc, argv);
+  // "wingloft DESIGN.akf" opens that design once the welcome screen ends.
+  if (argc > 1 && argv[1][0] != '-') app.startupDesign = argv[1];
 
   // Without SDL's joystick subsystem the program runs on keyboard and mouse alone.
   const std::unique_ptr<input::SdlJoystick> joystick = input::SdlJoystick::Create();

@@ -2,13 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "aircraft/aircraft_file.h"
 #include "aircraft/assembly.h"
+#include "aircraft/design_file.h"
 #include "aircraft/part_mesh.h"
-#include "aircraft/scene_lighting.h"
 #include "assets/resources.h"
 #include "shell/graphics/recording/recording_backend.h"
 
@@ -29,28 +27,27 @@ class ArtModule : public platform::ResourceModule {
   }
 };
 
-// The program's texts for an unreadable design, without their box layout.
+// The reasons of the program's boxes for a design it cannot read.
 bool ReadShape(const std::string& path, akf::Shape* shape, std::string* error) {
   if (path == "-") {
     *shape = akf::Shape{};
     return true;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = std::string("Unable to open the file (") + std::strerror(errno) + ")";
-    return false;
+  switch (akf::ReadDesignFile(path, shape)) {
+    case akf::ReadResult::Ok:
+      return true;
+    case akf::ReadResult::OpenFailed:
+      *error = std::string("Unable to open the file (") + std::strerror(errno) + ")";
+      break;
+    case akf::ReadResult::Corrupt:
+      *error = "The aircraft file is corrupt: it is not a file of " +
+               std::to_string(akf::kFileSize) + " bytes";
+      break;
+    case akf::ReadResult::ReadFailed:
+      *error = "Unable to read the file (ERROR encountered when reading the file)";
+      break;
   }
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    *error = "Unable to read the file (ERROR encountered when reading the file)";
-    return false;
-  }
-  if (!akf::ParseFile(bytes, shape)) {
-    *error = "The aircraft file is corrupt (it holds " + std::to_string(bytes.size()) +
-             " bytes, not " + std::to_string(akf::kFileSize) + ")";
-    return false;
-  }
-  return true;
+  return false;
 }
 
 int ModelOf(const akf::Shape& shape, PartGroup group) {
@@ -129,16 +126,15 @@ bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string
   if (!ReadShape(designPath, &shape, error)) return false;
 
   // Meshes and images are made on a device without a GPU: only their CPU copies are used.
-  gfx::GraphicsSystemPtr system =
-      gfx::recording::CreateGraphicsSystem(gfx::recording::Options{});
+  gfx::GraphicsSystemPtr system = gfx::recording::CreateGraphicsSystem(gfx::recording::Options{});
   gfx::PresentParameters pp;
   pp.backBufferWidth = pp.backBufferHeight = 16;
   pp.backBufferFormat = gfx::kFormatX8R8G8B8;
   pp.windowed = 1;
   gfx::DevicePtr device;
-  if (!system || Failed(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
-                                             gfx::behaviour::kSoftwareVertexProcessing, &pp,
-                                             &device))) {
+  if (!system ||
+      Failed(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
+                                  gfx::behaviour::kSoftwareVertexProcessing, &pp, &device))) {
     *error = "no device to load the parts with";
     return false;
   }
@@ -157,20 +153,16 @@ bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string
     CPartMesh mesh;
     XReadError why;
     if (Failed(mesh.LoadFromResource(device.get(), &art, part.name.c_str(), noFiles, &why)) ||
-        Failed(mesh.SetVertexFormat(device.get(), gfx::fvf::kMesh)) ||
-        !ReadGeometry(mesh, &part)) {
-      *error = "Could not load the part " + part.name + (why.message.empty() ? "" : ": ") +
-               why.message;
+        Failed(mesh.SetVertexFormat(device.get(), gfx::fvf::kMesh)) || !ReadGeometry(mesh, &part)) {
+      *error =
+          "Could not load the part " + part.name + (why.message.empty() ? "" : ": ") + why.message;
       return false;
     }
-    // The program's start-up colours of the struts and the spinner.
-    if (kind == PartKind::LEG01 || kind == PartKind::LEG02 || kind == PartKind::SPINNER) {
-      part.materials[0] = MakeMaterial(0.86f, 0.86f, 0.92f, 1.0f);
-    }
+    if (auto m = assembly::StartMaterial(1, kind); m && !part.materials.empty())
+      part.materials[0] = *m;
     if (const auto surface = SurfaceOfPart(kind); surface && mesh.materialCount > 0)
       part.surface = *surface;
-    part.world =
-        assembly::FrameMatrix(FrameOf(group), shape.sizeChange, shape.positionChange);
+    part.world = assembly::FrameMatrix(FrameOf(group), shape.sizeChange, shape.positionChange);
     out->parts.push_back(std::move(part));
   }
   for (int s = 0; s < kSurfaceCount; ++s)

@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include "shell/graphics/matrix.h"
+
 namespace exporter {
 namespace {
 
@@ -69,8 +71,7 @@ int AddMaterial(tinygltf::Model& m, const std::string& name, const gfx::Material
 }
 
 // The world matrix as translation and scale; the assembly never rotates a group.
-bool Decompose(const gfx::Matrix& w, std::vector<double>* translation,
-               std::vector<double>* scale) {
+bool Decompose(const gfx::Matrix& w, std::vector<double>* translation, std::vector<double>* scale) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c)
       if (r != c && w.m[r][c] != 0.0f) return false;
@@ -136,22 +137,27 @@ std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container
     std::vector<double> lo(3, std::numeric_limits<double>::max()), hi(3, -lo[0]);
     for (size_t i = 0; i < n; ++i) {
       positions[i] = Mirror(part.positions[i]);
-      normals[i] = Mirror(part.normals[i]);
+      // A vertex that no face with an area uses has no normal; glTF wants a unit one.
+      normals[i] =
+          gfx::D3DXVec3Length(part.normals[i]) > 0 ? Mirror(part.normals[i]) : gfx::Vec3{0, 1, 0};
       const float c[3] = {positions[i].x, positions[i].y, positions[i].z};
       for (int k = 0; k < 3; ++k) {
         lo[k] = std::min(lo[k], double(c[k]));
         hi[k] = std::max(hi[k], double(c[k]));
       }
     }
-    const int position = AddAccessor(
-        m, AddView(m, positions.data(), n * 12, TINYGLTF_TARGET_ARRAY_BUFFER),
-        TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, n, lo, hi);
+    const int position =
+        AddAccessor(m, AddView(m, positions.data(), n * 12, TINYGLTF_TARGET_ARRAY_BUFFER),
+                    TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, n, lo, hi);
     const int normal =
         AddAccessor(m, AddView(m, normals.data(), n * 12, TINYGLTF_TARGET_ARRAY_BUFFER),
                     TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, n);
+    // Only a part that wears a paint image has texture coordinates that anything reads.
     const int uv =
-        AddAccessor(m, AddView(m, part.uvs.data(), n * 8, TINYGLTF_TARGET_ARRAY_BUFFER),
-                    TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, n);
+        part.surface < 0
+            ? -1
+            : AddAccessor(m, AddView(m, part.uvs.data(), n * 8, TINYGLTF_TARGET_ARRAY_BUFFER),
+                          TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, n);
 
     // One primitive per material; mirroring turns clockwise front faces counter-clockwise,
     // as glTF wants them, so the index order stays.
@@ -168,13 +174,13 @@ std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container
       prim.mode = TINYGLTF_MODE_TRIANGLES;
       prim.attributes["POSITION"] = position;
       prim.attributes["NORMAL"] = normal;
-      prim.attributes["TEXCOORD_0"] = uv;
+      const int texture = mat == 0 && part.surface >= 0 ? textureOfSurface[part.surface] : -1;
+      if (texture >= 0) prim.attributes["TEXCOORD_0"] = uv;
       prim.indices = AddAccessor(
           m, AddView(m, indices.data(), indices.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
           TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, indices.size());
-      const int texture = mat == 0 && part.surface >= 0 ? textureOfSurface[part.surface] : -1;
-      prim.material = AddMaterial(m, part.name + "/" + std::to_string(mat), part.materials[mat],
-                                  texture);
+      prim.material =
+          AddMaterial(m, part.name + "/" + std::to_string(mat), part.materials[mat], texture);
       mesh.primitives.push_back(prim);
     }
     if (mesh.primitives.empty()) continue;

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   }
   if (!gltfPath.empty()) {
     const auto container = EndsWith(gltfPath, ".glb") ? exporter::GltfContainer::Binary
-                                                       : exporter::GltfContainer::Text;
+                                                      : exporter::GltfContainer::Text;
     const std::vector<uint8_t> bytes = exporter::WriteGltf(plane, container, &error);
     if (bytes.empty() || !exporter::WriteWholeFile(gltfPath, bytes, &error)) {
       std::fprintf(stderr, "wingloft-export: %s\n", error.c_str());

@@ -9,7 +9,6 @@
 namespace exporter {
 
 // False with `error` set when the file could not be written; the target is then unchanged.
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes,
-                    std::string* error);
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
 
 }  // namespace exporter

@@ -69,11 +69,16 @@ Status UploadImage(gfx::Device* device, const platform::ArgbImage& image, gfx::T
 }  // namespace
 
 bool ParseView(const std::string& name, View* out) {
-  if (name == "side") *out = View::Side;
-  else if (name == "top") *out = View::Top;
-  else if (name == "front") *out = View::Front;
-  else if (name == "three-quarter") *out = View::ThreeQuarter;
-  else return false;
+  if (name == "side")
+    *out = View::Side;
+  else if (name == "top")
+    *out = View::Top;
+  else if (name == "front")
+    *out = View::Front;
+  else if (name == "three-quarter")
+    *out = View::ThreeQuarter;
+  else
+    return false;
   return true;
 }
 
@@ -102,8 +107,7 @@ std::vector<uint8_t> RenderPicture(const ExportPlane& plane, const PictureOption
 
   // The program's camera, lens and light.
   const float aspect = float(options.width) / float(options.height);
-  d->SetTransform(gfx::kTsView,
-                  gfx::D3DXMatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
+  d->SetTransform(gfx::kTsView, gfx::D3DXMatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
   d->SetTransform(gfx::kTsProjection,
                   gfx::D3DXMatrixPerspectiveFovLH(kFieldOfView, aspect, 0.1f, 1000.0f));
   d->SetLight(0, MakeLight(gfx::kLightDirectional, 1, -1, 1));

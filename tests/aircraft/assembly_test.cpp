@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "aircraft/scene_lighting.h"
 #include "shell/graphics/matrix.h"
 
 namespace {
@@ -76,3 +77,20 @@ TEST(Assembly, DrawOrderOfBothPlanesAndCanopies) {
 }
 
 }  // namespace
+
+TEST(Assembly, StartColoursOfTheAccessories) {
+  const gfx::Material metal = MakeMaterial(0.86f, 0.86f, 0.92f, 1.0f);
+  const gfx::Material white = MakeMaterial(1.0f, 1.0f, 1.0f, 1.0f);
+  for (int plane = 1; plane <= 2; ++plane) {
+    for (PartKind k : {PartKind::LEG01, PartKind::LEG02, PartKind::SPINNER})
+      EXPECT_EQ(assembly::StartMaterial(plane, k), metal) << plane;
+    // Plane 1's wheel pants keep the colours of their mesh text.
+    const auto pants = assembly::StartMaterial(plane, PartKind::PANT01);
+    EXPECT_EQ(pants.has_value(), plane == 2);
+    if (pants) {
+      EXPECT_EQ(*pants, white);
+    }
+    for (PartKind k : {PartKind::FUSE, PartKind::CANOPY, PartKind::PILOT, PartKind::WHEELS})
+      EXPECT_FALSE(assembly::StartMaterial(plane, k).has_value());
+  }
+}

@@ -1,0 +1,103 @@
+#include "aircraft/design_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace akf {
+namespace {
+
+// Closes the descriptor when it goes out of scope unless released.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now and reports whether the close succeeded.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool ReadFully(int fd, char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+bool WriteFully(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+ReadResult ReadDesignFile(const std::string& path, Shape* out) {
+  // Non-blocking, so that a pipe is refused by its size instead of waiting.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid()) return ReadResult::OpenFailed;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != kFileSize)
+    return ReadResult::Corrupt;
+  std::array<char, kFileSize> bytes{};
+  if (!ReadFully(file.get(), bytes.data(), bytes.size())) return ReadResult::ReadFailed;
+  file.Close();
+  ParseFile(bytes, out);
+  return ReadResult::Ok;
+}
+
+WriteResult WriteFileReplacing(const std::string& path, const char* data, size_t size) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = folder + "/.wingloft-save-" + std::to_string(::getpid()) + "-" +
+                std::to_string(attempt) + ".tmp";
+    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return WriteResult::CreateFailed;
+  FileDescriptor file(fd);
+  if (!WriteFully(file.get(), data, size)) {
+    file.Close();
+    ::unlink(temporary.c_str());
+    return WriteResult::WriteFailed;
+  }
+  const bool flushed = ::fsync(file.get()) == 0;
+  if (!file.Close() || !flushed) {
+    ::unlink(temporary.c_str());
+    return WriteResult::CloseFailed;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return WriteResult::CreateFailed;
+  }
+  return WriteResult::Ok;
+}
+
+}  // namespace akf

@@ -1,0 +1,24 @@
+// Design files on disk: reading the 90 bytes of an aircraft file, and writing a file so that a
+// failure leaves the previous one as it was. Shared by the program and the export command.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "aircraft/aircraft_file.h"
+
+namespace akf {
+
+enum class ReadResult { Ok, OpenFailed, Corrupt, ReadFailed };
+
+// Reads a design. Only a regular file of exactly kFileSize bytes is read (a pipe or a folder
+// is corrupt, and never waited on); its records are decoded into *out.
+ReadResult ReadDesignFile(const std::string& path, Shape* out);
+
+enum class WriteResult { Ok, CreateFailed, WriteFailed, CloseFailed };
+
+// Writes the bytes to a new file beside `path` and puts it in place of `path` only once it is
+// complete and on disk.
+WriteResult WriteFileReplacing(const std::string& path, const char* data, size_t size);
+
+}  // namespace akf

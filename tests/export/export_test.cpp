@@ -1,0 +1,253 @@
+// The export command's pieces: the design assembled as the program draws it, the glTF file
+// read back, the picture, and output files that are written whole or not at all.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <tiny_gltf.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "aircraft/aircraft_file.h"
+#include "aircraft/assembly.h"
+#include "export/export_design.h"
+#include "export/gltf_writer.h"
+#include "export/output_file.h"
+#include "export/picture.h"
+#include "shell/graphics/matrix.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using exporter::ExportPlane;
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("wingloft-export-test-" + std::to_string(getpid()));
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+std::string WriteDesign(const TempDir& dir, const akf::Shape& shape, const char* name) {
+  const auto bytes = akf::BuildFile(shape);
+  const std::string path = (dir.path / name).string();
+  std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
+  return path;
+}
+
+// A design that changes everything the file holds.
+akf::Shape ChangedShape() {
+  akf::Shape s;
+  s.fuselageModel = 3;
+  s.wingModel = 5;
+  s.stabModel = 8;
+  s.sizeChange = {0.25f, -0.1f, 0.5f, 0.4f, 0, -0.2f, 0.1f, 0.05f, 0};
+  s.positionChange = {-0.3f, 0.1f, 0.2f, -0.15f, 0.5f, 0};
+  return s;
+}
+
+struct Bounds {
+  double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+  void Add(double x, double y, double z) {
+    const double p[3] = {x, y, z};
+    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+  }
+};
+
+// The plane's extent as the program places its parts, in the file's axes and units.
+Bounds DrawnBounds(const ExportPlane& plane) {
+  Bounds b;
+  for (const auto& part : plane.parts)
+    for (const gfx::Vec3& p : part.positions) {
+      const gfx::Vec3 w = gfx::D3DXVec3TransformCoord(p, part.world);
+      const double s = exporter::kMetresPerUnit;
+      b.Add(w.x * s, w.y * s, -w.z * s);
+    }
+  return b;
+}
+
+// The extent the file describes: every position accessor through its node and the root.
+Bounds FileBounds(const tinygltf::Model& m) {
+  Bounds b;
+  const tinygltf::Node& root = m.nodes[m.scenes[0].nodes[0]];
+  for (int child : root.children) {
+    const tinygltf::Node& node = m.nodes[child];
+    const tinygltf::Mesh& mesh = m.meshes[node.mesh];
+    const tinygltf::Accessor& a = m.accessors[mesh.primitives[0].attributes.at("POSITION")];
+    const tinygltf::BufferView& v = m.bufferViews[a.bufferView];
+    const auto* p = reinterpret_cast<const float*>(m.buffers[v.buffer].data.data() + v.byteOffset +
+                                                   a.byteOffset);
+    for (size_t i = 0; i < a.count; ++i) {
+      double q[3];
+      for (int k = 0; k < 3; ++k)
+        q[k] = (p[i * 3 + k] * node.scale[k] + node.translation[k]) * root.scale[k];
+      b.Add(q[0], q[1], q[2]);
+    }
+  }
+  return b;
+}
+
+tinygltf::Model ReadBack(const std::vector<uint8_t>& bytes, bool binary) {
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model model;
+  std::string err, warn;
+  const bool ok = binary
+                      ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), bytes.size())
+                      : loader.LoadASCIIFromString(&model, &err, &warn,
+                                                   reinterpret_cast<const char*>(bytes.data()),
+                                                   unsigned(bytes.size()), "");
+  EXPECT_TRUE(ok) << err;
+  EXPECT_TRUE(warn.empty()) << warn;
+  return model;
+}
+
+TEST(Export, EveryModelAndAChangedDesignReadBackWithTheAssembledCountsAndExtent) {
+  TempDir dir;
+  std::vector<std::string> designs;
+  for (int model = 1; model <= 8; ++model) {
+    akf::Shape s;
+    s.fuselageModel = s.wingModel = s.stabModel = model;
+    designs.push_back(WriteDesign(dir, s, ("model" + std::to_string(model) + ".akf").c_str()));
+  }
+  designs.push_back(WriteDesign(dir, ChangedShape(), "changed.akf"));
+
+  for (const std::string& design : designs) {
+    SCOPED_TRACE(design);
+    ExportPlane plane;
+    std::string error;
+    ASSERT_TRUE(exporter::AssembleDesign(design, &plane, &error)) << error;
+    // Every drawn part, the pilot behind the transparent canopy included.
+    ASSERT_EQ(plane.parts.size(), assembly::DrawnKinds(false).size());
+    size_t vertices = 0, triangles = 0;
+    for (const auto& part : plane.parts) {
+      vertices += part.positions.size();
+      triangles += part.indices.size() / 3;
+    }
+    for (const auto container : {exporter::GltfContainer::Binary, exporter::GltfContainer::Text}) {
+      const auto bytes = exporter::WriteGltf(plane, container, &error);
+      ASSERT_FALSE(bytes.empty()) << error;
+      const tinygltf::Model m = ReadBack(bytes, container == exporter::GltfContainer::Binary);
+      size_t fileVertices = 0, fileTriangles = 0;
+      for (const auto& mesh : m.meshes) {
+        fileVertices += m.accessors[mesh.primitives[0].attributes.at("POSITION")].count;
+        for (const auto& prim : mesh.primitives)
+          fileTriangles += m.accessors[prim.indices].count / 3;
+      }
+      EXPECT_EQ(fileVertices, vertices);
+      EXPECT_EQ(fileTriangles, triangles);
+      const Bounds drawn = DrawnBounds(plane), file = FileBounds(m);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(file.lo[k], drawn.lo[k], 1e-5) << k;
+        EXPECT_NEAR(file.hi[k], drawn.hi[k], 1e-5) << k;
+      }
+      // The painted parts wear the nine images; the canopy blends.
+      EXPECT_EQ(m.images.size(), size_t(kSurfaceCount));
+      bool canopyBlends = false;
+      for (const auto& mat : m.materials) canopyBlends |= mat.alphaMode == "BLEND";
+      EXPECT_TRUE(canopyBlends);
+    }
+  }
+}
+
+TEST(Export, TheChangedDesignIsAssembledFromItsModelsWithItsGroupMatrices) {
+  TempDir dir;
+  const akf::Shape shape = ChangedShape();
+  ExportPlane plane;
+  std::string error;
+  ASSERT_TRUE(exporter::AssembleDesign(WriteDesign(dir, shape, "c.akf"), &plane, &error));
+  for (const auto& part : plane.parts) {
+    const PartGroup group = GroupOf(part.kind).value;
+    const int model = group == PartGroup::Fuselage ? 3 : group == PartGroup::Wing ? 5 : 8;
+    EXPECT_EQ(part.name, MeshResourceName(model, part.kind).value);
+    const auto frame = group == PartGroup::Fuselage ? assembly::Frame::Fuselage
+                       : group == PartGroup::Wing   ? assembly::Frame::Wing
+                                                    : assembly::Frame::Stab;
+    const gfx::Matrix expected =
+        assembly::FrameMatrix(frame, shape.sizeChange, shape.positionChange);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(part.world.m[r][c], expected.m[r][c]);
+  }
+}
+
+TEST(Export, UnreadableDesignsGiveTheProgramsReason) {
+  TempDir dir;
+  const std::string shortFile = (dir.path / "short.akf").string();
+  std::ofstream(shortFile, std::ios::binary) << std::string(89, '0');
+  struct Case {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {(dir.path / "missing.akf").string(), "Unable to open the file"},
+      {shortFile, "The aircraft file is corrupt"},
+  };
+  for (const Case& c : cases) {
+    ExportPlane plane;
+    std::string error;
+    EXPECT_FALSE(exporter::AssembleDesign(c.path, &plane, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(Export, AFileThatCannotBeWrittenLeavesTheOldOneAndNoPartialFile) {
+  TempDir dir;
+  const std::string target = (dir.path / "plane.glb").string();
+  std::string error;
+  ASSERT_TRUE(exporter::WriteWholeFile(target, {1, 2, 3}, &error)) << error;
+  EXPECT_EQ(fs::file_size(target), 3u);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+
+  // Into a folder that does not exist: refused, nothing written.
+  EXPECT_FALSE(exporter::WriteWholeFile((dir.path / "no/plane.glb").string(), {1}, &error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos);
+  // Onto a folder: refused, the folder stays, no temporary file remains.
+  fs::create_directories(dir.path / "taken.glb");
+  EXPECT_FALSE(exporter::WriteWholeFile((dir.path / "taken.glb").string(), {1}, &error));
+  EXPECT_TRUE(fs::is_directory(dir.path / "taken.glb"));
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
+  EXPECT_EQ(entries, 2u);  // plane.glb and taken.glb
+  EXPECT_EQ(fs::file_size(target), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The side view of the default design shows the fuselage at its centre, in a colour of its
+// paint image as the scene's light gives it, on a transparent background.
+TEST(ExportPicture, SideViewOfTheDefaultDesignShowsTheFuselageOnATransparentBackground) {
+  ExportPlane plane;
+  std::string error;
+  ASSERT_TRUE(exporter::AssembleDesign("-", &plane, &error)) << error;
+  exporter::PictureOptions options;
+  options.view = exporter::View::Side;
+  options.width = 400;
+  options.height = 300;
+  const std::vector<uint8_t> png = exporter::RenderPicture(plane, options, &error);
+  ASSERT_FALSE(png.empty()) << error;
+  int w = 0, h = 0, n = 0;
+  uint8_t* rgba = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &n, 4);
+  ASSERT_NE(rgba, nullptr);
+  ASSERT_EQ(w, 400);
+  ASSERT_EQ(h, 300);
+  const auto at = [&](int x, int y) { return rgba + (size_t(y) * w + x) * 4; };
+  for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+    EXPECT_EQ(at(x, y)[3], 0) << x << "," << y;
+  const uint8_t* centre = at(w / 2, h / 2);
+  EXPECT_EQ(centre[3], 255);
+  // Lit mostly by the 0.8 ambient light: some colour of the fuselage image, a little darker.
+  const platform::ArgbImage& fuselage = plane.paint[FSE];
+  bool matches = false;
+  for (uint32_t texel : fuselage.pixels) {
+    const int c[3] = {int(texel >> 16 & 0xFF), int(texel >> 8 & 0xFF), int(texel & 0xFF)};
+    bool all = true;
+    for (int k = 0; k < 3; ++k) all &= centre[k] >= c[k] * 0.7 - 2 && centre[k] <= c[k] * 1.05 + 2;
+    if (all && (c[0] != c[1] || c[1] != c[2])) matches = true;  // a coloured one, not grey
+    if (matches) break;
+  }
+  EXPECT_TRUE(matches) << int(centre[0]) << "," << int(centre[1]) << "," << int(centre[2]);
+  stbi_image_free(rgba);
+}
+
+}  // namespace
