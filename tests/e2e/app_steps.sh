@@ -18,26 +18,32 @@ step_leave_workshop() {
   return 0
 }
 
-# An arrow key held for a few frames turns the plane; once released it stands still.
+# An arrow key turns the plane while it is held; once released the plane stands still.
 step_arrow_turn() {
   local p=$1 key=${2:-Left} area
   area=$(plane_area)
   app_frames 1
   app_shot "${p}_before_turn"
   xdotool keydown "$key"
-  app_frames 1
-  xdotool keyup "$key"
   # shellcheck disable=SC2086
-  app_shot_until_diff "${p}_turned" "${p}_before_turn" $area '>' 2000 ||
+  app_shot_until_diff "${p}_turned" "${p}_before_turn" $area '>' 2000 || {
+    xdotool keyup "$key"
     e2e_fail "$key did not turn the plane"
-  app_frames 1
-  app_shot "${p}_still_a"
+  }
+  xdotool keyup "$key"
+  expect_still "${p}_after_$key" "$area"
+}
+
+# Two screenshots some frames apart show the rectangle unchanged.
+expect_still() {
+  local name=$1 area=$2 d
   app_frames 2
-  app_shot "${p}_still_b"
+  app_shot "${name}_a"
+  app_frames 2
+  app_shot "${name}_b"
   # shellcheck disable=SC2086
-  local d
-  d=$(app_diff "${p}_still_a" "${p}_still_b" $area)
-  [ "$d" -lt 50 ] || e2e_fail "the plane still turns after the key was released ($d pixels)"
+  d=$(app_diff "${name}_a" "${name}_b" $area)
+  [ "$d" -lt 50 ] || e2e_fail "$name: the plane still moves ($d pixels)"
 }
 
 # F11 starts the simulator: the plane at its start, the title with the suffix. Speed 1 (five
@@ -59,15 +65,17 @@ step_flight() {
   app_shot_until_diff "${p}_flying_2" "${p}_flying_1" 0 0 "$CW" "$CH" '>' 300 ||
     e2e_fail "the plane does not move on"
   [ "${2:-}" != arrows ] || {
-    # The elevator and ailerons work while flying.
-    xdotool keydown Up
-    app_frames 1
-    xdotool keyup Up
-    xdotool keydown Right
-    app_frames 1
-    xdotool keyup Right
-    app_shot_until_diff "${p}_flying_3" "${p}_flying_2" 0 0 "$CW" "$CH" '>' 300 ||
-      e2e_fail "the plane stopped under the arrow keys"
+    # The elevator and ailerons work while flying: the plane flies on under them.
+    local key n=2
+    for key in Up Right; do
+      xdotool keydown "$key"
+      app_shot_until_diff "${p}_flying_$((n + 1))" "${p}_flying_$n" 0 0 "$CW" "$CH" '>' 300 || {
+        xdotool keyup "$key"
+        e2e_fail "the plane stopped under $key"
+      }
+      xdotool keyup "$key"
+      n=$((n + 1))
+    done
   }
   # ESC puts it back at the start, stopped.
   app_key Escape
@@ -212,7 +220,7 @@ step_panel_ok() {
 
 # A press on the rotation pad's LEFT arrow turns the plane while held, and stops at release.
 step_rotation_pad() {
-  local p=$1 area d
+  local p=$1 area
   area=$(plane_area)
   app_frames 1
   app_shot "${p}_pad_before"
@@ -222,13 +230,7 @@ step_rotation_pad() {
   # shellcheck disable=SC2086
   app_shot_until_diff "${p}_pad_held_2" "${p}_pad_held_1" $area '>' 2000 || e2e_fail "the turn stopped while held"
   xdotool mouseup 1
-  app_frames 1
-  app_shot "${p}_pad_released_a"
-  app_frames 2
-  app_shot "${p}_pad_released_b"
-  # shellcheck disable=SC2086
-  d=$(app_diff "${p}_pad_released_a" "${p}_pad_released_b" $area)
-  [ "$d" -lt 50 ] || e2e_fail "the plane still turns after the release ($d pixels)"
+  expect_still "${p}_pad_released" "$area"
 }
 
 # The Design Workshop: v = W/2, o = 25 on windows lower than 650.
