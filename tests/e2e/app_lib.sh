@@ -53,9 +53,12 @@ app_start() {
   if [ -z "$WM_PID" ] && command -v openbox >/dev/null 2>&1 && command -v wmctrl >/dev/null 2>&1; then
     openbox >"$E2E_OUT/openbox.log" 2>&1 &
     WM_PID=$!
-    local i
-    for i in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-    wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
+    local end=$(($(date +%s) + 40))
+    until timeout 5 wmctrl -m >/dev/null 2>&1; do
+      kill -0 "$WM_PID" 2>/dev/null || e2e_fail "openbox ended: $(cat "$E2E_OUT/openbox.log")"
+      [ "$(date +%s)" -lt "$end" ] || e2e_fail "openbox did not start: $(cat "$E2E_OUT/openbox.log")"
+      sleep 0.05
+    done
   fi
   APP_RUNS=$((APP_RUNS + 1))
   local log="$E2E_OUT/app_$APP_RUNS.log"
