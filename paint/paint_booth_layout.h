@@ -1,6 +1,6 @@
 // Where the Paint Booth panel lies on screen: the hit areas its click handler tests and the
-// positions its images are drawn at. Pure; the panel code and the art consistency test both
-// read these tables.
+// positions its images are drawn at. Pure; the panel code and the art generator both read
+// these tables, so the drawn buttons and the areas that take their clicks have one source.
 #pragma once
 
 #include <array>
@@ -56,14 +56,15 @@ constexpr int kBoothRowTop = 108;      // the button row, from H/2
 constexpr int kBoothRowLeft = 5;       // from the image's left
 // Pressed looks of Color, Next, Prev and Undo, from the image's left.
 constexpr std::array<int, 4> kBoothPressedLeft = {5, 57, 108, 210};
-// Help and Next Step, from the image's left, on the line h + ⌊h/2⌋ + 20; only in windows
-// taller than kBoothLowerButtonsMinHeight.
+// Help and Next Step, from the image's left, on the line h + ⌊h/2⌋ + kBoothLowerButtonsDy;
+// only in windows taller than kBoothLowerButtonsMinHeight.
 constexpr int kBoothHelpLeft = 46;
 constexpr int kBoothNextStepLeft = 140;
+constexpr int kBoothLowerButtonsDy = 20;
 constexpr int kBoothLowerButtonsMinHeight = 600;
 constexpr int BoothLowerButtonsTop(int height) {
   const int h = height / 2;
-  return h + h / 2 + 20;
+  return h + h / 2 + kBoothLowerButtonsDy;
 }
 
 }  // namespace paint

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test, then a short fuzzing smoke run.
+# Installs what is needed, builds, and runs every test, then every test again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing smoke run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -7,4 +8,5 @@ bash scripts/build.sh
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 cd ..
+bash scripts/sanitize.sh
 bash scripts/fuzz_smoke.sh

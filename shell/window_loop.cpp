@@ -188,8 +188,9 @@ Status CAppShell::RenderOneFrame() {
   return status::kOk;
 }
 
-// What the first frame (and the first after a reset) holds at its bottom-left corner, so an
-// end-to-end test can find the device's frame on the screen.
+// What the first frame (and the first after a reset) holds near its top-left corner, so an
+// end-to-end test can find the device's frame on the screen. (The welcome screen's pictures,
+// which appear 1.5 s later, can reach the bottom corners of a small window, never this one.)
 void CAppShell::TraceFirstFrame() {
   const bool afterReset = traceNextFrame_;
   traceNextFrame_ = false;
@@ -197,7 +198,7 @@ void CAppShell::TraceFirstFrame() {
   uint32_t w = 0, h = 0;
   if (Failed(device->ReadBackBuffer(&pixels, &w, &h)) || w < 3 || h < 3) return;
   Trace("%s corner 0x%08X", afterReset ? "frame after reset" : "first frame",
-        pixels[size_t(h - 3) * w + 2]);
+        pixels[size_t(2) * w + 2]);
 }
 
 void CAppShell::UpdateFrameRate() {

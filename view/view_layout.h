@@ -1,5 +1,5 @@
 // Where the view button strip and the Control Panel draw their bitmaps and where their
-// buttons are hit. Drawing and hit testing both read these tables.
+// buttons are hit. Drawing, hit testing and the art generator all read these tables.
 #pragma once
 
 #include "shell/platform/window_system.h"
@@ -159,8 +159,10 @@ constexpr int kSelectionFrameBitmap = 184;
 constexpr int kOkLitBitmap = 185;
 constexpr int kCancelLitBitmap = 186;
 
+// The origin's offset from the integer halves of the width and height.
+constexpr Point kPanelOffset{-175, -225};
 constexpr Point PanelOrigin(int width, int height) {
-  return {width / 2 - 175, height / 2 - 225};
+  return {width / 2 + kPanelOffset.x, height / 2 + kPanelOffset.y};
 }
 
 // The highlighted OK and Cancel are one pixel narrower on each side than their click areas.

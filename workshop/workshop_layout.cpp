@@ -11,12 +11,6 @@ HitRect HoverArea::At(int width, int height) const {
   return {int(w + left), int(top - o), int(w + right), int(bottom - o)};
 }
 
-HoverArea ChoiceHoverArea(Group group, Choice choice) {
-  const Place panel = kGroupPanelPlaces[group];
-  const float left = panel.dx + kChoiceLabelDx, top = panel.y + kChoiceLabelDy[choice];
-  return {left, top, left + kChoiceLabelWidth[choice], top + kChoiceLabelHeight, panel.shift};
-}
-
 Point At(Place place, int width, int height) {
   return {float(width) / 2.0f + place.dx, place.y - float(place.shift * ShortOffset(height))};
 }
@@ -57,13 +51,6 @@ std::string FormatSteps(float product) {
 namespace {
 
 constexpr const char* kGroupNames[kGroupCount] = {"Fuselage", "Wing", "Horizontal Stab"};
-// The names are centred over the panel by hand.
-constexpr float kGroupNameDx[kGroupCount] = {-36, -20, -60};
-constexpr float kGroupNameY = 92;
-constexpr float kValueDx = 16;
-// A two-digit negative value starts further left to stay inside its box.
-constexpr float kWideValueDx = 13;
-constexpr float kValueRowY[3] = {130, 175, 220};
 
 PanelText GroupName(Group group, float w, float o) {
   return {w + kGroupNameDx[group], kGroupNameY - o, kGroupNameColour, kGroupNames[group]};

@@ -1,6 +1,7 @@
 // The Design Workshop screen's geometry and rules as plain data: where each image is drawn,
 // where each press lands, how a value steps and how it is shown. The screen's drawing and its
-// click handler both read these tables, so what is drawn and what reacts cannot drift apart.
+// click handler both read these tables, and the art generator draws its art from them, so what
+// is drawn and what reacts cannot drift apart.
 #pragma once
 
 #include <array>
@@ -78,8 +79,6 @@ struct HoverArea {
   int shift;
   HitRect At(int width, int height) const;
 };
-// The three labels of each group panel: Replace, Change size, Position.
-HoverArea ChoiceHoverArea(Group group, Choice choice);
 constexpr HoverArea kHelpHoverArea{250, 460, 305, 479, 0};
 
 // --- Drawing positions ------------------------------------------------------------------
@@ -115,6 +114,14 @@ constexpr Place SelectionFramePlace(int k) {
   return {-128, 70.0f + 123.0f * float(k), 1};
 }
 constexpr int kTitleTileWidth = 256;
+
+// The three labels of each group panel (Replace, Change size, Position), where their
+// highlights are drawn.
+constexpr HoverArea ChoiceHoverArea(Group group, Choice choice) {
+  const Place panel = kGroupPanelPlaces[group];
+  const float left = panel.dx + kChoiceLabelDx, top = panel.y + kChoiceLabelDy[choice];
+  return {left, top, left + kChoiceLabelWidth[choice], top + kChoiceLabelHeight, panel.shift};
+}
 
 // The marker's y on the chosen label of a group panel: the top of that label's press area.
 constexpr int ModeMarkerY(Group group, Choice choice, int height) {
@@ -197,6 +204,14 @@ struct PanelText {
 };
 constexpr uint32_t kGroupNameColour = 0xFFA03000;
 constexpr uint32_t kValueColour = 0xFF004080;
+// Where the texts are printed: x from the exact half of the width, y moved up by o. The group
+// names are centred over the panel by hand.
+constexpr float kGroupNameDx[kGroupCount] = {-36, -20, -60};
+constexpr float kGroupNameY = 92;
+constexpr float kValueDx = 16;
+// A two-digit negative value starts further left to stay inside its box.
+constexpr float kWideValueDx = 13;
+constexpr float kValueRowY[3] = {130, 175, 220};
 
 // A change as the panels show it: the whole number of steps, "%2.0f" of the product.
 std::string FormatSteps(float product);

@@ -26,7 +26,7 @@ start_program() {
   e2e_no_log '^qt-trace: messagebox'
 }
 
-# A device frame has reached the window: its bottom-left corner shows what the device drew
+# A device frame has reached the window: its top-left corner shows what the device drew
 # there in the first frame (the shell's trace reads it back; the welcome screen's background
 # stays there until a key or a click).
 expect_device_frame() {
@@ -34,7 +34,7 @@ expect_device_frame() {
   line=$(e2e_wait_log "^shell: ${2:-first frame} corner 0x" 20 "${3:-0}") || e2e_fail "no ${2:-first frame}"
   argb=$(sed -E 's/.* 0x([0-9A-F]{8})$/\1/' <<<"$line")
   rgb="$((16#${argb:2:2})),$((16#${argb:4:2})),$((16#${argb:6:2}))"
-  e2e_shot_until "$1" $((client_x + 2)) $((client_y + client_h - 3)) '=' "$rgb" ||
+  e2e_shot_until "$1" $((client_x + 2)) $((client_y + 2)) '=' "$rgb" ||
     e2e_fail "the window does not show the device's frame ($rgb)"
 }
 

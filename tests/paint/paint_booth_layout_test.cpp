@@ -1,73 +1,103 @@
-// The booth's hit areas and drawing positions against the art generator's control table, so
-// the drawn buttons and the areas that take their clicks cannot drift apart.
+// The booth's hit areas and drawing positions against the generated art: drawn where the
+// booth draws them, the buttons cover the areas that take their clicks.
 #include "paint/paint_booth_layout.h"
 
 #include <gtest/gtest.h>
 
-#include "assets/generator/ui/ui_layout.h"
+#include <string>
+
+#include "tests/assets/ui/art_cover.h"
+#include "view/view_layout.h"
 
 namespace {
 
+using art_cover::Box;
+using artgen::ui::Look;
 using paint::BoothArea;
 
-const artgen::ui::Screen kScreens[] = {{1150, 738}, {800, 600},   {801, 601},
-                                       {640, 480},  {1920, 1080}, {1024, 767}};
+struct Size {
+  int width, height;
+};
+const Size kScreens[] = {{1150, 738}, {800, 600},   {801, 601},
+                         {640, 480},  {1920, 1080}, {1024, 767}};
 
-TEST(PaintBoothLayout, HitAreasAreTheButtonsOfTheArt) {
-  const struct {
-    BoothArea area;
-    const char* control;
-  } buttons[] = {{BoothArea::Color, "Color"},
-                 {BoothArea::Next, "Next"},
-                 {BoothArea::Prev, "Prev"},
-                 {BoothArea::Undo, "Undo"}};
-  for (const auto& s : kScreens)
-    for (const auto& b : buttons) {
-      const artgen::ui::Control* c = artgen::ui::FindControl(b.control);
-      ASSERT_NE(c, nullptr) << b.control;
-      ASSERT_TRUE(c->hasHit);
-      const paint::ScreenRect ours = paint::BoothHitRect(b.area, s.width, s.height);
-      const paint::ScreenRect art{Eval(c->hit.x0, s), Eval(c->hit.y0, s), Eval(c->hit.x1, s),
-                                  Eval(c->hit.y1, s)};
-      EXPECT_EQ(ours, art) << b.control << " at " << s.width << "x" << s.height;
-      // The row is drawn where the art expects its bitmap.
-      EXPECT_EQ(s.width + paint::kBoothImageLeft + paint::kBoothRowLeft, Eval(c->drawnAt.x, s));
-      EXPECT_EQ(s.height / 2 + paint::kBoothRowTop, Eval(c->drawnAt.y, s));
-    }
-  // Save is drawn in the row but takes no click of the booth.
-  const artgen::ui::Control* save = artgen::ui::FindControl("Save");
-  ASSERT_NE(save, nullptr);
-  EXPECT_FALSE(save->hasHit);
-  const artgen::ui::Screen s{1150, 738};
-  const int x = Eval(save->drawnAt.x, s) + (save->art.x0 + save->art.x1) / 2;
-  const int y = Eval(save->drawnAt.y, s) + (save->art.y0 + save->art.y1) / 2;
-  EXPECT_FALSE(paint::BoothAreaAt(x, y, s.width, s.height).has_value());
+Box AsBox(const paint::ScreenRect& r) {
+  return {r.left, r.top, r.right, r.bottom};
 }
 
-TEST(PaintBoothLayout, PressedLooksAndLowerButtonsLieWhereTheArtDrawsThem) {
-  const char* names[4] = {"Color", "Next", "Prev", "Undo"};
-  for (const auto& s : kScreens) {
+const struct {
+  BoothArea area;
+  const char* control;
+} kButtons[] = {{BoothArea::Color, "Color"},
+                {BoothArea::Next, "Next"},
+                {BoothArea::Prev, "Prev"},
+                {BoothArea::Undo, "Undo"}};
+
+TEST(PaintBoothLayout, TheDrawnButtonRowCoversEveryButtonsHitArea) {
+  for (const Size& s : kScreens)
+    for (const auto& b : kButtons) {
+      SCOPED_TRACE(std::string(b.control) + " at " + std::to_string(s.width) + "x" +
+                   std::to_string(s.height));
+      const artgen::ui::Control* c = art_cover::ControlOf(b.control);
+      ASSERT_NE(c, nullptr);
+      const int x = s.width + paint::kBoothImageLeft + paint::kBoothRowLeft;
+      const int y = s.height / 2 + paint::kBoothRowTop;
+      const art_cover::Coverage cover = art_cover::Cover(
+          c->image, x, y, AsBox(paint::BoothHitRect(b.area, s.width, s.height)), Look::BlueButton);
+      // The buttons fill rows 1 to 21 of their 25-row areas.
+      EXPECT_TRUE(cover.centre);
+      EXPECT_GE(cover.share, 0.8);
+    }
+  // Save is drawn in the row but takes no click of the booth.
+  const artgen::ui::Control* save = art_cover::ControlOf("Save");
+  ASSERT_NE(save, nullptr);
+  EXPECT_FALSE(save->hasHit);
+  for (const Size& s : kScreens) {
+    const int x = s.width + paint::kBoothImageLeft + paint::kBoothRowLeft;
+    const int y = s.height / 2 + paint::kBoothRowTop;
+    const art_cover::Coverage cover = art_cover::Cover(
+        save->image, x, y, {x + save->art.x0, y + save->art.y0, x + save->art.x1, y + save->art.y1},
+        Look::BlueButton);
+    EXPECT_GE(cover.share, 0.9);
+    EXPECT_FALSE(paint::BoothAreaAt(x + (save->art.x0 + save->art.x1) / 2,
+                                    y + (save->art.y0 + save->art.y1) / 2, s.width, s.height)
+                     .has_value());
+  }
+}
+
+TEST(PaintBoothLayout, PressedLooksAndLowerButtonsCoverTheirHitAreasWhereTheyAreDrawn) {
+  for (const Size& s : kScreens) {
     const int left = s.width + paint::kBoothImageLeft;
     for (int b = 0; b < 4; ++b) {
-      bool found = false;
+      SCOPED_TRACE(kButtons[b].control);
+      int image = 0;
       for (const artgen::ui::Variant& v : artgen::ui::Variants())
-        if (v.control == names[b] && v.role == artgen::ui::VariantRole::Covers) {
-          found = true;
-          EXPECT_EQ(left + paint::kBoothPressedLeft[b], Eval(v.drawnAt.x, s)) << names[b];
-          EXPECT_EQ(s.height / 2 + paint::kBoothRowTop, Eval(v.drawnAt.y, s)) << names[b];
-        }
-      EXPECT_TRUE(found) << names[b];
+        if (v.control == kButtons[b].control && v.role == artgen::ui::VariantRole::Covers)
+          image = v.image;
+      ASSERT_NE(image, 0);
+      const art_cover::Coverage cover = art_cover::Cover(
+          image, left + paint::kBoothPressedLeft[b], s.height / 2 + paint::kBoothRowTop,
+          AsBox(paint::BoothHitRect(kButtons[b].area, s.width, s.height)), Look::PressedButton);
+      EXPECT_TRUE(cover.centre);
+      EXPECT_GE(cover.share, 0.8);
     }
+    // Help and Next Step: drawn by the booth, their clicks taken by the view.
     const struct {
       const char* control;
       int left;
-    } lower[] = {{"Booth Help", paint::kBoothHelpLeft},
-                 {"Booth Next Step", paint::kBoothNextStepLeft}};
+      view::Rect hit;
+    } lower[] = {{"Booth Help", paint::kBoothHelpLeft, view::kBoothHelp},
+                 {"Booth Next Step", paint::kBoothNextStepLeft, view::kBoothNextStep}};
     for (const auto& l : lower) {
-      const artgen::ui::Control* c = artgen::ui::FindControl(l.control);
-      ASSERT_NE(c, nullptr) << l.control;
-      EXPECT_EQ(left + l.left, Eval(c->drawnAt.x, s)) << l.control;
-      EXPECT_EQ(paint::BoothLowerButtonsTop(s.height), Eval(c->drawnAt.y, s)) << l.control;
+      SCOPED_TRACE(l.control);
+      const artgen::ui::Control* c = art_cover::ControlOf(l.control);
+      ASSERT_NE(c, nullptr);
+      const view::Rect hit = view::BoothButtonArea(l.hit, s.width, s.height);
+      const art_cover::Coverage cover =
+          art_cover::Cover(c->image, left + l.left, paint::BoothLowerButtonsTop(s.height),
+                           {hit.left, hit.top, hit.right, hit.bottom}, Look::GreyButton);
+      EXPECT_TRUE(cover.centre);
+      EXPECT_GE(cover.share, 0.95);
     }
   }
 }

@@ -1,97 +1,100 @@
-// The strip's and the panel's layout tables against the art generator's control table, so the
-// drawn art and the hit areas cannot drift apart.
+// The strip's and the panel's layout tables against the generated art: drawn where the view
+// draws them, the bitmaps cover the areas that take the clicks.
 #include "view/view_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "assets/generator/ui/ui_layout.h"
+#include "tests/assets/ui/art_cover.h"
 
 namespace {
 
 namespace ui = artgen::ui;
+using art_cover::Box;
 
-constexpr ui::Screen kScreens[] = {{640, 480}, {1150, 738}, {801, 601}, {1920, 1080}};
+struct Size {
+  int width, height;
+};
+constexpr Size kScreens[] = {{640, 480}, {1150, 738}, {801, 601}, {1920, 1080}};
 
-ui::Rect ScreenHit(const ui::Control& c, ui::Screen s) {
-  return {ui::Eval(c.hit.x0, s), ui::Eval(c.hit.y0, s), ui::Eval(c.hit.x1, s),
-          ui::Eval(c.hit.y1, s)};
-}
-view::Point DrawnAt(ui::ScreenPoint p, ui::Screen s) {
-  return {ui::Eval(p.x, s), ui::Eval(p.y, s)};
-}
-ui::Rect AsArt(const view::Rect& r) {
+Box AsBox(const view::Rect& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
-const ui::Variant* FindVariant(const std::string& control, int image) {
-  for (const ui::Variant& v : ui::Variants())
-    if (v.control == control && v.image == image) return &v;
-  return nullptr;
+void ExpectCovered(const art_cover::Coverage& c, double share) {
+  EXPECT_TRUE(c.centre);
+  EXPECT_GE(c.share, share);
 }
 
-TEST(LayoutAgainstArt, EveryStripButtonIsHitWhereTheStripArtDrawsIt) {
-  for (ui::Screen s : kScreens) {
-    const view::Point stripAt = {s.width + view::kStripAt.x, s.height + view::kStripAt.y};
+TEST(LayoutAgainstArt, TheDrawnStripCoversEveryButtonsHitArea) {
+  for (Size s : kScreens) {
+    const int x = s.width + view::kStripAt.x, y = s.height + view::kStripAt.y;
     for (const view::StripButton& b : view::kStripButtons) {
-      const ui::Control* c = ui::FindControl(b.name);
-      ASSERT_NE(c, nullptr) << b.name;
-      EXPECT_EQ(c->image, view::kStripBitmap) << b.name;
-      EXPECT_EQ(DrawnAt(c->drawnAt, s), stripAt) << b.name;
-      EXPECT_EQ(ScreenHit(*c, s), AsArt(view::StripArea(b.area, s.width, s.height)))
-          << b.name << " at " << s.width << "x" << s.height;
+      SCOPED_TRACE(std::string(b.name) + " at " + std::to_string(s.width) + "x" +
+                   std::to_string(s.height));
+      const ui::Control* c = art_cover::ControlOf(b.name);
+      ASSERT_NE(c, nullptr);
+      const view::Rect hit = view::StripArea(b.area, s.width, s.height);
+      ExpectCovered(art_cover::Cover(view::kStripBitmap, x, y, AsBox(hit), c->look), 0.8);
       // Each button lies inside its group, so the group test never hides it.
       for (const view::StripGroupArea& g : view::kStripGroups)
         if (g.group == b.group) {
           const view::Rect area = view::StripArea(g.area, s.width, s.height);
-          const view::Rect hit = view::StripArea(b.area, s.width, s.height);
           EXPECT_TRUE(area.Contains(hit.left, hit.top) &&
-                      area.Contains(hit.right - 1, hit.bottom - 1))
-              << b.name;
+                      area.Contains(hit.right - 1, hit.bottom - 1));
         }
     }
+    // The underbar lies just under the current plane's button, as wide as it or wider.
     const struct {
       const char* control;
       view::Point at;
     } bars[] = {{"P1", view::kUnderbarPlane1At}, {"P2", view::kUnderbarPlane2At}};
     for (const auto& bar : bars) {
-      const ui::Variant* v = FindVariant(bar.control, view::kUnderbarBitmap);
-      ASSERT_NE(v, nullptr) << bar.control;
-      EXPECT_EQ(DrawnAt(v->drawnAt, s), (view::Point{s.width + bar.at.x, s.height + bar.at.y}));
+      SCOPED_TRACE(bar.control);
+      const view::StripButton* button = nullptr;
+      for (const view::StripButton& b : view::kStripButtons)
+        if (std::string(b.name) == bar.control) button = &b;
+      ASSERT_NE(button, nullptr);
+      const view::Rect hit = view::StripArea(button->area, s.width, s.height);
+      const Box drawn = art_cover::PaintedBounds(view::kUnderbarBitmap, s.width + bar.at.x,
+                                                 s.height + bar.at.y, ui::Look::Underbar);
+      EXPECT_LE(drawn.left, hit.left);
+      EXPECT_GE(drawn.right, hit.right);
+      EXPECT_GE(drawn.top, hit.bottom);
+      EXPECT_LE(drawn.top - hit.bottom, 2);
     }
   }
 }
 
-TEST(LayoutAgainstArt, TheBoothsHelpAndNextStepAreHitWhereTheyAreDrawn) {
-  for (ui::Screen s : kScreens) {
-    const ui::Control* help = ui::FindControl("Booth Help");
-    const ui::Control* next = ui::FindControl("Booth Next Step");
-    ASSERT_TRUE(help && next);
-    EXPECT_EQ(ScreenHit(*help, s),
-              AsArt(view::BoothButtonArea(view::kBoothHelp, s.width, s.height)));
-    EXPECT_EQ(ScreenHit(*next, s),
-              AsArt(view::BoothButtonArea(view::kBoothNextStep, s.width, s.height)));
-  }
-}
-
-TEST(LayoutAgainstArt, EveryPanelItemIsHitWhereThePanelArtDrawsIt) {
-  for (ui::Screen s : kScreens) {
+TEST(LayoutAgainstArt, TheDrawnPanelCoversEveryItemsHitArea) {
+  for (Size s : kScreens) {
     const view::Point o = view::PanelOrigin(s.width, s.height);
     for (const view::PanelItem& item : view::kPanelItems) {
-      const ui::Control* c = ui::FindControl(item.name);
-      ASSERT_NE(c, nullptr) << item.name;
-      EXPECT_EQ(c->image, view::kPanelBitmap) << item.name;
-      EXPECT_EQ(DrawnAt(c->drawnAt, s), o) << item.name;
-      EXPECT_EQ(ScreenHit(*c, s), AsArt(item.area.Moved(o.x, o.y)))
-          << item.name << " at " << s.width << "x" << s.height;
+      SCOPED_TRACE(std::string(item.name) + " at " + std::to_string(s.width) + "x" +
+                   std::to_string(s.height));
+      const ui::Control* c = art_cover::ControlOf(item.name);
+      ASSERT_NE(c, nullptr);
+      const view::Rect hit = item.area.Moved(o.x, o.y);
+      ExpectCovered(art_cover::Cover(view::kPanelBitmap, o.x, o.y, AsBox(hit), c->look), 0.8);
       // Marks: check boxes get the tick over them, function buttons the frame around them.
       if (item.markY < 0) continue;
-      const bool isFunction = item.area.left == 56;
-      const int image = isFunction ? view::kSelectionFrameBitmap : view::kCheckMarkBitmap;
-      const int x = isFunction ? view::kSelectionFrameX : view::kCheckMarkX;
-      const ui::Variant* v = FindVariant(item.name, image);
-      ASSERT_NE(v, nullptr) << item.name;
-      EXPECT_EQ(DrawnAt(v->drawnAt, s), (view::Point{o.x + x, o.y + item.markY})) << item.name;
+      if (c->look == ui::Look::CheckBox) {
+        ExpectCovered(art_cover::Cover(view::kCheckMarkBitmap, o.x + view::kCheckMarkX,
+                                       o.y + item.markY, AsBox(hit), ui::Look::CheckBoxTicked),
+                      0.8);
+      } else {
+        const int fx = o.x + view::kSelectionFrameX, fy = o.y + item.markY;
+        const Box frame =
+            art_cover::PaintedBounds(view::kSelectionFrameBitmap, fx, fy, ui::Look::FunctionFrame);
+        EXPECT_TRUE(frame.left < hit.left && frame.top < hit.top && frame.right > hit.right &&
+                    frame.bottom > hit.bottom);
+        EXPECT_LE(hit.left - frame.left, 4);
+        EXPECT_LE(frame.bottom - hit.bottom, 4);
+        // A ring: the button itself shows through.
+        EXPECT_FALSE(art_cover::Cover(view::kSelectionFrameBitmap, fx, fy, AsBox(hit),
+                                      ui::Look::FunctionFrame)
+                         .centre);
+      }
     }
     const struct {
       const char* control;
@@ -100,21 +103,29 @@ TEST(LayoutAgainstArt, EveryPanelItemIsHitWhereThePanelArtDrawsIt) {
     } lits[] = {{"OK", view::kOkLitBitmap, view::kOkLit},
                 {"Cancel", view::kCancelLitBitmap, view::kCancelLit}};
     for (const auto& l : lits) {
-      const ui::Variant* v = FindVariant(l.control, l.image);
-      ASSERT_NE(v, nullptr) << l.control;
-      const view::Point at = DrawnAt(v->drawnAt, s);
-      EXPECT_EQ(at, (view::Point{o.x + l.lit.left, o.y + l.lit.top})) << l.control;
-      EXPECT_EQ(v->art.Width(), l.lit.right - l.lit.left) << l.control;
-      EXPECT_EQ(v->art.Height(), l.lit.bottom - l.lit.top) << l.control;
+      SCOPED_TRACE(l.control);
+      const view::PanelItem* item = nullptr;
+      for (const view::PanelItem& i : view::kPanelItems)
+        if (std::string(i.name) == l.control) item = &i;
+      ASSERT_NE(item, nullptr);
+      const view::Rect hit = item->area.Moved(o.x, o.y);
+      // The highlight is one pixel narrower on each side than the click area.
+      ExpectCovered(art_cover::Cover(l.image, o.x + l.lit.left, o.y + l.lit.top, AsBox(hit),
+                                     ui::Look::BlueButtonLit),
+                    0.95);
     }
-    bool foundSpeed = false;
-    for (const ui::TextSlot& t : ui::TextSlots()) {
-      if (t.name != "Speed level") continue;
-      foundSpeed = true;
-      EXPECT_EQ(DrawnAt(t.textAt, s),
-                (view::Point{o.x + view::kSpeedTextAt.x, o.y + view::kSpeedTextAt.y}));
-    }
-    EXPECT_TRUE(foundSpeed);
+    // The speed level is printed into a white field.
+    const ui::TextSlot* speed = nullptr;
+    for (const ui::TextSlot& t : ui::TextSlots())
+      if (t.name == "Speed level") speed = &t;
+    ASSERT_NE(speed, nullptr);
+    const int tx = o.x + view::kSpeedTextAt.x, ty = o.y + view::kSpeedTextAt.y;
+    const artgen::Image& panel = artgen::FindUiBitmap(art_cover::Art(), view::kPanelBitmap)->image;
+    int white = 0;
+    for (int y = ty; y < ty + speed->height; ++y)
+      for (int x = tx; x < tx + speed->width; ++x)
+        white += panel.At(x - o.x, y - o.y) == ui::colour::kWhite;
+    EXPECT_EQ(white, speed->width * speed->height);
   }
 }
 

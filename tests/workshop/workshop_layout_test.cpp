@@ -1,19 +1,23 @@
-// The workshop's tables against the interface art, and its value rules.
+// The workshop's tables against the generated art, and its value rules.
 #include "workshop/workshop_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "assets/generator/ui/ui_layout.h"
+#include "aircraft/catalogue.h"
+#include "tests/assets/ui/art_cover.h"
 
 namespace {
 
 using namespace workshop;
+using art_cover::Box;
 
+// A press area, the control the art draws for it and where the program draws its image.
 struct Named {
   std::string control;
   Area area;
+  Place place;
 };
 
 std::vector<Named> NamedAreas() {
@@ -22,90 +26,80 @@ std::vector<Named> NamedAreas() {
   const char* choices[3] = {"Replace", "Change size", "Position"};
   for (int g = 0; g < 3; ++g)
     for (int c = 0; c < 3; ++c)
-      out.push_back({std::string(groups[g]) + " " + choices[c], kChoiceAreas[g][c]});
+      out.push_back(
+          {std::string(groups[g]) + " " + choices[c], kChoiceAreas[g][c], kGroupPanelPlaces[g]});
   const char* lists[3] = {"Fuselage", "Wing", "Stab"};
   for (int page = 0; page < 2; ++page)
     for (int g = 0; g < 3; ++g)
       for (int r = 0; r < 4; ++r)
-        out.push_back(
-            {std::string(lists[g]) + " list " + std::string(artgen::ui::kModelNames[4 * page + r]),
-             kListRowAreas[r]});
+        out.push_back({std::string(lists[g]) + " list " + ModelDisplayName(4 * page + r + 1).value,
+                       kListRowAreas[r], kMiddlePlace});
   const char* sizeArrows[6] = {"Width up",    "Width down", "Length up",
                                "Length down", "Height up",  "Height down"};
   const char* positionArrows[4] = {"Forward", "Back", "Higher", "Lower"};
-  for (int i = 0; i < 6; ++i) out.push_back({sizeArrows[i], kArrowAreas[i]});
-  for (int i = 0; i < 4; ++i) out.push_back({positionArrows[i], kArrowAreas[i]});
+  for (int i = 0; i < 6; ++i) out.push_back({sizeArrows[i], kArrowAreas[i], kMiddlePlace});
+  for (int i = 0; i < 4; ++i) out.push_back({positionArrows[i], kArrowAreas[i], kMiddlePlace});
   for (int i = 0; i < 8; ++i)
-    out.push_back({"Base Model " + std::string(artgen::ui::kModelNames[i]), BaseModelArea(i)});
-  out.push_back({"Page arrows", kPageArrowsArea});
-  out.push_back({"Workshop Help", kHelpArea});
-  out.push_back({"Workshop Next Step", kNextStepArea});
-  out.push_back({"Open", kOpenArea});
-  out.push_back({"Save Aircraft File", kSaveArea});
+    out.push_back(
+        {"Base Model " + ModelDisplayName(i + 1).value, BaseModelArea(i), kBasePanelPlace});
+  out.push_back({"Page arrows", kPageArrowsArea, kPageArrowsPlace});
+  out.push_back({"Workshop Help", kHelpArea, kHelpPlace});
+  out.push_back({"Workshop Next Step", kNextStepArea, kNextStepPlace});
+  out.push_back({"Open", kOpenArea, kBasePanelPlace});
+  out.push_back({"Save Aircraft File", kSaveArea, kBasePanelPlace});
   return out;
 }
 
-// Every press area lies where the art draws its control, at several window sizes.
-TEST(WorkshopLayout, PressAreasMatchTheArtAtEveryWindowSize) {
-  const artgen::ui::Screen screens[] = {
-      {1150, 738}, {1151, 650}, {1150, 649}, {800, 600}, {1600, 1200}};
+// Even widths, where the exact half the workshop draws from is whole; short and tall windows.
+struct Size {
+  int width, height;
+};
+constexpr Size kScreens[] = {{1150, 738}, {1150, 650}, {1150, 649}, {800, 600}, {1600, 1200}};
+
+Box AsBox(const HitRect& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+// Every press area is covered by its control, drawn where the workshop draws its image.
+TEST(WorkshopLayout, TheDrawnArtCoversEveryPressArea) {
   for (const Named& n : NamedAreas()) {
-    const artgen::ui::Control* c = artgen::ui::FindControl(n.control);
+    const artgen::ui::Control* c = art_cover::ControlOf(n.control);
     ASSERT_NE(c, nullptr) << n.control;
-    ASSERT_TRUE(c->hasHit) << n.control;
-    for (const artgen::ui::Screen s : screens) {
-      const HitRect got = n.area.At(s.width, s.height);
-      const HitRect art{artgen::ui::Eval(c->hit.x0, s), artgen::ui::Eval(c->hit.y0, s),
-                        artgen::ui::Eval(c->hit.x1, s), artgen::ui::Eval(c->hit.y1, s)};
-      EXPECT_EQ(got, art) << n.control << " at " << s.width << "x" << s.height;
+    for (const Size s : kScreens) {
+      SCOPED_TRACE(n.control + " at " + std::to_string(s.width) + "x" + std::to_string(s.height));
+      const Point at = At(n.place, s.width, s.height);
+      const art_cover::Coverage cover = art_cover::Cover(
+          c->image, int(at.x), int(at.y), AsBox(n.area.At(s.width, s.height)), c->look);
+      EXPECT_TRUE(cover.centre);
+      EXPECT_GE(cover.share, 0.8);
     }
   }
 }
 
-// The images are drawn where the art expects them (even widths, where w is whole).
-TEST(WorkshopLayout, ImagesAreDrawnWhereTheArtPlacesThem) {
-  const struct {
-    const char* control;
-    Place place;
-  } images[] = {{"Fuselage Replace", kGroupPanelPlaces[0]},
-                {"Wing Position", kGroupPanelPlaces[1]},
-                {"Horizontal Stab Change size", kGroupPanelPlaces[2]},
-                {"Base Model Cap 232", kBasePanelPlace},
-                {"Workshop Help", kHelpPlace},
-                {"Workshop Next Step", kNextStepPlace},
-                {"Page arrows", kPageArrowsPlace},
-                {"Wing list Pattern", kMiddlePlace},
-                {"Height down", kMiddlePlace}};
-  for (const artgen::ui::Screen s : {artgen::ui::Screen{1150, 738}, artgen::ui::Screen{1024, 600}})
-    for (const auto& i : images) {
-      const artgen::ui::Control* c = artgen::ui::FindControl(i.control);
-      ASSERT_NE(c, nullptr) << i.control;
-      const Point p = At(i.place, s.width, s.height);
-      EXPECT_EQ(p, (Point{float(artgen::ui::Eval(c->drawnAt.x, s)),
-                          float(artgen::ui::Eval(c->drawnAt.y, s))}))
-          << i.control << " at " << s.width << "x" << s.height;
-    }
-}
-
-// The label highlights cover the label plates the art draws for the choices.
-TEST(WorkshopLayout, HoverAreasCoverTheLabelsTheArtDraws) {
-  const artgen::ui::Screen s{1150, 649};
-  const char* groups[3] = {"Fuselage", "Wing", "Horizontal Stab"};
-  const char* choices[3] = {"Replace", "Change size", "Position"};
-  for (int g = 0; g < 3; ++g)
-    for (int c = 0; c < 3; ++c) {
-      const std::string name = std::string(groups[g]) + " " + choices[c];
-      const artgen::ui::Control* control = artgen::ui::FindControl(name);
-      ASSERT_NE(control, nullptr) << name;
-      const HitRect hover = ChoiceHoverArea(Group(g), Choice(c)).At(s.width, s.height);
-      const int x0 = artgen::ui::Eval(control->drawnAt.x, s);
-      const int y0 = artgen::ui::Eval(control->drawnAt.y, s);
-      const artgen::ui::Rect art = control->art.Moved(x0, y0);
-      EXPECT_EQ(hover.left, art.x0) << name;
-      EXPECT_EQ(hover.top, art.y0) << name;
-      EXPECT_EQ(hover.right, art.x1) << name;
-      EXPECT_LE(hover.bottom, art.y1) << name;
-    }
+// The label highlights lie on the label plates the art draws, and light them whole.
+TEST(WorkshopLayout, HoverAreasAreTheLabelPlatesTheArtDraws) {
+  for (const Size s : {Size{1150, 738}, Size{1150, 649}})
+    for (int g = 0; g < kGroupCount; ++g)
+      for (int c = 0; c < kChoiceCount; ++c) {
+        SCOPED_TRACE(std::to_string(g) + "/" + std::to_string(c) + " at " +
+                     std::to_string(s.height));
+        const HitRect hover = ChoiceHoverArea(Group(g), Choice(c)).At(s.width, s.height);
+        const Point panel = At(kGroupPanelPlaces[g], s.width, s.height);
+        const art_cover::Coverage plate =
+            art_cover::Cover(image::kGroupPanels[g], int(panel.x), int(panel.y), AsBox(hover),
+                             artgen::ui::Look::Choice);
+        EXPECT_EQ(plate.share, 1.0);
+        // The plate ends where the highlight does.
+        const Box right{hover.right, hover.top, hover.right + 1, hover.bottom};
+        EXPECT_EQ(art_cover::Cover(image::kGroupPanels[g], int(panel.x), int(panel.y), right,
+                                   artgen::ui::Look::Choice)
+                      .share,
+                  0.0);
+        const art_cover::Coverage lit =
+            art_cover::Cover(image::kHighlights[c], hover.left, hover.top, AsBox(hover),
+                             artgen::ui::Look::ChoiceLit);
+        EXPECT_EQ(lit.share, 1.0);
+      }
 }
 
 TEST(WorkshopLayout, ShortWindowsMoveTheLowerRowsUp) {

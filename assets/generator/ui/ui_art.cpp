@@ -7,8 +7,10 @@
 #include <string_view>
 #include <utility>
 
+#include "aircraft/catalogue.h"
 #include "assets/generator/ui/ui_layout.h"
 #include "assets/generator/ui/ui_widgets.h"
+#include "workshop/workshop_layout.h"
 
 namespace artgen {
 
@@ -132,7 +134,7 @@ Image NotePanel(Fonts& fonts) {
 }
 
 Image ListPage(int page, int group, const PartPictureRenderer& render, Fonts& fonts) {
-  const int id = kListPages[page][group];
+  const int id = workshop::image::kListPages[page][group];
   Image img = Blank(512, 512);
   DrawBevel(img, {0, 0, 256, 512}, kListPanel, Rgb(0x46, 0x68, 0xAC), kListPanelLine,
             kListPanelLine, true);
@@ -163,7 +165,7 @@ Image BaseModelPicture(int model, int view, const PartPictureRenderer& render, F
   for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}}) img.Set(x, y, kKey);
   int top = 8;
   if (view == kTopView) {
-    const std::string caption = "Base Model - " + std::string(kModelNames[model - 1]);
+    const std::string caption = "Base Model - " + ModelDisplayName(model).value;
     FillRect(img, 1, 1, 255, 30, kPanelHeader);
     FillRect(img, 1, 30, 255, 31, kListRowLine);
     CentreText(img, fonts.bold, 15, {0, 1, 256, 30}, caption, kWhite, TextEdge::Smooth);
@@ -373,7 +375,8 @@ UiArt GenerateInterfaceArt(const PartPictureRenderer& renderParts) {
   }
   for (int page = 0; page < 2; ++page)
     for (int g = 0; g < 3; ++g)
-      AddBitmap(art, kListPages[page][g], "", ListPage(page, g, renderParts, fonts));
+      AddBitmap(art, workshop::image::kListPages[page][g], "",
+                ListPage(page, g, renderParts, fonts));
   AddBitmap(art, 216, "", VariantImage(216, 256, 256, fonts));
   AddBitmap(art, 217, "", VariantImage(217, 32, 32, fonts));
   AddBitmap(art, 220, "", TitleTile(true, "PaintBooth - Step #2", fonts));

@@ -1,7 +1,13 @@
 #include "assets/generator/ui/ui_layout.h"
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "aircraft/catalogue.h"
+#include "paint/paint_booth_layout.h"
+#include "view/view_layout.h"
+#include "workshop/workshop_layout.h"
 
 namespace artgen::ui {
 
@@ -33,7 +39,7 @@ int Eval(Coord c, Screen s) {
 
 namespace {
 
-// Screen coordinates, written the way the program's hit tests write them.
+// Screen coordinates in the generator's symbolic form.
 constexpr Coord Z(int n, int shortShift = 0) {
   return {Anchor::Zero, n, shortShift};
 }
@@ -53,6 +59,18 @@ constexpr Coord FromLower(int n) {
   return {Anchor::Lower, n, 0};
 }
 
+// The rectangle a hit area covers in the image drawn at `at`, for art that fills its hit area.
+// Image rectangles stay put at every window size, so the default screen stands for all.
+Rect HitInImage(const ScreenRect& hit, const ScreenPoint& at) {
+  const Screen s{};
+  const int ox = Eval(at.x, s), oy = Eval(at.y, s);
+  return {Eval(hit.x0, s) - ox, Eval(hit.y0, s) - oy, Eval(hit.x1, s) - ox, Eval(hit.y1, s) - oy};
+}
+
+std::string ModelLabel(int model) {
+  return ModelDisplayName(model).value;
+}
+
 constexpr const char* kBoothRows =
     "the booth's button row holds 41-pixel buttons on rows 1 to 21 of a 25-row hit area";
 constexpr const char* kPositionPlate =
@@ -67,393 +85,415 @@ struct Tables {
   std::vector<TextSlot> slots;
 };
 
+// ---- Paint Booth: positions from paint/paint_booth_layout.h, the lower buttons' hit areas
+// from view/view_layout.h ---------------------------------------------------------------
+
+ScreenRect BoothHit(paint::BoothArea area) {
+  const paint::BoothHitArea& a = paint::kBoothHitAreas[static_cast<int>(area)];
+  return {FromW(a.left), FromHalfH(a.top), FromW(a.right), FromHalfH(a.bottom)};
+}
+ScreenRect BoothLowerHit(const view::Rect& r) {
+  return {FromW(r.left), FromLower(r.top), FromW(r.right), FromLower(r.bottom)};
+}
+
 void AddPaintBooth(Tables& t) {
-  const ScreenPoint row{FromW(-295), FromHalfH(108)};
-  struct B {
+  using paint::BoothArea;
+  const Coord rowTop = FromHalfH(paint::kBoothRowTop);
+  const ScreenPoint row{FromW(paint::kBoothImageLeft + paint::kBoothRowLeft), rowTop};
+  // Where each 41-pixel button lies in the row bitmap and which bitmap shows it pressed. Save
+  // is drawn in the row but the booth takes no click on it.
+  const struct {
     const char* name;
-    int hitLeft, hitRight, artLeft, pressedImage;
-  };
-  // Buttons 41 wide at image x 0, 52, 103, 154, 205; Save has no hit area.
-  const B buttons[] = {{"Color", -295, -255, 0, 175},
-                       {"Next", -243, -204, 52, 176},
-                       {"Prev", -192, -150, 103, 177},
-                       {"Save", 0, 0, 154, 187},
-                       {"Undo", -90, -51, 205, 178}};
-  for (const B& b : buttons) {
-    const bool hasHit = b.hitLeft != 0;
+    std::optional<BoothArea> area;
+    int artLeft, pressedImage;
+  } buttons[] = {{"Color", BoothArea::Color, 0, 175},
+                 {"Next", BoothArea::Next, 52, 176},
+                 {"Prev", BoothArea::Prev, 103, 177},
+                 {"Save", std::nullopt, 154, 187},
+                 {"Undo", BoothArea::Undo, 205, 178}};
+  for (const auto& b : buttons) {
+    const bool hasHit = b.area.has_value();
     t.controls.push_back({b.name,
                           174,
                           row,
                           hasHit,
-                          {FromW(b.hitLeft), FromHalfH(108), FromW(b.hitRight), FromHalfH(133)},
+                          hasHit ? BoothHit(*b.area) : ScreenRect{},
                           {b.artLeft, 1, b.artLeft + 41, 22},
                           Look::BlueButton,
                           b.name,
                           hasHit ? kBoothRows : ""});
-    // The pressed looks are drawn where their button lies in the row (41x23, top-left).
+    // The pressed looks are drawn where the program draws them; Save's where its button lies.
+    const int pressedLeft = hasHit ? paint::kBoothPressedLeft[static_cast<int>(*b.area) - 1]
+                                   : paint::kBoothRowLeft + b.artLeft;
     t.variants.push_back({b.name,
                           b.pressedImage,
-                          {FromW(-295 + b.artLeft), FromHalfH(108)},
+                          {FromW(paint::kBoothImageLeft + pressedLeft), rowTop},
                           {0, 0, 41, 23},
                           Look::PressedButton,
                           VariantRole::Covers});
   }
+  const Coord lowerTop = FromLower(paint::kBoothLowerButtonsDy);
   t.controls.push_back({"Booth Help",
                         210,
-                        {FromW(-254), FromLower(20)},
+                        {FromW(paint::kBoothImageLeft + paint::kBoothHelpLeft), lowerTop},
                         true,
-                        {FromW(-254), FromLower(20), FromW(-199), FromLower(40)},
+                        BoothLowerHit(view::kBoothHelp),
                         {0, 0, 56, 20},
                         Look::GreyButton,
                         "Help",
                         ""});
   t.controls.push_back({"Booth Next Step",
                         244,
-                        {FromW(-160), FromLower(20)},
+                        {FromW(paint::kBoothImageLeft + paint::kBoothNextStepLeft), lowerTop},
                         true,
-                        {FromW(-160), FromLower(20), FromW(-47), FromLower(40)},
+                        BoothLowerHit(view::kBoothNextStep),
                         {0, 0, 114, 20},
                         Look::GreyButton,
                         "Next Step",
                         ""});
 }
 
+// ---- Design Workshop: workshop/workshop_layout.h ------------------------------------------
+
+ScreenRect WorkshopHit(const workshop::Area& a) {
+  return {FromHalfW(a.left), Z(a.top, a.shift), FromHalfW(a.right), Z(a.bottom, a.shift)};
+}
+// The workshop measures x from the exact half of the width; at even widths, the ones the art
+// is checked at, that is the integer half.
+ScreenPoint WorkshopAt(const workshop::Place& p) {
+  return {FromHalfW(static_cast<int>(p.dx)), Z(static_cast<int>(p.y), p.shift)};
+}
+ScreenPoint WorkshopAt(const workshop::HoverArea& a) {
+  return {FromHalfW(static_cast<int>(a.left)), Z(static_cast<int>(a.top), a.shift)};
+}
+ScreenPoint WorkshopAt(float dx, float y, int shift) {
+  return {FromHalfW(static_cast<int>(dx)), Z(static_cast<int>(y), shift)};
+}
+
 void AddWorkshop(Tables& t) {
-  // Group panels at (w - 400, 80), (w - 400, 258 - o), (w - 400, 436 - 2o).
-  const struct {
-    const char* group;
-    int image, top, shift;
-  } panels[] = {{"Fuselage", 196, 80, 0}, {"Wing", 197, 258, 1}, {"Horizontal Stab", 198, 436, 2}};
-  const struct {
-    const char* choice;
-    int dy, hitRight, artRight, hoverImage;
-    const char* bare;
-  } choices[] = {{"Replace", 40, -250, 150, 242, ""},
-                 {"Change size", 68, -225, 177, 241, ""},
-                 {"Position", 96, -245, 150, 240, kPositionPlate}};
-  for (const auto& p : panels) {
-    const ScreenPoint at{FromHalfW(-400), Z(p.top, p.shift)};
-    for (const auto& c : choices) {
-      const std::string name = std::string(p.group) + " " + c.choice;
-      const int y = p.top + c.dy;
+  namespace ws = workshop;
+  namespace image = workshop::image;
+  const char* panelNames[ws::kGroupCount] = {"Fuselage", "Wing", "Horizontal Stab"};
+  const char* choiceNames[ws::kChoiceCount] = {"Replace", "Change size", "Position"};
+  const char* choiceBare[ws::kChoiceCount] = {"", "", kPositionPlate};
+  for (int g = 0; g < ws::kGroupCount; ++g) {
+    const ScreenPoint at = WorkshopAt(ws::kGroupPanelPlaces[g]);
+    for (int c = 0; c < ws::kChoiceCount; ++c) {
+      const std::string name = std::string(panelNames[g]) + " " + choiceNames[c];
+      const ws::Area& area = ws::kChoiceAreas[g][c];
+      // The label plate lies where its highlight is drawn, as wide and one row taller.
+      const int labelLeft = static_cast<int>(ws::kChoiceLabelDx);
+      const int labelTop = static_cast<int>(ws::kChoiceLabelDy[c]);
+      const int labelWidth = static_cast<int>(ws::kChoiceLabelWidth[c]);
       t.controls.push_back(
           {name,
-           p.image,
+           image::kGroupPanels[g],
            at,
            true,
-           {FromHalfW(-340), Z(y, p.shift), FromHalfW(c.hitRight), Z(y + 15, p.shift)},
-           {60, c.dy, c.artRight, c.dy + kRadioCellHeight},
+           WorkshopHit(area),
+           {labelLeft, labelTop, labelLeft + labelWidth, labelTop + kRadioCellHeight},
            Look::Choice,
-           c.choice,
-           c.bare});
+           choiceNames[c],
+           choiceBare[c]});
       t.variants.push_back({name,
-                            c.hoverImage,
-                            {FromHalfW(-340), Z(y, p.shift)},
-                            {0, 0, c.artRight - 60, kRadioCellHeight},
+                            image::kHighlights[c],
+                            WorkshopAt(ws::ChoiceHoverArea(ws::Group(g), ws::Choice(c))),
+                            {0, 0, labelWidth, kRadioCellHeight},
                             Look::ChoiceLit,
                             VariantRole::Covers});
-      t.variants.push_back({name,
-                            217,
-                            {FromHalfW(-340), Z(y, p.shift)},
-                            {0, 0, kRadioCellWidth, kRadioCellHeight},
-                            Look::RadioMarker,
-                            VariantRole::MarksRadio});
+      t.variants.push_back(
+          {name,
+           image::kMarker,
+           {FromHalfW(static_cast<int>(ws::kModeMarkerDx)), Z(area.top, area.shift)},
+           {0, 0, kRadioCellWidth, kRadioCellHeight},
+           Look::RadioMarker,
+           VariantRole::MarksRadio});
     }
   }
 
-  // Base Model panel at (w + 150, 80): rows at image y 44 + 28 i.
-  const ScreenPoint base{FromHalfW(150), Z(80)};
+  // Base Model panel: rows at image y 44 + 28 i.
+  const ScreenPoint base = WorkshopAt(ws::kBasePanelPlace);
   for (int i = 0; i < 8; ++i) {
-    const std::string name = "Base Model " + std::string(kModelNames[i]);
-    t.controls.push_back({name,
-                          199,
+    const std::string label = ModelLabel(i + 1);
+    const ws::Area area = ws::BaseModelArea(i);
+    t.controls.push_back({"Base Model " + label,
+                          image::kBasePanel,
                           base,
                           true,
-                          {FromHalfW(210), Z(124 + 28 * i), FromHalfW(310), Z(139 + 28 * i)},
+                          WorkshopHit(area),
                           {60, 44 + 28 * i, 160, 44 + 28 * i + kRadioCellHeight},
                           Look::Choice,
-                          std::string(kModelNames[i]),
+                          label,
                           ""});
-    t.variants.push_back({name,
-                          217,
-                          {FromHalfW(210), Z(124 + 28 * i)},
-                          {0, 0, kRadioCellWidth, kRadioCellHeight},
-                          Look::RadioMarker,
-                          VariantRole::MarksRadio});
+    t.variants.push_back(
+        {"Base Model " + label,
+         image::kMarker,
+         {FromHalfW(static_cast<int>(ws::kBaseMarkerDx)), Z(ws::BaseMarkerY(i + 1))},
+         {0, 0, kRadioCellWidth, kRadioCellHeight},
+         Look::RadioMarker,
+         VariantRole::MarksRadio});
   }
   t.controls.push_back({"Open",
-                        199,
+                        image::kBasePanel,
                         base,
                         true,
-                        {FromHalfW(220), Z(396), FromHalfW(261), Z(415)},
+                        WorkshopHit(ws::kOpenArea),
                         {70, 316, 111, 335},
                         Look::BlueButton,
                         "Open",
                         ""});
   t.controls.push_back({"Save Aircraft File",
-                        199,
+                        image::kBasePanel,
                         base,
                         true,
-                        {FromHalfW(288), Z(396), FromHalfW(329), Z(415)},
+                        WorkshopHit(ws::kSaveArea),
                         {138, 316, 179, 335},
                         Look::BlueButton,
                         "Save",
                         ""});
 
   t.controls.push_back({"Workshop Help",
-                        210,
-                        {FromHalfW(250), Z(460)},
+                        image::kHelp,
+                        WorkshopAt(ws::kHelpPlace),
                         true,
-                        {FromHalfW(250), Z(460), FromHalfW(306), Z(480)},
+                        WorkshopHit(ws::kHelpArea),
                         {0, 0, 56, 20},
                         Look::GreyButton,
                         "Help",
                         ""});
   t.variants.push_back({"Workshop Help",
-                        243,
-                        {FromHalfW(250), Z(460)},
+                        image::kHelpLit,
+                        WorkshopAt(ws::kHelpHoverArea),
                         {0, 0, 56, 20},
                         Look::GreyButtonLit,
                         VariantRole::Covers});
   t.controls.push_back({"Workshop Next Step",
-                        211,
-                        {FromHalfW(230), Z(532, 1)},
+                        image::kNextStep,
+                        WorkshopAt(ws::kNextStepPlace),
                         true,
-                        {FromHalfW(230), Z(532, 1), FromHalfW(358), Z(564, 1)},
+                        WorkshopHit(ws::kNextStepArea),
                         {0, 0, 128, 32},
                         Look::GreyButton,
                         "Next Step",
                         ""});
   t.controls.push_back({"Page arrows",
-                        212,
-                        {FromHalfW(145), Z(480, 2)},
+                        image::kPageArrows,
+                        WorkshopAt(ws::kPageArrowsPlace),
                         true,
-                        {FromHalfW(145), Z(480, 2), FromHalfW(177), Z(557, 2)},
+                        WorkshopHit(ws::kPageArrowsArea),
                         {0, 0, 32, 77},
                         Look::ArrowPair,
                         "",
                         ""});
 
-  // Part lists at (w - 128, 60 - o): four rows from x = v - 118 to v + 118.
-  const int rowTop[4] = {70, 194, 318, 441};
-  const int rowBottom[4] = {192, 316, 439, 562};
-  const char* groups[3] = {"Fuselage", "Wing", "Stab"};
+  // Part lists: each row's art fills its hit area.
+  const ScreenPoint middle = WorkshopAt(ws::kMiddlePlace);
+  const char* listNames[ws::kGroupCount] = {"Fuselage", "Wing", "Stab"};
   for (int page = 0; page < 2; ++page)
-    for (int g = 0; g < 3; ++g) {
-      const int image = kListPages[page][g];
-      const ScreenPoint at{FromHalfW(-128), Z(60, 1)};
+    for (int g = 0; g < ws::kGroupCount; ++g)
       for (int r = 0; r < 4; ++r) {
-        const int model = page * 4 + r;
-        const std::string name =
-            std::string(groups[g]) + " list " + std::string(kModelNames[model]);
-        t.controls.push_back(
-            {name,
-             image,
-             at,
-             true,
-             {FromHalfW(-118), Z(rowTop[r], 1), FromHalfW(118), Z(rowBottom[r], 1)},
-             {10, rowTop[r] - 60, 246, rowBottom[r] - 60},
-             Look::ListRow,
-             std::string(kModelNames[model]),
-             ""});
+        const std::string label = ModelLabel(page * 4 + r + 1);
+        const std::string name = std::string(listNames[g]) + " list " + label;
+        const ScreenRect hit = WorkshopHit(ws::kListRowAreas[r]);
+        t.controls.push_back({name, image::kListPages[page][g], middle, true, hit,
+                              HitInImage(hit, middle), Look::ListRow, label, ""});
         // The selection frame over the current model's row.
         t.variants.push_back({name,
-                              216,
-                              {FromHalfW(-128), Z(70 + 123 * r, 1)},
+                              image::kSelectionFrame,
+                              WorkshopAt(ws::SelectionFramePlace(r)),
                               {10, 0, 246, 124},
                               Look::SelectFrame,
                               VariantRole::Surrounds});
       }
-    }
 
-  // Value arrows, x = v + 63 to v + 76, in the size (246) and position (247) panels.
-  const ScreenPoint middle{FromHalfW(-128), Z(60, 1)};
+  // Value arrows in the size and position panels; each arrow fills its hit area.
   const struct {
     const char* name;
-    int top;
     Look look;
-  } arrows[] = {{"Width up", 126, Look::ArrowUp},  {"Width down", 141, Look::ArrowDown},
-                {"Length up", 171, Look::ArrowUp}, {"Length down", 186, Look::ArrowDown},
-                {"Height up", 215, Look::ArrowUp}, {"Height down", 230, Look::ArrowDown}};
+  } sizeArrows[ws::kArrowCount] = {{"Width up", Look::ArrowUp},  {"Width down", Look::ArrowDown},
+                                   {"Length up", Look::ArrowUp}, {"Length down", Look::ArrowDown},
+                                   {"Height up", Look::ArrowUp}, {"Height down", Look::ArrowDown}};
   const char* positionNames[4] = {"Forward", "Back", "Higher", "Lower"};
-  for (int i = 0; i < 6; ++i) {
-    const auto& a = arrows[i];
-    const ScreenRect hit{FromHalfW(63), Z(a.top, 1), FromHalfW(76), Z(a.top + 11, 1)};
-    const Rect art{191, a.top - 60, 204, a.top - 60 + 11};
-    t.controls.push_back({a.name, 246, middle, true, hit, art, a.look, "", ""});
+  for (int i = 0; i < ws::kArrowCount; ++i) {
+    const ScreenRect hit = WorkshopHit(ws::kArrowAreas[i]);
+    const Rect art = HitInImage(hit, middle);
+    const Look look = sizeArrows[i].look;
+    t.controls.push_back(
+        {sizeArrows[i].name, image::kSizePanel, middle, true, hit, art, look, "", ""});
     if (i < 4)
-      t.controls.push_back({positionNames[i], 247, middle, true, hit, art, a.look, "", ""});
+      t.controls.push_back(
+          {positionNames[i], image::kPositionPanel, middle, true, hit, art, look, "", ""});
   }
 
-  // The program prints the group's name at (w - 60, 92 - o) for "Horizontal Stab" (its longest),
-  // and each value at x = w + 13 or w + 16 from y = 130 - o, 175 - o, 220 - o ("%2.0f", at most
-  // three characters in the 12-pixel bold face).
-  for (int id : {246, 247}) {
-    t.slots.push_back(
-        {"Group name", id, middle, {FromHalfW(-60), Z(92, 1)}, 100, 15, {56, 30, 200, 50}});
-    const int rows = id == 246 ? 3 : 2;
+  // The group's name is printed for "Horizontal Stab" (its longest) at its x, and each value
+  // at the wide value's x ("%2.0f", at most three characters in the 12-pixel bold face).
+  const int textShift = ws::kMiddlePlace.shift;
+  for (int id : {image::kSizePanel, image::kPositionPanel}) {
+    t.slots.push_back({"Group name",
+                       id,
+                       middle,
+                       WorkshopAt(ws::kGroupNameDx[ws::kStab], ws::kGroupNameY, textShift),
+                       100,
+                       15,
+                       {56, 30, 200, 50}});
+    const int rows = id == image::kSizePanel ? 3 : 2;
     for (int r = 0; r < rows; ++r)
       t.slots.push_back(
           {"Value " + std::to_string(r + 1),
            id,
            middle,
-           {FromHalfW(13), Z(130 + 45 * r, 1)},
+           WorkshopAt(ws::kWideValueDx, ws::kValueRowY[r], textShift),
            26,
            15,
            {132, 66 + 45 * r - (r == 2 ? 1 : 0), 184, 92 + 45 * r - (r == 2 ? 1 : 0)}});
   }
 }
 
+// ---- Control Panel: view/view_layout.h ----------------------------------------------------
+
+ScreenPoint PanelAt(int x, int y) {
+  return {FromHalfW(view::kPanelOffset.x + x), FromHalfH(view::kPanelOffset.y + y)};
+}
+ScreenRect PanelHit(const view::Rect& r) {
+  const ScreenPoint a = PanelAt(r.left, r.top), b = PanelAt(r.right, r.bottom);
+  return {a.x, a.y, b.x, b.y};
+}
+Rect ArtOf(const view::Rect& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+// How an item of the panel or the strip looks. Unless stated, its art fills its hit area.
+struct ItemArt {
+  const char* name;
+  Look look;
+  const char* label;
+};
+
 void AddControlPanel(Tables& t) {
-  // Everything relative to X0 = W/2 - 175, Y0 = H/2 - 225 (integer halves).
-  const ScreenPoint origin{FromHalfW(-175), FromHalfH(-225)};
-  auto hit = [](int x0, int y0, int x1, int y1) {
-    return ScreenRect{FromHalfW(-175 + x0), FromHalfH(-225 + y0), FromHalfW(-175 + x1),
-                      FromHalfH(-225 + y1)};
+  const ItemArt items[] = {
+      {"Workshop", Look::BlueButton, "Workshop"},
+      {"PaintBooth", Look::BlueButton, "PaintBooth"},
+      {"View Model", Look::BlueButton, "View Model"},
+      {"Fly Model", Look::BlueButton, "Fly Model"},
+      {"Side by side", Look::BlueButton, "Side by side"},
+      {"Close box", Look::CloseBox, ""},
+      {"OK", Look::BlueButton, "OK"},
+      {"Cancel", Look::BlueButton, "Cancel"},
+      {"Background", Look::CheckBox, "Background"},
+      {"Buttons", Look::CheckBox, "Buttons"},
+      {"Plane #1", Look::CheckBox, "Plane #1"},
+      {"Plane #2", Look::CheckBox, "Plane #2"},
+      {"Frames/Sec", Look::CheckBox, "Frames/Sec"},
+      {"Speed up", Look::ArrowUp, ""},
+      {"Speed down", Look::ArrowDown, ""},
   };
-  auto at = [](int x, int y) { return ScreenPoint{FromHalfW(-175 + x), FromHalfH(-225 + y)}; };
-  const char* functions[5] = {"Workshop", "PaintBooth", "View Model", "Fly Model", "Side by side"};
-  for (int k = 0; k < 5; ++k) {
-    const int y = 80 + 41 * k;
-    t.controls.push_back({functions[k],
-                          182,
-                          origin,
-                          true,
-                          hit(56, y, 129, y + 26),
-                          {56, y, 129, y + 26},
-                          Look::BlueButton,
-                          functions[k],
-                          ""});
-    t.variants.push_back({functions[k],
-                          184,
-                          at(53, y - 3),
-                          {0, 0, 79, 32},
-                          Look::FunctionFrame,
-                          VariantRole::Surrounds});
+  // OK and Cancel are drawn as wide as their highlights.
+  const struct {
+    const char* name;
+    int image;
+    view::Rect lit;
+  } lits[] = {{"OK", view::kOkLitBitmap, view::kOkLit},
+              {"Cancel", view::kCancelLitBitmap, view::kCancelLit}};
+
+  const ScreenPoint origin = PanelAt(0, 0);
+  for (const view::PanelItem& item : view::kPanelItems) {
+    const ItemArt* art = nullptr;
+    for (const ItemArt& a : items)
+      if (std::string_view(a.name) == item.name) art = &a;
+    if (!art) continue;  // no art: the art tests report the missing control
+    Control c{item.name,        view::kPanelBitmap, origin,     true, PanelHit(item.area),
+              ArtOf(item.area), art->look,          art->label, ""};
+    const view::Rect* lit = nullptr;
+    int litImage = 0;
+    for (const auto& l : lits)
+      if (std::string_view(l.name) == item.name) {
+        lit = &l.lit;
+        litImage = l.image;
+      }
+    if (lit) {
+      c.art = ArtOf(*lit);
+      c.bare = kDialogButton;
+    }
+    t.controls.push_back(c);
+    if (lit)
+      t.variants.push_back({item.name,
+                            litImage,
+                            PanelAt(lit->left, lit->top),
+                            {0, 0, lit->right - lit->left, lit->bottom - lit->top},
+                            Look::BlueButtonLit,
+                            VariantRole::Covers});
+    if (item.markY < 0) continue;
+    // Check boxes get the tick over them, function buttons the frame around them.
+    if (art->look == Look::CheckBox)
+      t.variants.push_back({item.name,
+                            view::kCheckMarkBitmap,
+                            PanelAt(view::kCheckMarkX, item.markY),
+                            {0, 0, 12, 11},
+                            Look::CheckBoxTicked,
+                            VariantRole::Covers});
+    else
+      t.variants.push_back({item.name,
+                            view::kSelectionFrameBitmap,
+                            PanelAt(view::kSelectionFrameX, item.markY),
+                            {0, 0, 79, 32},
+                            Look::FunctionFrame,
+                            VariantRole::Surrounds});
+    if (item.action == view::PanelAction::FramesPerSecond)
+      // The flying speed, "%2d".
+      t.slots.push_back({"Speed level",
+                         view::kPanelBitmap,
+                         origin,
+                         PanelAt(view::kSpeedTextAt.x, view::kSpeedTextAt.y),
+                         18,
+                         15,
+                         {256, 360, 285, 383}});
   }
-  t.controls.push_back({"Close box",
-                        182,
-                        origin,
-                        true,
-                        hit(322, 6, 342, 26),
-                        {322, 6, 342, 26},
-                        Look::CloseBox,
-                        "",
-                        ""});
-  t.controls.push_back({"OK",
-                        182,
-                        origin,
-                        true,
-                        hit(246, 100, 309, 120),
-                        {247, 100, 308, 120},
-                        Look::BlueButton,
-                        "OK",
-                        kDialogButton});
-  t.variants.push_back(
-      {"OK", 185, at(247, 100), {0, 0, 61, 20}, Look::BlueButtonLit, VariantRole::Covers});
-  t.controls.push_back({"Cancel",
-                        182,
-                        origin,
-                        true,
-                        hit(246, 131, 309, 151),
-                        {247, 131, 308, 151},
-                        Look::BlueButton,
-                        "Cancel",
-                        kDialogButton});
-  t.variants.push_back(
-      {"Cancel", 186, at(247, 131), {0, 0, 61, 20}, Look::BlueButtonLit, VariantRole::Covers});
-  const char* boxes[5] = {"Background", "Buttons", "Plane #1", "Plane #2", "Frames/Sec"};
-  for (int k = 0; k < 5; ++k) {
-    const int y = 198 + 17 * k;
-    t.controls.push_back({boxes[k],
-                          182,
-                          origin,
-                          true,
-                          hit(290, y, 302, y + 11),
-                          {290, y, 302, y + 11},
-                          Look::CheckBox,
-                          boxes[k],
-                          ""});
-    t.variants.push_back(
-        {boxes[k], 183, at(290, y), {0, 0, 12, 11}, Look::CheckBoxTicked, VariantRole::Covers});
-  }
-  // The flying speed, "%2d" at (X0 + 263, Y0 + 363).
-  t.slots.push_back({"Speed level", 182, origin, at(263, 363), 18, 15, {256, 360, 285, 383}});
-  t.controls.push_back({"Speed up",
-                        182,
-                        origin,
-                        true,
-                        hit(287, 363, 295, 371),
-                        {287, 363, 295, 371},
-                        Look::ArrowUp,
-                        "",
-                        ""});
-  t.controls.push_back({"Speed down",
-                        182,
-                        origin,
-                        true,
-                        hit(287, 374, 295, 382),
-                        {287, 374, 295, 382},
-                        Look::ArrowDown,
-                        "",
-                        ""});
+}
+
+// ---- View button strip: view/view_layout.h ------------------------------------------------
+
+ScreenPoint StripAt(const view::Point& p) {
+  return {FromW(p.x), FromH(p.y)};
 }
 
 void AddViewStrip(Tables& t) {
-  // The strip is drawn at (W - 300, H - 86); its hit tests are written from W and H.
-  const ScreenPoint at{FromW(-300), FromH(-86)};
-  const struct {
-    const char* name;
-    int x0, y0, x1, y1;  // screen offsets from (W, H)
-    Look look;
-    const char* label;
-  } items[] = {
-      {"Move left", -169, -61, -161, -51, Look::ArrowLeft, ""},
-      {"Move right", -126, -61, -118, -51, Look::ArrowRight, ""},
-      {"Move up", -148, -82, -138, -74, Look::ArrowUp, ""},
-      {"Move down", -148, -39, -138, -31, Look::ArrowDown, ""},
-      {"Move nearer", -157, -49, -149, -43, Look::ArrowDownLeft, ""},
-      {"Move farther", -138, -70, -130, -64, Look::ArrowUpRight, ""},
-      {"Turn left", -110, -61, -100, -53, Look::ArrowLeft, ""},
-      {"Turn right", -55, -61, -45, -53, Look::ArrowRight, ""},
-      {"Roll left", -81, -52, -73, -42, Look::ArrowLeft, ""},
-      {"Roll right", -82, -71, -74, -61, Look::ArrowRight, ""},
-      {"Pitch up", -92, -60, -82, -52, Look::ArrowUp, ""},
-      {"Pitch down", -73, -60, -63, -52, Look::ArrowDown, ""},
-      {"Top view", -296, -78, -265, -49, Look::ViewTop, ""},
-      {"Side view", -254, -78, -221, -62, Look::ViewSide, ""},
-      {"Bottom view", -210, -78, -179, -49, Look::ViewBelow, ""},
-      {"R", -256, -58, -244, -48, Look::BlueButton, "R"},
-      {"2x", -233, -58, -218, -48, Look::BlueButton, "2x"},
-      {"P1", -266, -43, -253, -32, Look::BlueButton, "P1"},
-      {"P2", -224, -43, -210, -32, Look::BlueButton, "P2"},
-      {"Auto-rotate", -246, -43, -230, -29, Look::AutoRotate, ""},
-      {"PB", -295, -43, -278, -32, Look::BlueButton, "PB"},
-      {"DW", -197, -43, -177, -32, Look::BlueButton, "DW"},
+  const ItemArt items[] = {
+      {"Move left", Look::ArrowLeft, ""},       {"Move right", Look::ArrowRight, ""},
+      {"Move up", Look::ArrowUp, ""},           {"Move down", Look::ArrowDown, ""},
+      {"Move nearer", Look::ArrowDownLeft, ""}, {"Move farther", Look::ArrowUpRight, ""},
+      {"Turn left", Look::ArrowLeft, ""},       {"Turn right", Look::ArrowRight, ""},
+      {"Roll left", Look::ArrowLeft, ""},       {"Roll right", Look::ArrowRight, ""},
+      {"Pitch up", Look::ArrowUp, ""},          {"Pitch down", Look::ArrowDown, ""},
+      {"Top view", Look::ViewTop, ""},          {"Side view", Look::ViewSide, ""},
+      {"Bottom view", Look::ViewBelow, ""},     {"R", Look::BlueButton, "R"},
+      {"2x", Look::BlueButton, "2x"},           {"P1", Look::BlueButton, "P1"},
+      {"P2", Look::BlueButton, "P2"},           {"Auto-rotate", Look::AutoRotate, ""},
+      {"PB", Look::BlueButton, "PB"},           {"DW", Look::BlueButton, "DW"},
   };
-  for (const auto& i : items)
-    t.controls.push_back({i.name,
-                          164,
-                          at,
-                          true,
-                          {FromW(i.x0), FromH(i.y0), FromW(i.x1), FromH(i.y1)},
-                          {300 + i.x0, 86 + i.y0, 300 + i.x1, 86 + i.y1},
-                          i.look,
-                          i.label,
-                          ""});
-  // The underbar under the current plane's button: (W - 268, H - 54) or (W - 226, H - 54).
-  t.variants.push_back({"P1",
-                        179,
-                        {FromW(-268), FromH(-54)},
-                        {1, 23, 17, 26},
-                        Look::Underbar,
-                        VariantRole::Underlines});
-  t.variants.push_back({"P2",
-                        179,
-                        {FromW(-226), FromH(-54)},
-                        {1, 23, 17, 26},
-                        Look::Underbar,
-                        VariantRole::Underlines});
+  const ScreenPoint at = StripAt(view::kStripAt);
+  for (const view::StripButton& b : view::kStripButtons) {
+    const ItemArt* art = nullptr;
+    for (const ItemArt& a : items)
+      if (std::string_view(a.name) == b.name) art = &a;
+    if (!art) continue;  // no art: the art tests report the missing control
+    const ScreenPoint p0 = StripAt({b.area.left, b.area.top});
+    const ScreenPoint p1 = StripAt({b.area.right, b.area.bottom});
+    const ScreenRect hit{p0.x, p0.y, p1.x, p1.y};
+    t.controls.push_back({b.name, view::kStripBitmap, at, true, hit, HitInImage(hit, at), art->look,
+                          art->label, ""});
+  }
+  // The underbar under the current plane's button.
+  const struct {
+    const char* control;
+    view::Point at;
+  } bars[] = {{"P1", view::kUnderbarPlane1At}, {"P2", view::kUnderbarPlane2At}};
+  for (const auto& bar : bars)
+    t.variants.push_back({bar.control,
+                          view::kUnderbarBitmap,
+                          StripAt(bar.at),
+                          {1, 23, 17, 26},
+                          Look::Underbar,
+                          VariantRole::Underlines});
 }
 
 const Tables& AllTables() {

@@ -1,8 +1,11 @@
 // Where every clickable control of the interface art lies. One table serves the drawing code
-// and the consistency tests: each control names the bitmap it is drawn in, the screen position
-// that bitmap is drawn at, the screen hit rectangle the program tests, and the rectangle the
-// art fills inside the bitmap. Screen coordinates are kept symbolic (anchored to W, H and their
-// halves) so the derived image rectangle can be checked to stay put at every window size.
+// and the art tests: each control names the bitmap it is drawn in, the screen position that
+// bitmap is drawn at, the screen hit rectangle the program tests, and the rectangle the art
+// fills inside the bitmap. The positions and hit rectangles come from the program's own layout
+// tables (paint/paint_booth_layout.h, view/view_layout.h, workshop/workshop_layout.h); only the
+// looks, labels, art rectangles and bare notes are the art's. Screen coordinates are kept
+// symbolic (anchored to W, H and their halves) so the derived image rectangle can be checked to
+// stay put at every window size.
 #pragma once
 
 #include <span>
@@ -135,13 +138,6 @@ const Control* FindControl(std::string_view name);
 Rect ImageHitRect(const Control& c, Screen s = {});
 // The variant's art in the coordinates of its control's image.
 Rect VariantArtInControlImage(const Variant& v, const Control& c, Screen s = {});
-
-// The base models' names as the art shows them, model 1 first.
-constexpr std::string_view kModelNames[8] = {"Cap 232",    "Low Wing",   "Pattern",  "High Wing",
-                                             "RC Biplane", "RC Bonanza", "RC Extra", "RC Trainer"};
-
-// Part-list pages: fuselage, wing and stab lists for models 1-4, then for models 5-8.
-constexpr int kListPages[2][3] = {{213, 214, 215}, {290, 291, 292}};
 
 // The radio cell at the left end of a choice plate.
 constexpr int kRadioCellWidth = 24;

@@ -9,6 +9,7 @@
 #include "assets/generator/ui/stand_in_renderer.h"
 #include "assets/generator/ui/ui_layout.h"
 #include "assets/generator/ui/ui_widgets.h"
+#include "workshop/workshop_layout.h"
 
 namespace artgen {
 namespace {
@@ -336,7 +337,7 @@ TEST(UiArt, PartPicturesAreWhatTheRendererDraws) {
     for (int g = 0; g < 3; ++g)
       for (int r = 0; r < 4; ++r) {
         const int model = page * 4 + r + 1;
-        const Image& img = FindUiBitmap(art, ui::kListPages[page][g])->image;
+        const Image& img = FindUiBitmap(art, workshop::image::kListPages[page][g])->image;
         EXPECT_EQ(img.At(128, 10 + 123 * r + 70),
                   colourOf(model, g, g == kFuselageGroup ? kSideView : kTopView));
       }
