@@ -62,8 +62,11 @@ step_flight() {
   app_key space
   app_shot_until_diff "${p}_flying_1" "${p}_sim_start" 0 0 "$CW" "$CH" '>' 300 ||
     e2e_fail "SPACE did not start the flight"
-  app_shot_until_diff "${p}_flying_2" "${p}_flying_1" 0 0 "$CW" "$CH" '>' 300 ||
+  # Far enough from the start that a restart cannot be mistaken for a short flight.
+  app_shot_until_diff "${p}_flying_2" "${p}_sim_start" 0 0 "$CW" "$CH" '>' 1500 ||
     e2e_fail "the plane does not move on"
+  d=$(app_diff "${p}_flying_1" "${p}_flying_2" 0 0 "$CW" "$CH")
+  [ "$d" -gt 300 ] || e2e_fail "the plane stood still between two screenshots ($d pixels)"
   [ "${2:-}" != arrows ] || {
     # The elevator and ailerons work while flying: the plane flies on under them.
     local key n=2
@@ -79,7 +82,7 @@ step_flight() {
   }
   # ESC puts it back at the start, stopped.
   app_key Escape
-  app_shot_until_diff "${p}_sim_restart" "${p}_sim_start" 0 0 "$CW" "$CH" '<' $((CW * CH / 200)) ||
+  app_shot_until_diff "${p}_sim_restart" "${p}_sim_start" 0 0 "$CW" "$CH" '<' 100 ||
     e2e_fail "ESC did not put the plane back at the start"
   app_wait_title '  -  R/C Flight Simulator $' 10 || e2e_fail "ESC left the simulator"
 }
