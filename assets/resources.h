@@ -17,4 +17,19 @@ std::span<const uint8_t> FindData(std::string_view type, std::string_view name);
 const platform::CursorImage* FindCursor(int id);
 const platform::IconImage* FindIcon(int id);
 
+// The embedded art as a module: bitmaps, meshes, the cursor and the icon; no menus,
+// accelerators or dialogs (the program's module adds those).
+class ArtModule : public platform::ResourceModule {
+ public:
+  const platform::MenuTemplate* FindMenu(int) const override { return nullptr; }
+  const platform::AcceleratorTable* FindAccelerators(int) const override { return nullptr; }
+  const platform::DialogTemplate* FindDialog(int) const override { return nullptr; }
+  const platform::CursorImage* FindCursor(int id) const override { return assets::FindCursor(id); }
+  const platform::IconImage* FindIcon(int id) const override { return assets::FindIcon(id); }
+  std::span<const uint8_t> FindBitmap(int id) const override { return assets::FindBitmap(id); }
+  std::span<const uint8_t> FindData(std::string_view type, std::string_view name) const override {
+    return assets::FindData(type, name);
+  }
+};
+
 }  // namespace assets

@@ -13,20 +13,6 @@
 namespace exporter {
 namespace {
 
-// The embedded art, read the way the program reads it.
-class ArtModule : public platform::ResourceModule {
- public:
-  const platform::MenuTemplate* FindMenu(int) const override { return nullptr; }
-  const platform::AcceleratorTable* FindAccelerators(int) const override { return nullptr; }
-  const platform::DialogTemplate* FindDialog(int) const override { return nullptr; }
-  const platform::CursorImage* FindCursor(int) const override { return nullptr; }
-  const platform::IconImage* FindIcon(int) const override { return nullptr; }
-  std::span<const uint8_t> FindBitmap(int id) const override { return assets::FindBitmap(id); }
-  std::span<const uint8_t> FindData(std::string_view type, std::string_view name) const override {
-    return assets::FindData(type, name);
-  }
-};
-
 // The reasons of the program's boxes for a design it cannot read.
 bool ReadShape(const std::string& path, akf::Shape* shape, std::string* error) {
   if (path == "-") {
@@ -100,7 +86,7 @@ bool ReadGeometry(const CPartMesh& mesh, ExportPart* part) {
   return true;
 }
 
-bool LoadPaint(gfx::Device* device, const ArtModule& art, int model, int surface,
+bool LoadPaint(gfx::Device* device, const assets::ArtModule& art, int model, int surface,
                platform::ArgbImage* out) {
   gfx::TexturePtr texture;
   const StatusOr<int> id = DefaultBitmapId(model, surface);
@@ -139,7 +125,7 @@ bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string
     return false;
   }
 
-  const ArtModule art;
+  const assets::ArtModule art;
   const MediaLookup noFiles = [](std::string* dest, const char* name) {
     *dest = name;
     return status::kFail;  // the paint images stand in for the texture files
