@@ -17,6 +17,8 @@ start_program() {
   e2e_wait_log '^shell: created' 30 >/dev/null || e2e_fail "start-up did not finish"
   e2e_wait_log '^shell: frames 30$' 30 >/dev/null || e2e_fail "no frames are presented"
   e2e_wait_log '^qt-trace: menubar "&Help" at' 15 >/dev/null || e2e_fail "no menu bar"
+  # Keys reach the window only once it has the focus.
+  e2e_wait_log '^qt-trace: activated QMainWindow ' 20 >/dev/null || e2e_fail "the window never became active"
   local shown
   shown=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 15) || e2e_fail "no window report"
   read -r client_x client_y client_w client_h <<<"$(sed -E 's/.*client origin ([-0-9]+) ([-0-9]+) size ([0-9]+) ([0-9]+).*/\1 \2 \3 \4/' <<<"$shown")"

@@ -1,0 +1,195 @@
+# Pieces for walking the real program as a user does, on top of e2e_lib.sh (source that first).
+#   app_start PROGRAM [ARGS]      Xvfb, openbox when installed, the program with its traces; waits
+#                                 for the first frames and sets CX CY CW CH (the client area)
+#   app_geometry                  re-reads the client area from the backend's trace
+#   app_leave_welcome             Return ends the welcome screen (the Design Workshop follows)
+#   app_key KEYS...               keys to the program's window, once it has the focus
+#   app_click X Y [BUTTON]        a click at a client position
+#   app_frames [N]                waits until N (default 2) more frame reports (30 frames each)
+#   app_shot NAME                 screenshot once the latest frames are on screen
+#   app_px SHOT X Y               R,G,B of a client pixel of a screenshot
+#   app_diff A B X Y W H          number of pixels of a client rectangle that differ between two
+#                                 screenshots by more than 8 % in some channel
+#   app_shot_until_diff NAME REF X Y W H OP N [SECS]  screenshots until the rectangle differs
+#                                 from REF in more (OP ">") or fewer (OP "<") than N pixels
+#   app_has_colour SHOT X Y W H RRGGBB  true when the rectangle holds that colour
+#   app_title                     the main window's title
+#   app_quit                      Q, then waits for a clean end
+
+CX=0
+CY=0
+CW=0
+CH=0
+MAIN_WINDOW=""
+WM_PID=""
+APP_RUNS=0
+
+app_cleanup() {
+  e2e_cleanup
+  if [ -n "$WM_PID" ] && kill -0 "$WM_PID" 2>/dev/null; then
+    kill "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
+  fi
+}
+
+app_geometry() {
+  local line
+  line=$(grep -E '^qt-trace: window 1 (title .* )?(moved )?client origin' "$E2E_LOG" | tail -n 1)
+  [ -n "$line" ] || return 1
+  read -r CX CY <<<"$(sed -E 's/.*client origin ([-0-9]+) ([-0-9]+).*/\1 \2/' <<<"$line")"
+  local size
+  size=$(grep -E '^qt-trace: window 1 title .* size [0-9]+ [0-9]+' "$E2E_LOG" | tail -n 1)
+  read -r CW CH <<<"$(sed -E 's/.* size ([0-9]+) ([0-9]+).*/\1 \2/' <<<"$size")"
+  local reset
+  reset=$(grep -E '^shell: device reset to [0-9]+x[0-9]+' "$E2E_LOG" | tail -n 1)
+  [ -z "$reset" ] || read -r CW CH <<<"$(sed -E 's/.* to ([0-9]+)x([0-9]+)$/\1 \2/' <<<"$reset")"
+}
+
+# Xvfb and openbox. On a loaded machine a fresh server now and then goes away before its first
+# client connects; then the pair is started again.
+app_start_display() {
+  local attempt end
+  for attempt in 1 2 3; do
+    if [ -z "$XVFB_PID" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      XVFB_PID=""
+      e2e_start_display
+    fi
+    if ! timeout 10 xdotool getdisplaygeometry >/dev/null 2>&1; then
+      echo "display $DISPLAY does not answer (attempt $attempt): $(cat "$E2E_OUT/xvfb.log")"
+      kill "$XVFB_PID" 2>/dev/null
+      wait "$XVFB_PID" 2>/dev/null
+      XVFB_PID=""
+      continue
+    fi
+    command -v openbox >/dev/null 2>&1 && command -v wmctrl >/dev/null 2>&1 || return 0
+    [ -z "$WM_PID" ] || return 0
+    openbox >"$E2E_OUT/openbox.log" 2>&1 &
+    WM_PID=$!
+    end=$(($(date +%s) + 40))
+    until timeout 5 wmctrl -m >/dev/null 2>&1; do
+      kill -0 "$WM_PID" 2>/dev/null || break
+      [ "$(date +%s)" -lt "$end" ] || e2e_fail "openbox did not start: $(cat "$E2E_OUT/openbox.log")"
+      sleep 0.05
+    done
+    kill -0 "$WM_PID" 2>/dev/null && return 0
+    echo "openbox ended (attempt $attempt): $(cat "$E2E_OUT/openbox.log")"
+    wait "$WM_PID" 2>/dev/null
+    WM_PID=""
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+  done
+  e2e_fail "no virtual display with a window manager after three attempts"
+}
+
+app_start() {
+  local program=$1
+  shift
+  trap app_cleanup EXIT
+  app_start_display
+  APP_RUNS=$((APP_RUNS + 1))
+  local log="$E2E_OUT/app_$APP_RUNS.log"
+  # One rasterizer thread per program: the loop draws as fast as it can, and the cases run side
+  # by side on few cores.
+  LP_NUM_THREADS=${LP_NUM_THREADS:-1} WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$log" "$program" "$@"
+  MAIN_WINDOW=$(e2e_wait_window '^Wingloft' 40) || e2e_fail "the window did not appear"
+  e2e_wait_log '^shell: created' 40 >/dev/null || e2e_fail "start-up did not finish"
+  e2e_wait_log '^qt-trace: window 1 title .* client origin' 20 >/dev/null || e2e_fail "no window report"
+  e2e_wait_log '^shell: frames 30$' 40 >/dev/null || e2e_fail "no frames are presented"
+  # Keys go to the focused window: wait until the window system gave it to the program.
+  e2e_wait_log '^qt-trace: activated .*"Wingloft' 20 >/dev/null || e2e_fail "the window never became active"
+  # Openbox frames the window after it was shown and moves the client area.
+  if [ -n "$WM_PID" ]; then
+    e2e_wait_log '^qt-trace: window 1 moved client origin' 20 >/dev/null || e2e_fail "openbox did not frame the window"
+  fi
+  app_geometry || e2e_fail "no window geometry"
+}
+
+app_leave_welcome() {
+  local from
+  from=$(e2e_mark)
+  xdotool key Return
+  e2e_wait_log '^app: welcome ended' 20 "$from" >/dev/null || e2e_fail "the welcome screen did not end"
+  app_frames 1
+}
+
+app_key() { xdotool key "$@"; }
+
+app_click() {
+  xdotool mousemove $((CX + $1)) $((CY + $2)) click "${3:-1}"
+}
+
+# The last frame count reported so far.
+app_frame_count() {
+  local n
+  n=$(grep -E '^shell: frames [0-9]+$' "$E2E_LOG" | tail -n 1 | sed -E 's/.* //')
+  echo "${n:-0}"
+}
+
+app_frames() {
+  local want=${1:-2} start target
+  start=$(app_frame_count)
+  target=$((start + want * 30))
+  e2e_wait_log "^shell: frames $target\$" 60 >/dev/null || e2e_fail "frames stopped (waited for $target)"
+}
+
+app_shot() {
+  app_geometry
+  e2e_shot "$1"
+}
+
+app_px() { e2e_pixel "$E2E_OUT/$1.png" $((CX + $2)) $((CY + $3)); }
+
+app_diff() {
+  local a=$1 b=$2 x=$3 y=$4 w=$5 h=$6 crop
+  crop="${w}x${h}+$((CX + x))+$((CY + y))"
+  compare -metric AE -fuzz 8% \
+    \( "$E2E_OUT/$a.png" -crop "$crop" +repage \) \( "$E2E_OUT/$b.png" -crop "$crop" +repage \) \
+    null: 2>&1 | sed -E 's/[^0-9].*//'
+}
+
+app_shot_until_diff() {
+  local name=$1 ref=$2 x=$3 y=$4 w=$5 h=$6 op=$7 n=$8 secs=${9:-20} end d
+  end=$(($(date +%s%N) + secs * 1000000000))
+  while :; do
+    e2e_shot "$name"
+    d=$(app_diff "$ref" "$name" "$x" "$y" "$w" "$h")
+    if [ "$op" = ">" ] && [ "${d:-0}" -gt "$n" ]; then return 0; fi
+    if [ "$op" = "<" ] && [ "${d:-0}" -lt "$n" ]; then return 0; fi
+    [ "$(date +%s%N)" -lt "$end" ] || break
+    sleep 0.05
+  done
+  echo "$name against $ref: $d pixels differ in ${w}x${h}+$x+$y" >&2
+  return 1
+}
+
+app_has_colour() {
+  convert "$E2E_OUT/$1.png" -crop "${4}x${5}+$((CX + $2))+$((CY + $3))" +repage \
+    -format %c histogram:info:- | grep -q -i "#$6"
+}
+
+app_title() { xdotool getwindowname "$MAIN_WINDOW"; }
+
+app_quit() {
+  xdotool key q
+  e2e_wait_exit 20 || e2e_fail "the program did not end after Q"
+  [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
+}
+
+# Screenshots until a client pixel is (OP "=") or is not (OP "!=") the colour R,G,B.
+app_shot_until() {
+  app_geometry
+  e2e_shot_until "$1" $((CX + $2)) $((CY + $3)) "$4" "$5" "${6:-20}"
+}
+
+# Waits until the title matches the ERE.
+app_wait_title() {
+  local pattern=$1 secs=${2:-20} end
+  end=$(($(date +%s%N) + secs * 1000000000))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    app_title | grep -E -q -e "$pattern" && return 0
+    sleep 0.05
+  done
+  echo "title: $(app_title)" >&2
+  return 1
+}
