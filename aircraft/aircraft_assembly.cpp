@@ -81,9 +81,8 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
     return FindMediaFile(dest, name);
   };
 
-  // Until the group has loaded again its painted parts have no texture to alias.
-  for (PartKind kind : kinds)
-    if (std::optional<int> s = SurfaceOfPart(kind)) modelTexture[plane - 1][*s] = nullptr;
+  // Into empty meshes: until the group has loaded again its painted parts alias nothing.
+  DestroyGroup(plane, group);
 
   for (PartKind kind : kinds) {
     const StatusOr<std::string> name = MeshResourceName(model, kind);

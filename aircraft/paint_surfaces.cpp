@@ -54,11 +54,7 @@ Status CDesignApp::CopySurfaceToModel(int plane, int surface) {
   gfx::Texture* source = paintSurface[plane - 1][surface].get();
   gfx::Texture* model = modelTexture[plane - 1][surface];
   if (!source || !model) return status::kInvalidCall;
-  gfx::SurfacePtr from, to;
-  if (Status hr = source->GetSurfaceLevel(0, &from); Failed(hr)) return hr;
-  if (Status hr = model->GetSurfaceLevel(0, &to); Failed(hr)) return hr;
-  return gfx::D3DXLoadSurfaceFromSurface(to.get(), nullptr, nullptr, from.get(), nullptr, nullptr,
-                                         gfx::filter::kNone, 0);
+  return gfx::CopyLevel0(model, source);
 }
 
 Status CDesignApp::LoadInterfaceBitmap(int bitmapId, gfx::TexturePtr* out) {

@@ -5,32 +5,14 @@
 #include <cstdint>
 #include <span>
 
+#include "fuzz/small_texture_device.h"
 #include "shell/graphics/graphics.h"
-#include "shell/graphics/recording/recording_backend.h"
 
 namespace {
 
 using namespace gfx;
 
-constexpr uint32_t kLimit = 1024;
-
-Device* TheDevice() {
-  static DevicePtr device = [] {
-    recording::Options options;
-    for (auto& adapter : options.report.adapters)
-      for (auto& type : adapter.deviceTypes)
-        type.caps.maxTextureWidth = type.caps.maxTextureHeight = kLimit;
-    static GraphicsSystemPtr system = recording::CreateGraphicsSystem(options);
-    PresentParameters pp;
-    pp.windowed = 1;
-    DevicePtr d;
-    if (Failed(system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                    behaviour::kSoftwareVertexProcessing, &pp, &d)))
-      __builtin_trap();
-    return d;
-  }();
-  return device.get();
-}
+constexpr uint32_t kLimit = kFuzzTextureLimit;
 
 // What a loaded texture must be, whatever the input was.
 void CheckTexture(const TexturePtr& t, Status s, Format format) {
@@ -48,7 +30,7 @@ void CheckTexture(const TexturePtr& t, Status s, Format format) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Device* device = TheDevice();
+  Device* device = SmallTextureDevice();
   const std::span<const uint8_t> bytes(data, size);
   // An interface bitmap: one level, magenta keyed out.
   TexturePtr bitmap;

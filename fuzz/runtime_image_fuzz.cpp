@@ -10,33 +10,14 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/small_texture_device.h"
 #include "shell/graphics/graphics.h"
-#include "shell/graphics/recording/recording_backend.h"
 
 namespace {
 
 using namespace gfx;
 
-// Small enough that the size checks are reached by small inputs.
-constexpr uint32_t kLimit = 1024;
-
-Device* TheDevice() {
-  static DevicePtr device = [] {
-    recording::Options options;
-    for (auto& adapter : options.report.adapters)
-      for (auto& type : adapter.deviceTypes)
-        type.caps.maxTextureWidth = type.caps.maxTextureHeight = kLimit;
-    static GraphicsSystemPtr system = recording::CreateGraphicsSystem(options);
-    PresentParameters pp;
-    pp.windowed = 1;
-    DevicePtr d;
-    if (Failed(system->CreateDevice(0, kDeviceHardware, platform::WindowHandle::None,
-                                    behaviour::kSoftwareVertexProcessing, &pp, &d)))
-      __builtin_trap();
-    return d;
-  }();
-  return device.get();
-}
+constexpr uint32_t kLimit = kFuzzTextureLimit;
 
 // One file for the whole run, rewritten with each input.
 const std::string& FilePath(const uint8_t* data, size_t size) {
@@ -78,7 +59,7 @@ void CheckTexture(const TexturePtr& t, Status s, bool fullChain) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Device* device = TheDevice();
+  Device* device = SmallTextureDevice();
   const std::string& path = FilePath(data, size);
 
   const uint32_t mirrored = filter::kTriangle | filter::kMirror;

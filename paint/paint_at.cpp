@@ -1,6 +1,6 @@
 // Painting a surface: flood fill at the click, swatch colours, undo.
-#include "app/design_app.h"
 #include "aircraft/scene_lighting.h"
+#include "app/design_app.h"
 #include "paint/flood_fill.h"
 #include "paint/paint_booth_layout.h"
 #include "paint/swatches.h"
@@ -38,15 +38,6 @@ class ScopedPause {
   CAppShell& app_;
 };
 
-Status CopyLevel0(gfx::Texture* to, gfx::Texture* from) {
-  if (!to || !from) return status::kInvalidCall;
-  gfx::SurfacePtr dst, src;
-  if (Status hr = from->GetSurfaceLevel(0, &src); Failed(hr)) return hr;
-  if (Status hr = to->GetSurfaceLevel(0, &dst); Failed(hr)) return hr;
-  return gfx::D3DXLoadSurfaceFromSurface(dst.get(), nullptr, nullptr, src.get(), nullptr, nullptr,
-                                         gfx::filter::kNone, 0);
-}
-
 }  // namespace
 
 uint32_t CDesignApp::ReadFillPixel(int x, int y) const {
@@ -71,7 +62,8 @@ Status CDesignApp::PaintAt(int surface, bool paintFlag) {
   gfx::Texture* paintImage = paintSurface[p - 1][surface].get();
 
   // The undo copy is taken on every call, whether or not the fill then changes a pixel.
-  if (Status hr = CopyLevel0(undoSurface[p - 1][surface].get(), paintImage); Failed(hr)) return hr;
+  if (Status hr = gfx::CopyLevel0(undoSurface[p - 1][surface].get(), paintImage); Failed(hr))
+    return hr;
   gfx::LockedRect locked;
   if (Status hr = paintImage->LockRect(0, &locked, nullptr, 0); Failed(hr)) return hr;
   const int size = SurfaceSize(surface).value;
@@ -152,9 +144,9 @@ Status CDesignApp::UndoPaint() {
   if (p < 1 || p > kPlaneCount || !IsValidSurface(i)) return status::kInvalidArgument;
   if (!device) return status::kInvalidCall;
   gfx::Texture* undo = undoSurface[p - 1][i].get();
-  if (Status hr = CopyLevel0(paintSurface[p - 1][i].get(), undo); Failed(hr)) return hr;
+  if (Status hr = gfx::CopyLevel0(paintSurface[p - 1][i].get(), undo); Failed(hr)) return hr;
   gfx::Texture* model = modelTexture[p - 1][i];
-  if (Status hr = CopyLevel0(model, undo); Failed(hr)) return hr;
+  if (Status hr = gfx::CopyLevel0(model, undo); Failed(hr)) return hr;
   if (Status hr = device->SetTexture(0, model); Failed(hr)) return hr;
   if (i == FSE) UndoSwatchColors();
   return status::kOk;

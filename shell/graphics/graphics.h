@@ -548,6 +548,10 @@ Status D3DXCreateTextureFromFileExA(Device* device, const char* path, uint32_t w
 // Sizes and format from the image, full chain, managed pool, no colour key.
 Status D3DXCreateTextureFromFileA(Device* device, const char* path, TexturePtr* out);
 
+// D3DXLoadSurfaceFromSurface of level 0 of `source` onto level 0 of `destination`, unfiltered,
+// without colour key: how paint surfaces, their undo copies and model textures are copied.
+Status CopyLevel0(Texture* destination, Texture* source);
+
 // A pixel copy between surfaces. Palettes must be null and rectangles null (whole surfaces);
 // with filter::kNone and no colour key, same-size surfaces get an exact copy, and a smaller
 // destination gets the top-left part of the source (a larger one is padded with 0).

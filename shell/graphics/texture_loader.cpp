@@ -268,4 +268,13 @@ Status D3DXLoadSurfaceFromSurface(Surface* destination, const void* destinationP
   return status::kOk;
 }
 
+Status CopyLevel0(Texture* destination, Texture* source) {
+  if (!destination || !source) return status::kInvalidCall;
+  SurfacePtr to, from;
+  if (Status hr = source->GetSurfaceLevel(0, &from); Failed(hr)) return hr;
+  if (Status hr = destination->GetSurfaceLevel(0, &to); Failed(hr)) return hr;
+  return D3DXLoadSurfaceFromSurface(to.get(), nullptr, nullptr, from.get(), nullptr, nullptr,
+                                    filter::kNone, 0);
+}
+
 }  // namespace gfx
