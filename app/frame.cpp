@@ -1,9 +1,8 @@
 // Frame composition and the welcome screen.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "app/design_app.h"
+#include "shell/trace.h"
 
 namespace {
 
@@ -20,10 +19,8 @@ constexpr double kWelcomeSeconds = 1.5;
 constexpr uint32_t kSysKeyDown = 0x0104;
 constexpr uint32_t kNonClientLButtonDown = 0x00A1;
 
-// WINGLOFT_TRACE=1 reports the welcome screen's phases, for end-to-end tests.
 void TraceWelcome(const char* phase) {
-  const char* v = std::getenv("WINGLOFT_TRACE");
-  if (v && *v && std::strcmp(v, "0") != 0) std::fprintf(stderr, "app: welcome %s\n", phase);
+  if (Tracing()) std::fprintf(stderr, "app: welcome %s\n", phase);
 }
 
 bool EndsWelcome(uint32_t message) {

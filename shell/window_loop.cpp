@@ -11,7 +11,16 @@
 #include "shell/app_shell.h"
 #include "shell/error_report.h"
 #include "shell/shell_resource_ids.h"
+#include "shell/trace.h"
 #include "shell/window_placement.h"
+
+bool Tracing() {
+  static const bool on = [] {
+    const char* v = std::getenv("WINGLOFT_TRACE");
+    return v && *v && std::strcmp(v, "0") != 0;
+  }();
+  return on;
+}
 
 namespace {
 
@@ -51,15 +60,6 @@ bool CanOpenForReading(const std::string& path) {
   const bool file = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   ::close(fd);
   return file;
-}
-
-// Diagnostics for end-to-end tests: WINGLOFT_TRACE=1 reports start-up, resets and frames.
-bool Tracing() {
-  static const bool on = [] {
-    const char* v = std::getenv("WINGLOFT_TRACE");
-    return v && *v && std::strcmp(v, "0") != 0;
-  }();
-  return on;
 }
 
 template <class... Args>
