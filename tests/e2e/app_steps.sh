@@ -285,21 +285,29 @@ step_ws_settle_shot() {
   app_shot "$name"
 }
 
-# Save through the real save dialog: a path typed into its name field, then Enter.
-step_save() {
-  local path=$1 from
-  from=$(e2e_mark)
-  if [ "${2:-}" = button ]; then
-    app_click $(($(ws_v) + 308)) 405
+# Opens a file dialog with its key, or with the workshop's button at (v + DX, 405), types a
+# path into its name field and presses Enter. DIALOG_FROM: the log mark before the dialog.
+file_dialog_type() {
+  local title=$1 key=$2 dx=$3 path=$4 how=$5
+  DIALOG_FROM=$(e2e_mark)
+  if [ "$how" = button ]; then
+    app_click $(($(ws_v) + dx)) 405
   else
-    app_key v
+    app_key "$key"
   fi
-  e2e_wait_log '^qt-trace: filedialog shown title "Save Aircraft File"' 20 "$from" >/dev/null || e2e_fail "no save dialog"
-  e2e_wait_active 'QFileDialog "Save Aircraft File"' 20 "$from" || e2e_fail "the save dialog is not active"
-  app_shot "save_dialog"
+  e2e_wait_log "^qt-trace: filedialog shown title \"$title\"" 20 "$DIALOG_FROM" >/dev/null ||
+    e2e_fail "no dialog \"$title\""
+  e2e_wait_active "QFileDialog \"$title\"" 20 "$DIALOG_FROM" || e2e_fail "\"$title\" is not active"
+  app_shot "$6"
   xdotool type --delay 10 "$path"
   xdotool key Return
-  e2e_wait_active 'QMainWindow' 20 "$from" || e2e_fail "the save dialog did not close"
+}
+
+# Save through the real save dialog: a path typed into its name field, then Enter.
+step_save() {
+  local path=$1
+  file_dialog_type "Save Aircraft File" v 308 "$path" "${2:-}" save_dialog
+  e2e_wait_active 'QMainWindow' 20 "$DIALOG_FROM" || e2e_fail "the save dialog did not close"
   local end=$(($(date +%s) + 10))
   while [ "$(stat -c %s "$path" 2>/dev/null || echo 0)" != 90 ] && [ "$(date +%s)" -lt "$end" ]; do sleep 0.05; done
   [ "$(stat -c %s "$path" 2>/dev/null)" = 90 ] || e2e_fail "no 90-byte file at $path"
@@ -307,20 +315,10 @@ step_save() {
 
 # Open through the real open dialog; the title then names the file.
 step_open() {
-  local path=$1 from
-  from=$(e2e_mark)
-  if [ "${2:-}" = button ]; then
-    app_click $(($(ws_v) + 240)) 405
-  else
-    app_key o
-  fi
-  e2e_wait_log '^qt-trace: filedialog shown title "Open Aircraft File"' 20 "$from" >/dev/null || e2e_fail "no open dialog"
-  e2e_wait_active 'QFileDialog "Open Aircraft File"' 20 "$from" || e2e_fail "the open dialog is not active"
-  app_shot "open_dialog"
-  xdotool type --delay 10 "$path"
-  xdotool key Return
+  local path=$1
+  file_dialog_type "Open Aircraft File" o 240 "$path" "${2:-}" open_dialog
   app_wait_title "^Wingloft - Plane #1  $(basename "$path")\$" 20 || e2e_fail "the title does not name the file"
-  e2e_no_log '^qt-trace: messagebox' "$from"
+  e2e_no_log '^qt-trace: messagebox' "$DIALOG_FROM"
 }
 
 # A record of the file (1-based), as its three characters.
