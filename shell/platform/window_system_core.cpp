@@ -37,7 +37,14 @@ intptr_t WindowSystemCore::SendMessage(WindowHandle window, uint32_t message, ui
 bool WindowSystemCore::PeekMessage(Message* out, bool remove) {
   if (!queue_.empty()) {
     *out = queue_.front();
-    if (remove) queue_.pop_front();
+    if (remove) {
+      queue_.pop_front();
+      // The cursor is asked for as the move is taken, not as it arrives: a button-down still in
+      // the queue may capture the mouse first.
+      if (out->message == msg::kMouseMove && capture_ == WindowHandle::None)
+        SendMessage(out->window, msg::kSetCursor, static_cast<uintptr_t>(out->window),
+                    MakeLong(hit::kClient, static_cast<int>(msg::kMouseMove)));
+    }
     return true;
   }
   if (quitPosted_) {
@@ -128,10 +135,6 @@ void WindowSystemCore::PostMouseInput(WindowHandle window, uint32_t message, Poi
                                       uintptr_t state, uint32_t modifiers) {
   const Point origin = ClientOrigin(window);
   cursorPos_ = Point{origin.x + client.x, origin.y + client.y};
-  // Captured, the window system asks nobody for a cursor.
-  if (message == msg::kMouseMove && capture_ == WindowHandle::None)
-    SendMessage(window, msg::kSetCursor, static_cast<uintptr_t>(window),
-                MakeLong(hit::kClient, static_cast<int>(msg::kMouseMove)));
   PostInput(Message{window, message, state, MakeLong(client.x, client.y), modifiers});
 }
 

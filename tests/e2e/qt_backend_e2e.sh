@@ -503,7 +503,11 @@ case "$case_name" in
     shown=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 20) || e2e_fail "no window report"
     # The frame appears after creation; the client keeps the size the program asked for.
     grep -q ' size 1150 712 frame ' <<<"$shown" || e2e_fail "client size changed: $shown"
-    grep -q ' frame 0 0 0 0$' <<<"$shown" && e2e_fail "no window-manager frame seen: $shown"
+    # The frame's extents may come after the first exposure, in their own report.
+    if grep -q ' frame 0 0 0 0$' <<<"$shown"; then
+      e2e_wait_log '^qt-trace: window 1 frame .*[1-9]' 20 >/dev/null ||
+        e2e_fail "no window-manager frame seen: $shown"
+    fi
     e2e_wait_log '^proc setfocus' 20 >/dev/null || e2e_fail "no focus"
     read -r fx fy <<<"$(sed -E 's/.*client origin ([-0-9]+) ([-0-9]+).*/\1 \2/' <<<"$shown")"
     e2e_shot_until framed $((fx + 300)) $((fy + 300)) '=' "$client_colour" ||

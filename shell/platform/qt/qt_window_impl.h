@@ -284,6 +284,7 @@ struct QtWindowSystem::Impl final : WindowEvents {
   void SizeMoveActivity(NativeWindow& w);
   void EndSizeMove(NativeWindow& w);
   void FirstExposure(NativeWindow& w);
+  void NoteFrame(NativeWindow& w);
   bool EnsureContext(NativeWindow& w);
   // Until the program presents its first frame the client shows the class background.
   void ClearToBackground(NativeWindow& w);
@@ -330,6 +331,7 @@ struct QtWindowSystem::Impl final : WindowEvents {
   // Destroyed windows wait here until no Qt handler of theirs is on the stack.
   std::vector<std::unique_ptr<NativeWindow>> graveyard;
   QMargins frame;  // the window manager's frame as last seen (none until a window shows)
+  bool frameNoted = false;
   int menuRowHeight = 0;
   int openMenus = 0;
   bool exitMenuPending = false;

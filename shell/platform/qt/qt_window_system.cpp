@@ -101,6 +101,7 @@ void QtWindowSystem::Impl::Exposed(NativeWindow& w) {
 void QtWindowSystem::Impl::Resized(NativeWindow& w, bool spontaneous) {
   if (w.destroying) return;
   SyncRects(w);
+  NoteFrame(w);
   if (w.state & Qt::WindowMinimized) return;
   const bool asked = w.expectedSize.isValid() && w.widget->size() == w.expectedSize;
   if (asked) w.expectedSize = QSize();
@@ -111,6 +112,7 @@ void QtWindowSystem::Impl::Resized(NativeWindow& w, bool spontaneous) {
 void QtWindowSystem::Impl::Moved(NativeWindow& w, bool spontaneous) {
   if (w.destroying) return;
   SyncRects(w);
+  NoteFrame(w);
   if (qt::TraceEnabled() && w.everExposed) {
     const QPoint origin = w.container->mapToGlobal(QPoint(0, 0));
     Trace(QStringLiteral("window %1 moved client origin %2 %3")
@@ -173,12 +175,30 @@ void QtWindowSystem::Impl::EndSizeMove(NativeWindow& w) {
   Send(w, msg::kExitSizeMove);
 }
 
+void QtWindowSystem::Impl::NoteFrame(NativeWindow& w) {
+  // A window manager may add its frame after the first exposure (its extents come in their own
+  // property change); the next window is sized with the frame last seen.
+  if (!w.everExposed) return;
+  const QMargins real = FrameOf(w);
+  if (frameNoted && real == frame) return;
+  frame = real;
+  frameNoted = true;
+  if (qt::TraceEnabled())
+    Trace(QStringLiteral("window %1 frame %2 %3 %4 %5")
+              .arg(static_cast<qulonglong>(w.handle))
+              .arg(real.left())
+              .arg(real.top())
+              .arg(real.right())
+              .arg(real.bottom()));
+}
+
 void QtWindowSystem::Impl::FirstExposure(NativeWindow& w) {
   w.everExposed = true;
   // Now the window manager's frame is known. The window keeps the client size the program
   // asked for (its back buffer matches it); later rectangles use the real frame.
   const QMargins real = FrameOf(w);
   frame = real;
+  frameNoted = true;
   SyncRects(w);
   if (qt::TraceEnabled()) {
     const QPoint origin = w.container->mapToGlobal(QPoint(0, 0));

@@ -1,6 +1,6 @@
 // The headless window system delivers input as the Qt backend does: input posted, window
-// events sent, the set-cursor request before each uncaptured move with the cursor already
-// at the move's point, and the class cursor when the program leaves the request alone.
+// events sent, the set-cursor request as each uncaptured move is taken from the queue with the
+// cursor already at the move's point, and the class cursor when the program leaves the request alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,7 +62,10 @@ class HeadlessInput : public ::testing::Test {
 TEST_F(HeadlessInput, SetCursorComesFirstWithTheRealPositionAndTheMoveIsPosted) {
   answerSetCursor = true;
   ws.PostMouse(window, msg::kMouseMove, 120, 45);
-  // The request has been sent already; the move waits in the queue.
+  EXPECT_TRUE(seen.empty());
+  // Taking the move sends the request before the move is dispatched.
+  Message taken;
+  ASSERT_TRUE(ws.PeekMessage(&taken, true));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].message, msg::kSetCursor);
   EXPECT_FALSE(seen[0].dispatched);
@@ -70,7 +73,9 @@ TEST_F(HeadlessInput, SetCursorComesFirstWithTheRealPositionAndTheMoveIsPosted) 
   EXPECT_EQ(LowWord(static_cast<uintptr_t>(seen[0].lParam)), hit::kClient);
   EXPECT_EQ(HighWord(static_cast<uintptr_t>(seen[0].lParam)), msg::kMouseMove);
   EXPECT_EQ(seen[0].cursorInClient, (Point{120, 45}));
-  Pump();
+  dispatching = true;
+  ws.DispatchMessage(taken);
+  dispatching = false;
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].message, msg::kMouseMove);
   EXPECT_TRUE(seen[1].dispatched);
@@ -100,9 +105,31 @@ TEST_F(HeadlessInput, NoSetCursorWhileCaptured) {
   EXPECT_EQ(Messages(), (std::vector<uint32_t>{msg::kSetCursor, msg::kMouseMove}));
 }
 
+TEST_F(HeadlessInput, APressStillQueuedCapturesBeforeTheMoveBehindIt) {
+  // The program captures on the press; a move that arrived before the press was handled is
+  // still a captured move.
+  const auto proc = [this](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+    seen.push_back(Seen{m, wp, lp, Point{}, dispatching});
+    if (m == msg::kLButtonDown) ws.SetCapture(w);
+    return ws.DefWindowProc(w, m, wp, lp);
+  };
+  WindowSystem::WindowClass cls;
+  cls.name = "Capturing";
+  cls.procedure = proc;
+  ASSERT_TRUE(ws.RegisterWindowClass(cls, nullptr));
+  const WindowHandle capturing =
+      ws.CreateWindow("Capturing", "Drag", kStyle, 30, 40, 400, 300, MenuHandle::None);
+  seen.clear();
+  ws.PostMouse(capturing, msg::kLButtonDown, 100, 50, mouse_state::kLeft);
+  ws.PostMouse(capturing, msg::kMouseMove, 100, -40, mouse_state::kLeft);
+  Pump();
+  EXPECT_EQ(Messages(), (std::vector<uint32_t>{msg::kLButtonDown, msg::kMouseMove}));
+}
+
 TEST_F(HeadlessInput, AnUnansweredSetCursorShowsTheClassCursor) {
   ws.SetCursor(ws.LoadCursor(SystemCursor::Arrow));
   ws.PostMouse(window, msg::kMouseMove, 1, 1);
+  Pump();
   EXPECT_EQ(ws.currentCursor(), ws.LoadCursor(SystemCursor::Wait));
 }
 
