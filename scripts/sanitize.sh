@@ -19,5 +19,4 @@ cmake --build "$build" --parallel "$(nproc)"
 # Keeps Mesa's driver and Qt's plugins loaded until the leak check (tests/lsan_keep_loaded.c);
 # the sanitizer runtime need not come first, since this library intercepts nothing it uses.
 export LD_PRELOAD=$build/libwingloft_keep_loaded.so
-cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+bash "$root/scripts/run_suite.sh" "$build"

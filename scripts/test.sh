@@ -5,8 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
-cd ..
+bash scripts/run_suite.sh build
 bash scripts/sanitize.sh
 bash scripts/fuzz_smoke.sh
