@@ -169,6 +169,8 @@ TEST_F(WorkshopActions, NextStepLeavesForThePaintBooth) {
   EXPECT_EQ(recorder->commands, std::vector<int>{40063});  // sent at once
   EXPECT_EQ(app->paintBoothOn, 0);
   EXPECT_EQ(Commands(), (std::vector<int>{40063, 40011}));  // 40011 was posted
+  EXPECT_EQ(app->designShopOn, 0);
+  EXPECT_EQ(app->paintBoothOn, 1);
 }
 
 TEST_F(WorkshopActions, HelpShowsItsDialogWithoutPausing) {
