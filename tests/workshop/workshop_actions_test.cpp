@@ -130,6 +130,21 @@ TEST_F(WorkshopActions, PressesOutsideEveryAreaStartADrag) {
   EXPECT_EQ(ws.dialogs().size(), 1u);
 }
 
+// Through the message layer: a press that no area takes turns the preview, also where the view
+// strip's PB button lies on the other screens; a press on an area starts no turn.
+TEST_F(WorkshopActions, APressNoAreaTakesTurnsThePreview) {
+  Start();
+  app->viewButtonsOn = 1;
+  ws.PostMouse(app->window, platform::msg::kLButtonDown, 575 + 250, 460);  // Help
+  Pump();
+  EXPECT_EQ(ws.dialogs().size(), 1u);
+  EXPECT_EQ(app->dragging, 0);
+  ws.PostMouse(app->window, platform::msg::kLButtonDown, 1150 - 290, 738 - 40);
+  Pump();
+  EXPECT_EQ(app->dragging, 1);
+  EXPECT_EQ(Commands(), std::vector<int>{});
+}
+
 TEST_F(WorkshopActions, AChoiceClearsEveryOtherChoiceAndThePickedPart) {
   Start();
   app->replaceFuselageOn = app->partReplaced = app->positionWingOn = 1;
