@@ -390,8 +390,8 @@ class CommandRunner {
 
   void LeftButtonDown(intptr_t lParam) {
     CDesignApp& a = app_;
-    a.mouseX = platform::LowWord(static_cast<uintptr_t>(lParam));
-    a.mouseY = platform::HighWord(static_cast<uintptr_t>(lParam));
+    a.mouseX = platform::PointX(lParam);
+    a.mouseY = platform::PointY(lParam);
     if (a.controlPanelOn) {
       a.HandleControlPanelClick();
       return;
@@ -495,8 +495,9 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       break;
     case msg::kMouseMove:
       mouseButtons = wParam;
-      mouseX = platform::LowWord(static_cast<uintptr_t>(lParam));
-      mouseY = platform::HighWord(static_cast<uintptr_t>(lParam));
+      // A captured drag goes on left of and above the window with negative coordinates.
+      mouseX = platform::PointX(lParam);
+      mouseY = platform::PointY(lParam);
       // The loop is frozen under the Control Panel, so the panel follows the mouse here.
       if (controlPanelOn) run.RedrawPanel();
       if (dragging) UpdateDragRotation();

@@ -173,6 +173,14 @@ constexpr uint16_t LowWord(uintptr_t v) {
 constexpr uint16_t HighWord(uintptr_t v) {
   return static_cast<uint16_t>((v >> 16) & 0xFFFF);
 }
+// A mouse message's point: client coordinates, negative left of or above a window that has
+// captured the mouse.
+constexpr int PointX(intptr_t lParam) {
+  return static_cast<int16_t>(LowWord(static_cast<uintptr_t>(lParam)));
+}
+constexpr int PointY(intptr_t lParam) {
+  return static_cast<int16_t>(HighWord(static_cast<uintptr_t>(lParam)));
+}
 constexpr intptr_t MakeLong(int low, int high) {
   return static_cast<intptr_t>((static_cast<uint32_t>(high & 0xFFFF) << 16) |
                                static_cast<uint32_t>(low & 0xFFFF));

@@ -136,6 +136,28 @@ TEST_F(ViewControls, WithNoRatesThePlanesStandStillAndAutoRotateTurnsThemAboutTh
   ExpectVecNear(app->plane2Position(), p2.Translation());
 }
 
+// Captured, a drag carried above or left of the window turns the way it went.
+TEST_F(ViewControls, ADragPastTheWindowsTopOrLeftEdgeTurnsTheWayItWent) {
+  struct Case {
+    int toX, toY;
+    gfx::Vec3 axis;
+  } cases[] = {{100, -40, {1, 0, 0}}, {-40, 50, {0, 1, 0}}};
+  for (const Case& c : cases) {
+    Start();
+    app->designShopOn = 0;
+    app->HandleMessage(app->window, platform::msg::kLButtonDown, platform::mouse_state::kLeft,
+                       platform::MakeLong(100, 50));
+    ASSERT_EQ(app->dragging, 1);
+    app->HandleMessage(app->window, platform::msg::kMouseMove, platform::mouse_state::kLeft,
+                       platform::MakeLong(c.toX, c.toY));
+    EXPECT_EQ(app->mouseX, c.toX);
+    EXPECT_EQ(app->mouseY, c.toY);
+    ExpectVecNear(app->dragAxis, c.axis);
+    EXPECT_GT(app->dragAngle, 0.1f);
+    EXPECT_LE(app->dragAngle, 0.2f);
+  }
+}
+
 TEST_F(ViewControls, SmallDragStepsNeverTurnFastOnesSaturateAndAStillMouseKeepsTheTurn) {
   Start();
   app->setModelPosition({0, 0.2f, 1});
