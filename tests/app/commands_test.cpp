@@ -343,6 +343,22 @@ TEST_F(Commands, AClickNoPanelTakesStartsADrag) {
   // The release ends the drag (the turn's update takes the end mark) and frees the mouse.
   EXPECT_EQ(app->dragging, 0);
   EXPECT_EQ(ws.captureWindow(), platform::WindowHandle::None);
+
+  // In the workshop a click that no workshop control takes turns the model; the booth and
+  // the view strip are not asked, even where their buttons would be.
+  app->designShopOn = 1;
+  app->viewButtonsOn = 1;
+  ws.PostMouse(app->window, platform::msg::kLButtonDown, 3, H() / 2);
+  Pump();
+  EXPECT_EQ(app->dragging, 1);
+  ws.PostMouse(app->window, platform::msg::kLButtonUp, 3, H() / 2);
+  Pump();
+  ASSERT_EQ(app->dragging, 0);
+  ws.PostMouse(app->window, platform::msg::kLButtonDown, W() - 165, H() - 56);  // "Move left"
+  Pump();
+  EXPECT_EQ(app->dragging, 1);
+  EXPECT_EQ(app->keyHeld, 0);
+  EXPECT_EQ(app->designShopOn, 1);
 }
 
 }  // namespace
