@@ -436,11 +436,10 @@ class CommandRunner {
 
   void SetCursorForMouse() {
     const CDesignApp& a = app_;
-    // The request comes before the move that caused it is handled, so mouseX and mouseY still
-    // hold the previous position: ask where the pointer is now.
-    const platform::Point p = ws_->ScreenToClient(a.window, ws_->GetCursorPos());
+    // The request comes before its move is handled, so mouseX/mouseY are one move behind.
+    const platform::Point at = ws_->ScreenToClient(a.window, ws_->GetCursorPos());
     const bool painting = a.paintBoothOn && !a.controlPanelOn && !a.designShopOn &&
-                          InPaintArea(p.x, p.y, static_cast<int>(a.backBufferDesc.width),
+                          InPaintArea(at.x, at.y, static_cast<int>(a.backBufferDesc.width),
                                       static_cast<int>(a.backBufferDesc.height));
     ws_->SetCursor(painting ? a.paintCursor : a.arrowCursor);
   }

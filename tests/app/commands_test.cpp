@@ -282,23 +282,6 @@ TEST_F(Commands, PaintCursorOnlyOverThePaintArea) {
   EXPECT_EQ(cursorAt(w - 200, h2), app->arrowCursor);
 }
 
-// The window system asks for the cursor as it takes a move from the queue, before the move
-// itself is handled: the cursor must follow the pointer, not the move before it.
-TEST_F(Commands, PaintCursorFollowsTheMoveThatAsksForIt) {
-  app->designShopOn = 0;
-  app->paintBoothOn = 1;
-  const int w = W(), h2 = H() / 2;
-  const auto moveTo = [&](int x, int y) {
-    ws.PostMouse(app->window, platform::msg::kMouseMove, x, y);
-    Pump();
-    return ws.currentCursor();
-  };
-  EXPECT_EQ(moveTo(10, 10), app->arrowCursor);
-  EXPECT_EQ(moveTo(w - 200, h2), app->paintCursor);
-  EXPECT_EQ(moveTo(w - 200, h2 + 96), app->arrowCursor);
-  EXPECT_EQ(moveTo(w - 300, h2 - 160), app->paintCursor);
-}
-
 TEST_F(Commands, KeysAndButtonsAroundTheControlPanel) {
   app->designShopOn = 0;
   // The right button posts the panel command: it acts after the current message.

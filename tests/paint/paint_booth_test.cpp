@@ -207,6 +207,26 @@ TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
   EXPECT_FALSE(app->HandlePaintBoothClick());
 }
 
+// The cursor is chosen as each move is taken from the queue, before the move itself reaches
+// the program, so it must follow the pointer, not the last move handled.
+TEST_F(Booth, ThePaintCursorFollowsThePointerAsItMoves) {
+  app->designShopOn = 0;
+  app->paintBoothOn = 1;
+  app->currentSurface = LSB;  // 128x128: the whole 256x256 area still paints
+  const int w = W(), h = H() / 2;
+  const struct {
+    int x, y;
+    bool paint;
+  } moves[] = {{w - 320, h, false},     {w - 300, h - 160, true}, {w - 45, h + 95, true},
+               {w - 44, h + 95, false}, {w - 100, h + 40, true},  {w - 100, h + 96, false}};
+  for (const auto& m : moves) {
+    ws.PostMouse(app->window, platform::msg::kMouseMove, m.x, m.y);
+    Pump();
+    EXPECT_EQ(ws.currentCursor(), m.paint ? app->paintCursor : app->arrowCursor)
+        << m.x - w << "," << m.y - h;
+  }
+}
+
 TEST_F(Booth, NextAndPrevWrapAround) {
   app->paintBoothOn = 1;
   const int h = H() / 2;
