@@ -516,7 +516,11 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       ws->PostMessage(window, msg::kCommand, command::kControlPanel, 0);
       break;
   }
-  return CAppShell::HandleMessage(w, message, wParam, lParam);
+  const intptr_t result = CAppShell::HandleMessage(w, message, wParam, lParam);
+  // The panel freezes the loop: a pause, box or focus change that ended while it is shown
+  // (the menu loop, a help box, a rebuild) must not start the frames again.
+  if (controlPanelOn) frameReady = 0;
+  return result;
 }
 
 void CDesignApp::ShowHelpBox(int dialogId) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/app/running_app_fixture.h"
 
@@ -309,6 +310,47 @@ TEST_F(Commands, KeysAndButtonsAroundTheControlPanel) {
   EXPECT_EQ(app->autoRotateOn, 1);
   app->HandleMessage(app->window, platform::msg::kKeyDown, platform::vk::kLeft, 0);
   EXPECT_EQ(app->autoRotateOn, 0);
+}
+
+// The Control Panel freezes the loop: nothing that ends a pause, a box or a loss of focus
+// while it is shown may start the frames again, and the About box stays refused.
+TEST_F(Commands, TheLoopStaysFrozenUnderTheControlPanel) {
+  namespace msg = platform::msg;
+  app->designShopOn = 0;
+  app->currentPlane = 1;
+  Command(40033);  // flying behind the panel must stop with it
+  Command(40029);
+  ASSERT_EQ(app->frameReady, 0);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  } steps[] = {
+      {"menu opened and closed",
+       [&] {
+         app->HandleMessage(app->window, msg::kEnterMenuLoop, 0, 0);
+         app->HandleMessage(app->window, msg::kExitMenuLoop, 0, 0);
+       }},
+      {"Demo Help", [&] { Command(40028); }},
+      {"Design Workshop Help", [&] { Command(40065); }},
+      {"a part replacement", [&] { Command(40060); }},
+      {"focus lost and regained",
+       [&] { ws.Activate(app->window, false), ws.Activate(app->window, true); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    Pump();
+    EXPECT_EQ(app->controlPanelOn, 1);
+    EXPECT_EQ(app->frameReady, 0);
+  }
+  const size_t dialogs = ws.dialogs().size();
+  app->HandleMessage(app->window, msg::kEnterMenuLoop, 0, 0);
+  app->HandleMessage(app->window, msg::kExitMenuLoop, 0, 0);
+  Command(40009);
+  EXPECT_EQ(ws.dialogs().size(), dialogs);
+  // Leaving the panel starts the loop again.
+  Command(40029);
+  EXPECT_EQ(app->frameReady, 1);
 }
 
 TEST_F(Commands, AClickNoPanelTakesStartsADrag) {
