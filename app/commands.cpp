@@ -517,9 +517,13 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       break;
   }
   const intptr_t result = CAppShell::HandleMessage(w, message, wParam, lParam);
-  // The panel freezes the loop: a pause, box or focus change that ended while it is shown
-  // (the menu loop, a help box, a rebuild) must not start the frames again.
-  if (controlPanelOn) frameReady = 0;
+  // The panel freezes the loop: a pause, box, focus change or resize that ended while it is
+  // shown (the menu loop, a help box, a rebuild) must not start the frames again. What it
+  // covered, or a device reset, may have left the back buffer stale: draw the panel once.
+  if (controlPanelOn && frameReady) {
+    run.RedrawPanel();
+    frameReady = 0;
+  }
   return result;
 }
 

@@ -343,6 +343,14 @@ TEST_F(Commands, TheLoopStaysFrozenUnderTheControlPanel) {
     EXPECT_EQ(app->controlPanelOn, 1);
     EXPECT_EQ(app->frameReady, 0);
   }
+  // A resize resets the device; the loop stays frozen, so the panel is drawn anew at once.
+  const platform::Rect r = ws.GetWindowRect(app->window);
+  const int resets = log->resets, presents = log->presents;
+  ws.DragResize(app->window, {r.left, r.top, r.right - 40, r.bottom - 30});
+  Pump();
+  ASSERT_EQ(log->resets, resets + 1);
+  EXPECT_GT(log->presents, presents);
+  EXPECT_EQ(app->frameReady, 0);
   const size_t dialogs = ws.dialogs().size();
   app->HandleMessage(app->window, msg::kEnterMenuLoop, 0, 0);
   app->HandleMessage(app->window, msg::kExitMenuLoop, 0, 0);
