@@ -312,6 +312,22 @@ TEST_F(Commands, KeysAndButtonsAroundTheControlPanel) {
   EXPECT_EQ(app->autoRotateOn, 0);
 }
 
+// The two help commands show their dialogs owned by the window, the loop paused meanwhile.
+TEST_F(Commands, HelpCommandsShowTheirDialogsPaused) {
+  int frameReadyInside = -1;
+  ws.SetWhileModal([&] { frameReadyInside = app->frameReady; });
+  for (const auto [command, dialog] : {std::pair{40028, 148}, std::pair{40065, 147}}) {
+    SCOPED_TRACE(command);
+    frameReadyInside = -1;
+    Command(command);
+    ASSERT_FALSE(ws.dialogs().empty());
+    EXPECT_EQ(ws.dialogs().back().templateId, dialog);
+    EXPECT_EQ(ws.dialogs().back().owner, app->window);
+    EXPECT_EQ(frameReadyInside, 0);
+    EXPECT_EQ(app->frameReady, 1);
+  }
+}
+
 // The Control Panel freezes the loop: nothing that ends a pause, a box or a loss of focus
 // while it is shown may start the frames again, and the About box stays refused.
 TEST_F(Commands, TheLoopStaysFrozenUnderTheControlPanel) {
