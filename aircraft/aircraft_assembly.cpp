@@ -83,13 +83,19 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
 
   // Into empty meshes: until the group has loaded again its painted parts alias nothing.
   DestroyGroup(plane, group);
+  // A group that fails is left empty: the meshes it loaded before the failure would otherwise
+  // get device copies at the next device reset and show part of a group that is not there.
+  const auto fail = [&] {
+    DestroyGroup(plane, group);
+    return status::kMediaNotFound;
+  };
 
   for (PartKind kind : kinds) {
     const StatusOr<std::string> name = MeshResourceName(model, kind);
     CPartMesh* mesh = PartMesh(plane, kind);
     if (!name.ok() || !mesh ||
         Failed(mesh->LoadFromResource(dev, instance.resources, name.value.c_str(), findMedia)))
-      return status::kMediaNotFound;
+      return fail();
   }
 
   if (group == PartGroup::Fuselage) {
@@ -103,7 +109,7 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
       else
         windowSystem()->MessageBox(platform::WindowHandle::None, kPlane2BitmapsMissing, nullptr,
                                    platform::mb::kOk);
-      return status::kMediaNotFound;
+      return fail();
     }
     modelTexture[plane - 1][FSE] = texture;
     for (PartKind kind : kinds)
@@ -116,7 +122,7 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
     mesh->SetVertexFormat(dev, gfx::fvf::kMesh);
     const int surface = *SurfaceOfPart(kind);
     gfx::Texture* texture = SurfaceTexture(dev, mesh, surface);
-    if (!texture) return status::kMediaNotFound;
+    if (!texture) return fail();
     modelTexture[plane - 1][surface] = texture;
   }
   return status::kOk;

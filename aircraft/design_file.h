@@ -18,7 +18,8 @@ ReadResult ReadDesignFile(const std::string& path, Shape* out);
 enum class WriteResult { Ok, CreateFailed, WriteFailed, CloseFailed };
 
 // Writes the bytes to a new file beside `path` and puts it in place of `path` only once it is
-// complete and on disk.
+// complete and on disk. Saving over a file writes through a link to its target, keeps the old
+// file's permissions, and is refused (CreateFailed) for a read-only file or a folder.
 WriteResult WriteFileReplacing(const std::string& path, const char* data, size_t size);
 
 }  // namespace akf

@@ -224,6 +224,41 @@ TEST_F(AircraftFileIo, SaveWhereNoFileCanBeMadeSaysSo) {
   Choose(folder / "no such folder" / "plane.akf");
   EXPECT_EQ(app->SaveAircraftFile(), 0);
   ExpectOneBox(kCreate);
+
+  // A read-only design stays as it was, for root too.
+  const std::string previous = Design({3, 3, 3, {0.5f}, {}});
+  WriteAll(folder / "locked.akf", previous);
+  fs::permissions(folder / "locked.akf", fs::perms::owner_read | fs::perms::group_read);
+  Choose(folder / "locked.akf");
+  EXPECT_EQ(app->SaveAircraftFile(), 0);
+  ExpectOneBox(kCreate);
+  EXPECT_EQ(ReadAll(folder / "locked.akf"), previous);
+}
+
+// Saving over a file keeps what the user set up around it: its permissions, and a link to it.
+TEST_F(AircraftFileIo, SavingOverAFileKeepsItsPermissionsAndLinks) {
+  Start();
+  const std::string previous = Design({3, 3, 3, {0.5f}, {}});
+  fs::create_directory(folder / "real");
+  WriteAll(folder / "real" / "plane.akf", previous);
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(folder / "real" / "plane.akf", mode);
+  fs::create_symlink(folder / "real" / "plane.akf", folder / "link.akf");
+
+  Choose(folder / "link.akf");
+  ASSERT_NE(app->SaveAircraftFile(), 0);
+  EXPECT_TRUE(fs::is_symlink(folder / "link.akf"));
+  EXPECT_NE(ReadAll(folder / "real" / "plane.akf"), previous);
+  EXPECT_EQ(ReadAll(folder / "real" / "plane.akf").size(), size_t(akf::kFileSize));
+  EXPECT_EQ(fs::status(folder / "real" / "plane.akf").permissions(), mode);
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"link.akf", "real"}));
+
+  // A link to nothing is no file to save over.
+  fs::create_symlink(folder / "gone.akf", folder / "dangling.akf");
+  Choose(folder / "dangling.akf");
+  EXPECT_EQ(app->SaveAircraftFile(), 0);
+  ExpectOneBox("   Unable to create the file !!    \n    Invalid Handle Value.    ");
+  EXPECT_TRUE(fs::is_symlink(folder / "dangling.akf"));
 }
 
 // A design that the rebuild cannot take: the previous models come back, found from the data

@@ -183,6 +183,15 @@ TEST_F(Assembly, Plane2FuselageWithoutItsTextureHasItsOwnBox) {
   EXPECT_EQ(app->LoadGroup(2, PartGroup::Wing), status::kMediaNotFound);
   EXPECT_EQ(ws.boxes().size(), 1u);
   EXPECT_EQ(app->modelTexture[1][RWT], nullptr);
+  // Both failed groups stay empty, and a device reset brings none of their parts back.
+  ASSERT_EQ(app->ReleaseVolatileResources(), status::kOk);
+  ASSERT_EQ(app->RestoreViewObjects(), status::kOk);
+  for (PartGroup g : {PartGroup::Fuselage, PartGroup::Wing})
+    for (PartKind k : GroupKinds(g)) {
+      EXPECT_EQ(app->PartMesh(2, k)->masterMesh, nullptr) << static_cast<int>(k);
+      EXPECT_EQ(app->PartMesh(2, k)->deviceMesh, nullptr) << static_cast<int>(k);
+    }
+  EXPECT_NE(app->PartMesh(2, PartKind::STAB01T)->deviceMesh, nullptr);
 }
 
 // What one draw looks like, to tell the parts apart in a log.

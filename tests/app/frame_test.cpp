@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "shell/graphics/matrix.h"
 #include "tests/app/running_app_fixture.h"
@@ -269,6 +272,119 @@ TEST_F(Frame, BackgroundQuadWhenSwitchedOn) {
   EXPECT_EQ(d.stride, 24u);
   EXPECT_EQ(d.primitiveCount, 2u);
   EXPECT_EQ(d.state.renderStates[gfx::kRsFillMode], gfx::kFillSolid);
+}
+
+// A text as drawn: where its first glyph sits, its colour, and the characters read back from
+// the atlas cells its quads show.
+struct DrawnText {
+  float x = 0, y = 0;
+  uint32_t colour = 0;
+  std::string text;
+  bool operator==(const DrawnText&) const = default;
+};
+
+void PrintTo(const DrawnText& t, std::ostream* os) {
+  *os << "(" << t.x << ", " << t.y << ", 0x" << std::hex << t.colour << std::dec << ") \"" << t.text
+      << "\"";
+}
+
+std::vector<DrawnText> TextsDrawn(const gfx::recording::Log& log, const CTextFont& font) {
+  std::vector<DrawnText> texts;
+  for (const auto& d : log.draws) {
+    if (d.state.textures[0].get() != font.atlas() || d.format != gfx::fvf::kScreenColorTextured)
+      continue;
+    DrawnText t;
+    // Vertex 1 of each quad is its top-left corner: position, colour, (left, top) in the atlas.
+    for (uint32_t q = 0; q * 6 + 1 < d.VertexCount(); ++q) {
+      const uint8_t* v = d.vertices.data() + size_t(q * 6 + 1) * d.stride;
+      float x, y, u, w;
+      uint32_t colour;
+      std::memcpy(&x, v, 4);
+      std::memcpy(&y, v + 4, 4);
+      std::memcpy(&colour, v + 16, 4);
+      std::memcpy(&u, v + 20, 4);
+      std::memcpy(&w, v + 24, 4);
+      if (q == 0) t = {x + 0.5f, y + 0.5f, colour, ""};
+      char c = '?';
+      for (int g = 0; g < kGlyphCount; ++g)
+        if (font.glyphRects[g][0] == u && font.glyphRects[g][1] == w) c = char(kFirstGlyph + g);
+      t.text += c;
+    }
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+TEST_F(Frame, DiagnosticLinesShowTheLabelsTheViewDirectionAndThePosition) {
+  StartRunning();
+  app->designShopOn = 0;
+  app->viewButtonsOn = 0;
+  app->positionInfoOn = 1;
+  std::strcpy(app->frameRateLabel.data(), "59.94 fps (800x600x32) (D16)");
+  ASSERT_STRNE(app->deviceLabel.data(), "");
+  app->viewDirection = {0.25f, -0.5f, 1.0f};
+  app->setModelPosition({1.5f, -2.25f, 3.0f});
+  log->draws.clear();
+  ASSERT_EQ(app->DrawFrame(), status::kOk);
+
+  constexpr uint32_t yellow = 0xFFFFFF00;
+  const std::vector<DrawnText> expected = {
+      {2, 0, yellow, app->frameRateLabel.data()},
+      {2, 20, yellow, app->deviceLabel.data()},
+      {2, 40, yellow, "Direction x=-0.25, y=0.50, z=-1.00"},
+      {2, 60, yellow, "Position x=1.50, y=-2.25, z=3.00"},
+  };
+  EXPECT_EQ(TextsDrawn(*log, *app->textFont), expected);
+
+  app->positionInfoOn = 0;
+  log->draws.clear();
+  ASSERT_EQ(app->DrawFrame(), status::kOk);
+  EXPECT_TRUE(TextsDrawn(*log, *app->textFont).empty());
+}
+
+TEST_F(Frame, SceneThatCannotBeginFailsOnlyTheWorkshop) {
+  StartRunning();
+  const size_t boxesBefore = ws.boxes().size();
+  // A scene already begun makes the frame's own BeginScene fail.
+  ASSERT_EQ(device()->BeginScene(), status::kOk);
+  EXPECT_TRUE(Failed(app->DrawFrame()));
+  ASSERT_EQ(ws.boxes().size(), boxesBefore + 1);
+  const auto& box = ws.boxes().back();
+  EXPECT_EQ(box.text, "\n  Error encountered in RenderDesignShop().  \n\n");
+  EXPECT_EQ(box.caption, "PELK Demo Program");
+  EXPECT_EQ(box.owner, platform::WindowHandle::None);
+  EXPECT_EQ(box.flags, platform::mb::kOk);
+
+  // The 3D view draws nothing more, and that is no error.
+  app->designShopOn = 0;
+  app->positionInfoOn = 1;
+  log->draws.clear();
+  EXPECT_EQ(app->DrawFrame(), status::kOk);
+  EXPECT_TRUE(log->draws.empty());
+  EXPECT_EQ(ws.boxes().size(), boxesBefore + 1);
+  ASSERT_EQ(device()->EndScene(), status::kOk);
+}
+
+TEST_F(Frame, ControlPanelIsDrawnOverTheWorkshopInsteadOfIt) {
+  StartRunning();
+  ASSERT_EQ(app->designShopOn, 1);
+  const auto clearedWith = [&](uint32_t colour) {
+    return std::any_of(log->clears.begin(), log->clears.end(),
+                       [&](const auto& c) { return c.color == colour; });
+  };
+  log->clears.clear();
+  ASSERT_EQ(app->DrawFrame(), status::kOk);
+  EXPECT_FALSE(clearedWith(0xFF5070A8));
+
+  app->controlPanelOn = 1;
+  log->clears.clear();
+  log->draws.clear();
+  ASSERT_EQ(app->DrawFrame(), status::kOk);
+  EXPECT_TRUE(clearedWith(0xFF5070A8));
+  EXPECT_FALSE(log->draws.empty());
+  // No plane: the panel is drawn instead of the whole view.
+  EXPECT_TRUE(std::none_of(log->draws.begin(), log->draws.end(),
+                           [&](const auto& d) { return d.state.world == app->fuselageWorld; }));
 }
 
 }  // namespace

@@ -130,6 +130,21 @@ TEST_F(WorkshopActions, PressesOutsideEveryAreaStartADrag) {
   EXPECT_EQ(ws.dialogs().size(), 1u);
 }
 
+// Through the message layer: a press that no area takes turns the preview, also where the view
+// strip's PB button lies on the other screens; a press on an area starts no turn.
+TEST_F(WorkshopActions, APressNoAreaTakesTurnsThePreview) {
+  Start();
+  app->viewButtonsOn = 1;
+  ws.PostMouse(app->window, platform::msg::kLButtonDown, 575 + 250, 460);  // Help
+  Pump();
+  EXPECT_EQ(ws.dialogs().size(), 1u);
+  EXPECT_EQ(app->dragging, 0);
+  ws.PostMouse(app->window, platform::msg::kLButtonDown, 1150 - 290, 738 - 40);
+  Pump();
+  EXPECT_EQ(app->dragging, 1);
+  EXPECT_EQ(Commands(), std::vector<int>{});
+}
+
 TEST_F(WorkshopActions, AChoiceClearsEveryOtherChoiceAndThePickedPart) {
   Start();
   app->replaceFuselageOn = app->partReplaced = app->positionWingOn = 1;
@@ -169,6 +184,8 @@ TEST_F(WorkshopActions, NextStepLeavesForThePaintBooth) {
   EXPECT_EQ(recorder->commands, std::vector<int>{40063});  // sent at once
   EXPECT_EQ(app->paintBoothOn, 0);
   EXPECT_EQ(Commands(), (std::vector<int>{40063, 40011}));  // 40011 was posted
+  EXPECT_EQ(app->designShopOn, 0);
+  EXPECT_EQ(app->paintBoothOn, 1);
 }
 
 TEST_F(WorkshopActions, HelpShowsItsDialogWithoutPausing) {
@@ -226,6 +243,67 @@ TEST_F(WorkshopActions, PositionArrowsStopFiftyStepsEitherWay) {
   EXPECT_EQ(app->partPositionChange,
             (std::array<float, 6>{-2.4999988f, 2.4999988f, 2.4999988f, -2.4999988f, 0, 0}));
   EXPECT_EQ(app->partSizeChange, (std::array<float, 9>{}));
+}
+
+// A press that changes a value turns the plane to the view that shows the change: width,
+// length and forward/back from the top, height and higher/lower from the side. A press at a
+// limit leaves the view alone; outside the workshop a size update resets the view.
+TEST_F(WorkshopActions, EffectivePressesTurnThePlaneToShowTheChange) {
+  Start();
+  using Turn = std::array<float, 9>;
+  // Plane 2's world matrix is rebuilt from the preset's turn alone.
+  auto turn = [&] {
+    Turn t;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) t[3 * r + c] = app->plane2World.m[r][c];
+    return t;
+  };
+  auto presetTurn = [&](int preset) {
+    app->SetViewPreset(preset);
+    return turn();
+  };
+  const Turn top = presetTurn(1), side = presetTurn(2), bottom = presetTurn(3),
+             reset = presetTurn(4);
+  auto expectTurn = [](const Turn& got, const Turn& want, const std::string& name) {
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(got[i], want[i], 1e-6f) << name << " [" << i << "]";
+  };
+
+  const struct {
+    const char* name;
+    int32_t CDesignApp::*choice;
+    int y;
+    const Turn& view;
+  } presses[] = {
+      {"width up", &CDesignApp::sizeWingOn, 130, top},
+      {"width down", &CDesignApp::sizeWingOn, 145, top},
+      {"length up", &CDesignApp::sizeFuselageOn, 175, top},
+      {"height up", &CDesignApp::sizeStabOn, 220, side},
+      {"height down", &CDesignApp::sizeStabOn, 235, side},
+      {"forward", &CDesignApp::positionWingOn, 130, top},
+      {"back", &CDesignApp::positionWingOn, 145, top},
+      {"higher", &CDesignApp::positionFuselageOn, 175, side},
+      {"lower", &CDesignApp::positionStabOn, 190, side},
+  };
+  const CDesignApp fresh;
+  for (const auto& p : presses) {
+    ResetWorkshop(fresh);
+    (*app).*p.choice = 1;
+    app->SetViewPreset(3);
+    EXPECT_TRUE(Press(575 + 70, p.y));
+    expectTurn(turn(), p.view, p.name);
+  }
+
+  ResetWorkshop(fresh);
+  app->sizeWingOn = 1;
+  app->partSizeChange[3] = 2.4999988f;
+  app->SetViewPreset(3);
+  EXPECT_TRUE(Press(575 + 70, 130));
+  expectTurn(turn(), bottom, "width up at its limit");
+
+  app->designShopOn = 0;
+  app->heightChanged = 1;
+  app->ApplyPartSizes();
+  expectTurn(turn(), reset, "size update outside the workshop");
 }
 
 TEST_F(WorkshopActions, ArrowsWithoutASizeOrPositionChoiceChangeNothing) {
