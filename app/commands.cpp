@@ -517,7 +517,15 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       ws->PostMessage(window, msg::kCommand, command::kControlPanel, 0);
       break;
   }
-  return CAppShell::HandleMessage(w, message, wParam, lParam);
+  const intptr_t result = CAppShell::HandleMessage(w, message, wParam, lParam);
+  // The panel freezes the loop: a pause, box, focus change or resize that ended while it is
+  // shown (the menu loop, a help box, a rebuild) must not start the frames again. What it
+  // covered, or a device reset, may have left the back buffer stale: draw the panel once.
+  if (controlPanelOn && frameReady) {
+    run.RedrawPanel();
+    frameReady = 0;
+  }
+  return result;
 }
 
 void CDesignApp::ShowHelpBox(int dialogId) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/app/running_app_fixture.h"
 
@@ -311,6 +312,71 @@ TEST_F(Commands, KeysAndButtonsAroundTheControlPanel) {
   EXPECT_EQ(app->autoRotateOn, 0);
 }
 
+// The two help commands show their dialogs owned by the window, the loop paused meanwhile.
+TEST_F(Commands, HelpCommandsShowTheirDialogsPaused) {
+  int frameReadyInside = -1;
+  ws.SetWhileModal([&] { frameReadyInside = app->frameReady; });
+  for (const auto [command, dialog] : {std::pair{40028, 148}, std::pair{40065, 147}}) {
+    SCOPED_TRACE(command);
+    frameReadyInside = -1;
+    Command(command);
+    ASSERT_FALSE(ws.dialogs().empty());
+    EXPECT_EQ(ws.dialogs().back().templateId, dialog);
+    EXPECT_EQ(ws.dialogs().back().owner, app->window);
+    EXPECT_EQ(frameReadyInside, 0);
+    EXPECT_EQ(app->frameReady, 1);
+  }
+}
+
+// The Control Panel freezes the loop: nothing that ends a pause, a box or a loss of focus
+// while it is shown may start the frames again, and the About box stays refused.
+TEST_F(Commands, TheLoopStaysFrozenUnderTheControlPanel) {
+  namespace msg = platform::msg;
+  app->designShopOn = 0;
+  app->currentPlane = 1;
+  Command(40033);  // flying behind the panel must stop with it
+  Command(40029);
+  ASSERT_EQ(app->frameReady, 0);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  } steps[] = {
+      {"menu opened and closed",
+       [&] {
+         app->HandleMessage(app->window, msg::kEnterMenuLoop, 0, 0);
+         app->HandleMessage(app->window, msg::kExitMenuLoop, 0, 0);
+       }},
+      {"Demo Help", [&] { Command(40028); }},
+      {"Design Workshop Help", [&] { Command(40065); }},
+      {"a part replacement", [&] { Command(40060); }},
+      {"focus lost and regained",
+       [&] { ws.Activate(app->window, false), ws.Activate(app->window, true); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    Pump();
+    EXPECT_EQ(app->controlPanelOn, 1);
+    EXPECT_EQ(app->frameReady, 0);
+  }
+  // A resize resets the device; the loop stays frozen, so the panel is drawn anew at once.
+  const platform::Rect r = ws.GetWindowRect(app->window);
+  const int resets = log->resets, presents = log->presents;
+  ws.DragResize(app->window, {r.left, r.top, r.right - 40, r.bottom - 30});
+  Pump();
+  ASSERT_EQ(log->resets, resets + 1);
+  EXPECT_GT(log->presents, presents);
+  EXPECT_EQ(app->frameReady, 0);
+  const size_t dialogs = ws.dialogs().size();
+  app->HandleMessage(app->window, msg::kEnterMenuLoop, 0, 0);
+  app->HandleMessage(app->window, msg::kExitMenuLoop, 0, 0);
+  Command(40009);
+  EXPECT_EQ(ws.dialogs().size(), dialogs);
+  // Leaving the panel starts the loop again.
+  Command(40029);
+  EXPECT_EQ(app->frameReady, 1);
+}
+
 TEST_F(Commands, AClickNoPanelTakesStartsADrag) {
   app->designShopOn = 0;
   app->autoRotateOn = 1;
@@ -326,6 +392,22 @@ TEST_F(Commands, AClickNoPanelTakesStartsADrag) {
   // The release ends the drag (the turn's update takes the end mark) and frees the mouse.
   EXPECT_EQ(app->dragging, 0);
   EXPECT_EQ(ws.captureWindow(), platform::WindowHandle::None);
+
+  // In the workshop a click that no workshop control takes turns the model; the booth and
+  // the view strip are not asked, even where their buttons would be.
+  app->designShopOn = 1;
+  app->viewButtonsOn = 1;
+  ws.PostMouse(app->window, platform::msg::kLButtonDown, 3, H() / 2);
+  Pump();
+  EXPECT_EQ(app->dragging, 1);
+  ws.PostMouse(app->window, platform::msg::kLButtonUp, 3, H() / 2);
+  Pump();
+  ASSERT_EQ(app->dragging, 0);
+  ws.PostMouse(app->window, platform::msg::kLButtonDown, W() - 165, H() - 56);  // "Move left"
+  Pump();
+  EXPECT_EQ(app->dragging, 1);
+  EXPECT_EQ(app->keyHeld, 0);
+  EXPECT_EQ(app->designShopOn, 1);
 }
 
 }  // namespace
