@@ -14,6 +14,7 @@
 #include "tests/aircraft/x_text_fixture.h"
 #include "tests/shell/graphics/bmp_fixture.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ class PartMeshTest : public ::testing::Test {
     ASSERT_EQ(test_devices::MakeRecordingDevice(&system_, &device_, &log_), status::kOk);
     ASSERT_EQ(device_->BeginScene(), status::kOk);
     // A folder with the quad's texture in it.
-    folder_ = std::filesystem::path(::testing::TempDir()) / "part_mesh_test";
-    std::filesystem::create_directories(folder_);
+    folder_ = scratch_.path();
+    ASSERT_FALSE(folder_.empty());
     const std::vector<uint8_t> bmp =
         test_bmp::Make(4, 4, std::vector<uint32_t>(16, 0x00FF8000), 24);
     std::ofstream(folder_ / "required.bmp", std::ios::binary)
@@ -60,6 +61,7 @@ class PartMeshTest : public ::testing::Test {
   DevicePtr device_;
   std::shared_ptr<recording::Log> log_;
   test_mesh::Module module_;
+  test_support::ScratchFolder scratch_{"wingloft-part-mesh"};
   std::filesystem::path folder_;
 };
 

@@ -316,7 +316,7 @@ TEST_F(Commands, KeysAndButtonsAroundTheControlPanel) {
 TEST_F(Commands, HelpCommandsShowTheirDialogsPaused) {
   int frameReadyInside = -1;
   ws.SetWhileModal([&] { frameReadyInside = app->frameReady; });
-  for (const auto [command, dialog] : {std::pair{40028, 148}, std::pair{40065, 147}}) {
+  for (const auto& [command, dialog] : {std::pair{40028, 148}, std::pair{40065, 147}}) {
     SCOPED_TRACE(command);
     frameReadyInside = -1;
     Command(command);

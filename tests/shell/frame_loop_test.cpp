@@ -8,6 +8,7 @@
 #include "shell/frame_clock.h"
 #include "shell/platform/headless/headless_window_system.h"
 #include "shell/window_placement.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -95,7 +96,9 @@ TEST_F(ShellLoop, NestedPausesKeepTheClockStoppedUntilTheLastResume) {
 
 TEST_F(ShellLoop, FindMediaFile) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "wingloft_media_test";
+  const test_support::ScratchFolder scratch("wingloft-media");
+  const fs::path dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
   fs::create_directories(dir / "media");
   const fs::path oldCwd = fs::current_path();
   fs::current_path(dir);
@@ -117,7 +120,6 @@ TEST_F(ShellLoop, FindMediaFile) {
   EXPECT_TRUE(Failed(shell.FindMediaFile(&dest, "there.bmp")));
   EXPECT_EQ(dest, "there.bmp");
   fs::current_path(oldCwd);
-  fs::remove_all(dir);
 }
 
 TEST_F(ShellLoop, MinMaxTrackingSizes) {

@@ -13,6 +13,7 @@
 
 #include "shell/graphics/recording/recording_backend.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ TEST(TextFontRules, ArialBoldResolvesToTheMetricCompatibleFace) {
 // A font setup with no fonts at all: the atlas cannot be made and nothing is left behind.
 TEST(TextFontRules, NoFaceFailsTheAtlas) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "wingloft_no_fonts";
+  const test_support::ScratchFolder scratch("wingloft-no-fonts");
+  const fs::path dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
   fs::create_directories(dir / "cache");
   const fs::path conf = dir / "fonts.conf";
   std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
@@ -107,7 +110,6 @@ TEST(TextFontRules, NoFaceFailsTheAtlas) {
     setenv("FONTCONFIG_FILE", saved.c_str(), 1);
   else
     unsetenv("FONTCONFIG_FILE");
-  fs::remove_all(dir);
 }
 
 class TextFont : public ::testing::Test {

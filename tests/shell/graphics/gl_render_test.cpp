@@ -13,6 +13,7 @@
 #include "shell/graphics/matrix.h"
 #include "tests/shell/graphics/bmp_fixture.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -593,7 +594,9 @@ TEST_P(GlRender, ResetResizesTheBackBuffer) {
 TEST_P(GlRender, ScreenshotRoundTrip) {
   device_->SetRenderState(kRsLighting, 0);
   ASSERT_EQ(Rect(8, 4, 16, 12, 0xFF336699), status::kOk);
-  const std::string path = ::testing::TempDir() + "wingloft_shot.png";
+  const test_support::ScratchFolder scratch("wingloft-shot");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string path = (scratch.path() / "shot.png").string();
   ASSERT_EQ(WriteBackBufferPng(device_.get(), path.c_str()), status::kOk);
   TexturePtr shot;
   ASSERT_EQ(D3DXCreateTextureFromFileA(device_.get(), path.c_str(), &shot), status::kOk);

@@ -12,6 +12,7 @@
 #include "tests/shell/graphics/bmp_fixture.h"
 #include "tests/support/empty_module.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -151,7 +152,9 @@ TEST_F(Cpu, BitmapsLoadWithColourKey) {
 }
 
 TEST_F(Cpu, TextureFromFileHasAFullChain) {
-  const std::string path = ::testing::TempDir() + "wingloft_chain.bmp";
+  const test_support::ScratchFolder scratch("wingloft-chain");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string path = (scratch.path() / "chain.bmp").string();
   const auto bmp = test_bmp::Make(4, 4, std::vector<uint32_t>(16, 0x808080), 24);
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_TRUE(f);
