@@ -513,6 +513,11 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       // sees it in the queue; it ends the welcome screen like a key press.
       if (welcomeOn && !introPending) welcomeOn = 0;
       break;
+    case msg::kEnterMenuLoop:
+      // A click on the menu bar is not a client click either; it ends the welcome screen
+      // before the chosen command (posted) acts, which then finds the workshop on plane 1.
+      if (welcomeOn && !introPending) welcomeOn = 0;
+      break;
     case msg::kRButtonUp:
       ws->PostMessage(window, msg::kCommand, command::kControlPanel, 0);
       break;

@@ -123,7 +123,10 @@ Status CDesignApp::DrawFrame() {
 bool CDesignApp::PumpOneMessage() {
   platform::WindowSystem* ws = windowSystem();
   platform::Message m;
-  if (ws->PeekMessage(&m, true)) {
+  // Look before taking: a sent message handled while looking (a loss of focus, the menu
+  // opening) may end the welcome screen, and whatever is queued behind it, such as the
+  // command chosen in that menu, then belongs to the running program.
+  if (ws->PeekMessage(&m, false) && welcomeOn && ws->PeekMessage(&m, true)) {
     if (m.message == platform::msg::kQuit) {
       // The window has closed: leave the welcome screen and let the run loop see the quit.
       ws->PostQuitMessage(static_cast<int>(m.wParam));

@@ -132,6 +132,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const ::testing::TestParamInfo<UserAction>& info) { return info.param.name; });
 
+TEST_F(Welcome, OpeningTheMenuEndsItBeforeTheChosenCommandActs) {
+  // A menu click reaches the program only as the sent menu-loop messages and a posted
+  // command: the welcome screen must end first, so that the command acts in the Design
+  // Workshop on plane 1 and not on the welcome screen's plane 0.
+  UserActsAt(2.0f, [this] {
+    ws.SendMessage(app->window, platform::msg::kEnterMenuLoop, 0, 0);
+    ws.PostMessage(app->window, platform::msg::kCommand, command::kFlightSimulator, 0);
+    ws.SendMessage(app->window, platform::msg::kExitMenuLoop, 0, 0);
+  });
+  FirstFrame();
+  EXPECT_GE(pressedAt, 2.0f);
+  ExpectWorkshop();
+  Pump();
+  EXPECT_EQ(app->flightSimOn, 1);
+  EXPECT_EQ(app->designShopOn, 0);
+  EXPECT_EQ(app->currentPlane, 1);
+  EXPECT_EQ(ws.GetWindowText(app->window),
+            "Wingloft - Plane #1  Default.akf  -  R/C Flight Simulator ");
+}
+
 TEST_F(Welcome, AcceleratorsAreNotTranslatedDuringTheWelcomeScreen) {
   // F3 is the Paint Booth's accelerator; in the welcome loop it is only a key.
   UserActsAt(0.2f, [this] { ws.PostKey(app->window, platform::vk::kF3, true); });
