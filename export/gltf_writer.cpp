@@ -159,16 +159,17 @@ std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container
             : AddAccessor(m, AddView(m, part.uvs.data(), n * 8, TINYGLTF_TARGET_ARRAY_BUFFER),
                           TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, n);
 
-    // One primitive per material; mirroring turns clockwise front faces counter-clockwise,
-    // as glTF wants them, so the index order stays.
+    // One primitive per material. A mirror keeps a face's turn as seen from its front, so
+    // the clockwise front faces are still clockwise: each triangle is written in reverse to
+    // become the counter-clockwise front face glTF wants.
     tinygltf::Mesh mesh;
     mesh.name = part.name;
     for (uint32_t mat = 0; mat < part.materials.size(); ++mat) {
       std::vector<uint16_t> indices;
       for (size_t f = 0; f < part.faceMaterials.size(); ++f)
         if (part.faceMaterials[f] == mat)
-          indices.insert(indices.end(), part.indices.begin() + f * 3,
-                         part.indices.begin() + f * 3 + 3);
+          indices.insert(indices.end(),
+                         {part.indices[f * 3], part.indices[f * 3 + 2], part.indices[f * 3 + 1]});
       if (indices.empty()) continue;
       tinygltf::Primitive prim;
       prim.mode = TINYGLTF_MODE_TRIANGLES;

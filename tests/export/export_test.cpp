@@ -86,6 +86,40 @@ Bounds FileBounds(const tinygltf::Model& m) {
   return b;
 }
 
+// The triangles whose counter-clockwise side (glTF's front) faces away from their vertex
+// normals, which point out of the part: a viewer that culls back faces hides those.
+size_t InsideOutTriangles(const tinygltf::Model& m, size_t* triangles) {
+  const auto floats = [&](int accessor) {
+    const tinygltf::Accessor& a = m.accessors[accessor];
+    const tinygltf::BufferView& v = m.bufferViews[a.bufferView];
+    return reinterpret_cast<const float*>(m.buffers[v.buffer].data.data() + v.byteOffset +
+                                          a.byteOffset);
+  };
+  size_t inverted = 0;
+  for (const auto& mesh : m.meshes)
+    for (const auto& prim : mesh.primitives) {
+      const float* p = floats(prim.attributes.at("POSITION"));
+      const float* n = floats(prim.attributes.at("NORMAL"));
+      const tinygltf::Accessor& ia = m.accessors[prim.indices];
+      const auto* idx = reinterpret_cast<const uint16_t*>(floats(prim.indices));
+      for (size_t t = 0; t < ia.count; t += 3) {
+        const float* a = p + idx[t] * 3;
+        const float* b = p + idx[t + 1] * 3;
+        const float* c = p + idx[t + 2] * 3;
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double face[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                                u[0] * w[1] - u[1] * w[0]};
+        double dot = 0;
+        for (int k = 0; k < 3; ++k)
+          dot += face[k] * (n[idx[t] * 3 + k] + n[idx[t + 1] * 3 + k] + n[idx[t + 2] * 3 + k]);
+        inverted += dot < 0;
+        ++*triangles;
+      }
+    }
+  return inverted;
+}
+
 tinygltf::Model ReadBack(const std::vector<uint8_t>& bytes, bool binary) {
   tinygltf::TinyGLTF loader;
   tinygltf::Model model;
@@ -139,6 +173,10 @@ TEST(Export, EveryModelAndAChangedDesignReadBackWithTheAssembledCountsAndExtent)
         EXPECT_NEAR(file.lo[k], drawn.lo[k], 1e-5) << k;
         EXPECT_NEAR(file.hi[k], drawn.hi[k], 1e-5) << k;
       }
+      // Front faces outside: a smooth normal may lean off a few thin triangles, no more.
+      size_t fileFaces = 0;
+      const size_t insideOut = InsideOutTriangles(m, &fileFaces);
+      EXPECT_LT(insideOut * 100, fileFaces) << insideOut << " of " << fileFaces;
       // The painted parts wear the nine images; the canopy blends.
       EXPECT_EQ(m.images.size(), size_t(kSurfaceCount));
       bool canopyBlends = false;
