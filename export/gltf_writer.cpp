@@ -70,6 +70,14 @@ int AddMaterial(tinygltf::Model& m, const std::string& name, const gfx::Material
   return int(m.materials.size() - 1);
 }
 
+// The canopy is blended by its colour (source colour, 1 - source colour), so its colour is
+// its opacity: a dark canopy lets most of what is behind it through. glTF blends by alpha,
+// which therefore becomes the mean of the colour.
+gfx::Material SeenMaterial(PartKind kind, gfx::Material mat) {
+  if (kind == PartKind::CANOPY) mat.diffuse.a = (mat.diffuse.r + mat.diffuse.g + mat.diffuse.b) / 3;
+  return mat;
+}
+
 // The world matrix as translation and scale; the assembly never rotates a group.
 bool Decompose(const gfx::Matrix& w, std::vector<double>* translation, std::vector<double>* scale) {
   for (int r = 0; r < 3; ++r)
@@ -180,8 +188,8 @@ std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container
       prim.indices = AddAccessor(
           m, AddView(m, indices.data(), indices.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
           TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, indices.size());
-      prim.material =
-          AddMaterial(m, part.name + "/" + std::to_string(mat), part.materials[mat], texture);
+      prim.material = AddMaterial(m, part.name + "/" + std::to_string(mat),
+                                  SeenMaterial(part.kind, part.materials[mat]), texture);
       mesh.primitives.push_back(prim);
     }
     if (mesh.primitives.empty()) continue;

@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using exporter::ExportPart;
 using exporter::ExportPlane;
 
 struct TempDir {
@@ -182,6 +183,18 @@ TEST(Export, EveryModelAndAChangedDesignReadBackWithTheAssembledCountsAndExtent)
       bool canopyBlends = false;
       for (const auto& mat : m.materials) canopyBlends |= mat.alphaMode == "BLEND";
       EXPECT_TRUE(canopyBlends);
+      // The program keeps 1 - C of what is behind the canopy, C its lit colour: 0.8 to 1.0
+      // of its diffuse colour under the 0.8 ambient and the 0.2 light.
+      const ExportPart& canopy = plane.parts.back();
+      ASSERT_EQ(canopy.kind, PartKind::CANOPY);
+      const gfx::ColorValue& c = canopy.materials[0].diffuse;
+      const double lit = (c.r + c.g + c.b) / 3;
+      for (const auto& mat : m.materials)
+        if (mat.name.rfind(canopy.name, 0) == 0) {
+          const double alpha = mat.pbrMetallicRoughness.baseColorFactor[3];
+          EXPECT_GE(alpha, 0.8 * lit - 1e-6);
+          EXPECT_LE(alpha, 1.0 * lit + 1e-6);
+        }
     }
   }
 }
