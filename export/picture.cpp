@@ -40,8 +40,9 @@ struct Box {
 };
 
 // Moves the turned plane in front of the camera so that its box fills the picture, with a
-// margin, whatever the aspect.
-gfx::Matrix Framing(const ExportPlane& plane, const gfx::Matrix& turn, float aspect) {
+// margin, whatever the aspect. `nearest` is the distance of the box's front.
+gfx::Matrix Framing(const ExportPlane& plane, const gfx::Matrix& turn, float aspect,
+                    float* nearest) {
   Box box;
   for (const ExportPart& part : plane.parts)
     for (const gfx::Vec3& p : part.positions)
@@ -50,6 +51,7 @@ gfx::Matrix Framing(const ExportPlane& plane, const gfx::Matrix& turn, float asp
   const gfx::Vec3 half = (box.hi - box.lo) * 0.5f;
   const float t = std::tan(kFieldOfView / 2);
   const float fit = std::max(half.y / t, half.x / (t * aspect)) * 1.15f;
+  *nearest = fit;
   return gfx::D3DXMatrixTranslation(-centre.x, -centre.y, -centre.z + fit + half.z);
 }
 
@@ -105,11 +107,16 @@ std::vector<uint8_t> RenderPicture(const ExportPlane& plane, const PictureOption
   }
   gfx::Device* d = device.get();
 
-  // The program's camera, lens and light.
+  // The program's camera, lens and light. Its near plane at 1 keeps the depth buffer fine
+  // enough where parts meet; only a design shrunk to a few inches comes nearer than that.
   const float aspect = float(options.width) / float(options.height);
+  const gfx::Matrix turn = ViewRotation(options.view);
+  float nearest = 1.0f;
+  const gfx::Matrix place = turn * Framing(plane, turn, aspect, &nearest);
   d->SetTransform(gfx::kTsView, gfx::D3DXMatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
-  d->SetTransform(gfx::kTsProjection,
-                  gfx::D3DXMatrixPerspectiveFovLH(kFieldOfView, aspect, 0.1f, 1000.0f));
+  d->SetTransform(
+      gfx::kTsProjection,
+      gfx::D3DXMatrixPerspectiveFovLH(kFieldOfView, aspect, std::min(1.0f, nearest / 2), 1000.0f));
   d->SetLight(0, MakeLight(gfx::kLightDirectional, 1, -1, 1));
   d->LightEnable(0, true);
   d->SetRenderState(gfx::kRsLighting, 1);
@@ -129,8 +136,6 @@ std::vector<uint8_t> RenderPicture(const ExportPlane& plane, const PictureOption
       return {};
     }
 
-  const gfx::Matrix turn = ViewRotation(options.view);
-  const gfx::Matrix place = turn * Framing(plane, turn, aspect);
   d->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, 0x00000000, 1.0f, 0);
   d->BeginScene();
   for (const ExportPart& part : plane.parts) {

@@ -301,4 +301,38 @@ TEST(ExportPicture, SideViewOfTheDefaultDesignShowsTheFuselageOnATransparentBack
   stbi_image_free(rgba);
 }
 
+// Framing does not depend on the plane's size: the default design and the same design
+// shrunk to a twentieth (every group by -0.95) cover the same pixels, none cut off by the
+// near plane.
+TEST(ExportPicture, AShrunkDesignIsFramedLikeTheFullSizeOne) {
+  TempDir dir;
+  akf::Shape tiny;
+  tiny.sizeChange.fill(-0.95f);
+  std::vector<uint8_t> covered[2];
+  const std::string designs[2] = {"-", WriteDesign(dir, tiny, "tiny.akf")};
+  for (int i = 0; i < 2; ++i) {
+    ExportPlane plane;
+    std::string error;
+    ASSERT_TRUE(exporter::AssembleDesign(designs[i], &plane, &error)) << error;
+    exporter::PictureOptions options;
+    options.view = exporter::View::ThreeQuarter;
+    options.width = 320;
+    options.height = 240;
+    const std::vector<uint8_t> png = exporter::RenderPicture(plane, options, &error);
+    ASSERT_FALSE(png.empty()) << error;
+    int w = 0, h = 0, n = 0;
+    uint8_t* rgba = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &n, 4);
+    ASSERT_NE(rgba, nullptr);
+    for (int p = 0; p < w * h; ++p) covered[i].push_back(rgba[p * 4 + 3] != 0);
+    stbi_image_free(rgba);
+  }
+  size_t plane = 0, differing = 0;
+  for (size_t p = 0; p < covered[0].size(); ++p) {
+    plane += covered[0][p];
+    differing += covered[0][p] != covered[1][p];
+  }
+  ASSERT_GT(plane, 5000u);
+  EXPECT_LT(differing * 100, plane) << differing << " of " << plane;
+}
+
 }  // namespace
