@@ -254,6 +254,7 @@ TEST(Export, AFileThatCannotBeWrittenLeavesTheOldOneAndNoPartialFile) {
   // Onto a folder: refused, the folder stays, no temporary file remains.
   fs::create_directories(dir.path / "taken.glb");
   EXPECT_FALSE(exporter::WriteWholeFile((dir.path / "taken.glb").string(), {1}, &error));
+  EXPECT_NE(error.find("taken.glb: it is a folder"), std::string::npos) << error;
   EXPECT_TRUE(fs::is_directory(dir.path / "taken.glb"));
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
