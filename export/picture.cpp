@@ -136,41 +136,66 @@ std::vector<uint8_t> RenderPicture(const ExportPlane& plane, const PictureOption
       return {};
     }
 
-  d->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, 0x00000000, 1.0f, 0);
-  d->BeginScene();
+  std::vector<gfx::MeshPtr> meshes;
   for (const ExportPart& part : plane.parts) {
     gfx::MeshData data{part.positions, part.normals, part.uvs, part.indices, part.faceMaterials};
-    gfx::MeshPtr mesh;
-    if (Failed(gfx::Mesh::Create(d, data, gfx::mesh_options::kManaged, &mesh))) {
+    if (Failed(gfx::Mesh::Create(d, data, gfx::mesh_options::kManaged, &meshes.emplace_back()))) {
       *error = part.name + ": cannot be drawn";
       return {};
     }
-    d->SetTransform(gfx::kTsWorld, part.world * place);
-    // The canopy blends by its own lit colour, drawn last like in the program.
-    const bool canopy = part.kind == PartKind::CANOPY;
-    if (canopy) {
-      d->SetRenderState(gfx::kRsAlphaBlendEnable, 1);
-      d->SetRenderState(gfx::kRsSrcBlend, gfx::kBlendSrcColor);
-      d->SetRenderState(gfx::kRsDestBlend, gfx::kBlendInvSrcColor);
-    }
-    for (int pass = 0; pass < 2; ++pass)
-      for (uint32_t i = 0; i < part.materials.size(); ++i) {
-        const bool opaque = part.materials[i].diffuse.a >= 1.0f;
-        if (opaque != (pass == 0)) continue;
-        d->SetMaterial(part.materials[i]);
-        d->SetTexture(0, i == 0 && part.surface >= 0 ? paint[part.surface].get() : nullptr);
-        mesh->DrawSubset(i);
-      }
-    if (canopy) d->SetRenderState(gfx::kRsAlphaBlendEnable, 0);
   }
-  d->EndScene();
+  const auto render = [&](uint32_t background, std::vector<uint32_t>* pixels) {
+    d->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, background, 1.0f, 0);
+    d->BeginScene();
+    for (size_t p = 0; p < plane.parts.size(); ++p) {
+      const ExportPart& part = plane.parts[p];
+      d->SetTransform(gfx::kTsWorld, part.world * place);
+      // The canopy blends by its own lit colour, drawn last like in the program.
+      const bool canopy = part.kind == PartKind::CANOPY;
+      if (canopy) {
+        d->SetRenderState(gfx::kRsAlphaBlendEnable, 1);
+        d->SetRenderState(gfx::kRsSrcBlend, gfx::kBlendSrcColor);
+        d->SetRenderState(gfx::kRsDestBlend, gfx::kBlendInvSrcColor);
+      }
+      for (int pass = 0; pass < 2; ++pass)
+        for (uint32_t i = 0; i < part.materials.size(); ++i) {
+          const bool opaque = part.materials[i].diffuse.a >= 1.0f;
+          if (opaque != (pass == 0)) continue;
+          d->SetMaterial(part.materials[i]);
+          d->SetTexture(0, i == 0 && part.surface >= 0 ? paint[part.surface].get() : nullptr);
+          meshes[p]->DrawSubset(i);
+        }
+      if (canopy) d->SetRenderState(gfx::kRsAlphaBlendEnable, 0);
+    }
+    d->EndScene();
+    uint32_t w = 0, h = 0;
+    return Succeeded(d->ReadBackBuffer(pixels, &w, &h)) && w == options.width &&
+           h == options.height;
+  };
 
-  std::vector<uint32_t> pixels;
-  uint32_t w = 0, h = 0;
-  if (Failed(d->ReadBackBuffer(&pixels, &w, &h))) {
+  // Blending by colour has no alpha to keep, so the picture is drawn on black and on white:
+  // what of the white shows through a pixel is its transparency (all of it beside the plane,
+  // most of it through the canopy), and the black picture is its colour times its opacity.
+  std::vector<uint32_t> onBlack, onWhite;
+  if (!render(0xFF000000, &onBlack) || !render(0xFFFFFFFF, &onWhite)) {
     *error = "cannot read the rendered picture";
     return {};
   }
+  std::vector<uint32_t> pixels(onBlack.size());
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    int shown = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      shown += std::max(0, int(onWhite[i] >> shift & 0xFF) - int(onBlack[i] >> shift & 0xFF));
+    const int alpha = 255 - (shown + 1) / 3;
+    if (alpha <= 0) continue;
+    uint32_t argb = uint32_t(alpha) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int premultiplied = int(onBlack[i] >> shift & 0xFF);
+      argb |= uint32_t(std::min(255, (premultiplied * 255 + alpha / 2) / alpha)) << shift;
+    }
+    pixels[i] = argb;
+  }
+  const uint32_t w = options.width, h = options.height;
   std::vector<uint8_t> png = gfx::EncodePng(pixels.data(), w, h);
   if (png.empty()) *error = "cannot encode the picture";
   return png;

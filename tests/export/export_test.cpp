@@ -299,6 +299,12 @@ TEST(ExportPicture, SideViewOfTheDefaultDesignShowsTheFuselageOnATransparentBack
     if (matches) break;
   }
   EXPECT_TRUE(matches) << int(centre[0]) << "," << int(centre[1]) << "," << int(centre[2]);
+  // The canopy, blended by its dark tint, lets most of what lies behind it through: over the
+  // transparent background it is a patch of mostly transparent pixels, as it would be on
+  // any background.
+  int seeThrough = 0;
+  for (int p = 0; p < w * h; ++p) seeThrough += rgba[p * 4 + 3] > 0 && rgba[p * 4 + 3] < 128;
+  EXPECT_GT(seeThrough, 300);
   stbi_image_free(rgba);
 }
 
