@@ -181,20 +181,23 @@ std::vector<uint8_t> RenderPicture(const ExportPlane& plane, const PictureOption
     *error = "cannot read the rendered picture";
     return {};
   }
-  std::vector<uint32_t> pixels(onBlack.size());
+  std::vector<uint32_t>& pixels = onBlack;  // made straight in place
   for (size_t i = 0; i < pixels.size(); ++i) {
     int shown = 0;
     for (int shift = 0; shift < 24; shift += 8)
       shown += std::max(0, int(onWhite[i] >> shift & 0xFF) - int(onBlack[i] >> shift & 0xFF));
     const int alpha = 255 - (shown + 1) / 3;
-    if (alpha <= 0) continue;
-    uint32_t argb = uint32_t(alpha) << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int premultiplied = int(onBlack[i] >> shift & 0xFF);
-      argb |= uint32_t(std::min(255, (premultiplied * 255 + alpha / 2) / alpha)) << shift;
+    uint32_t argb = 0;
+    if (alpha > 0) {
+      argb = uint32_t(alpha) << 24;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const int premultiplied = int(onBlack[i] >> shift & 0xFF);
+        argb |= uint32_t(std::min(255, (premultiplied * 255 + alpha / 2) / alpha)) << shift;
+      }
     }
     pixels[i] = argb;
   }
+  onWhite = {};
   const uint32_t w = options.width, h = options.height;
   std::vector<uint8_t> png = gfx::EncodePng(pixels.data(), w, h);
   if (png.empty()) *error = "cannot encode the picture";
