@@ -53,17 +53,23 @@ double RoughnessOf(const gfx::Material& mat) {
   return std::clamp(std::sqrt(2.0 / (mat.power + 2.0)), 0.0, 1.0);
 }
 
+// The program lights and shows its colours as they are, i.e. as sRGB values; glTF colour
+// factors are linear (its textures are sRGB already).
+double Linear(float srgb) {
+  const double c = std::clamp(double(srgb), 0.0, 1.0);
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
 int AddMaterial(tinygltf::Model& m, const std::string& name, const gfx::Material& mat,
                 int texture) {
   tinygltf::Material g;
   g.name = name;
-  g.pbrMetallicRoughness.baseColorFactor = {mat.diffuse.r, mat.diffuse.g, mat.diffuse.b,
-                                            mat.diffuse.a};
+  g.pbrMetallicRoughness.baseColorFactor = {Linear(mat.diffuse.r), Linear(mat.diffuse.g),
+                                            Linear(mat.diffuse.b), mat.diffuse.a};
   g.pbrMetallicRoughness.metallicFactor = 0.0;
   g.pbrMetallicRoughness.roughnessFactor = RoughnessOf(mat);
   if (mat.emissive.r > 0 || mat.emissive.g > 0 || mat.emissive.b > 0)
-    g.emissiveFactor = {std::min(1.0f, mat.emissive.r), std::min(1.0f, mat.emissive.g),
-                        std::min(1.0f, mat.emissive.b)};
+    g.emissiveFactor = {Linear(mat.emissive.r), Linear(mat.emissive.g), Linear(mat.emissive.b)};
   if (texture >= 0) g.pbrMetallicRoughness.baseColorTexture.index = texture;
   if (mat.diffuse.a < 1.0f) g.alphaMode = "BLEND";
   m.materials.push_back(g);

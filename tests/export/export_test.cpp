@@ -183,6 +183,21 @@ TEST(Export, EveryModelAndAChangedDesignReadBackWithTheAssembledCountsAndExtent)
       bool canopyBlends = false;
       for (const auto& mat : m.materials) canopyBlends |= mat.alphaMode == "BLEND";
       EXPECT_TRUE(canopyBlends);
+      // Colour factors are linear in glTF: back in sRGB they are the colours the program
+      // lights (the wheels stay dark, not a washed-out grey).
+      const auto srgb = [](double linear) {
+        return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+      };
+      for (const ExportPart& part : plane.parts)
+        for (size_t i = 0; i < part.materials.size(); ++i)
+          for (const auto& mat : m.materials)
+            if (mat.name == part.name + "/" + std::to_string(i)) {
+              const gfx::ColorValue& want = part.materials[i].diffuse;
+              const auto& got = mat.pbrMetallicRoughness.baseColorFactor;
+              EXPECT_NEAR(srgb(got[0]), want.r, 1e-5) << mat.name;
+              EXPECT_NEAR(srgb(got[1]), want.g, 1e-5) << mat.name;
+              EXPECT_NEAR(srgb(got[2]), want.b, 1e-5) << mat.name;
+            }
       // The program keeps 1 - C of what is behind the canopy, C its lit colour: 0.8 to 1.0
       // of its diffuse colour under the 0.8 ambient and the 0.2 light.
       const ExportPart& canopy = plane.parts.back();
