@@ -509,6 +509,10 @@ case "$case_name" in
         e2e_fail "no window-manager frame seen: $shown"
     fi
     e2e_wait_log '^proc setfocus' 20 >/dev/null || e2e_fail "no focus"
+    # The manager placing its frame moves the client once: the program is told of no drag.
+    if e2e_wait_log '^qt-trace: window 1 moved ' 5 >/dev/null; then
+      e2e_no_log '^proc entersizemove'
+    fi
     read -r fx fy <<<"$(sed -E 's/.*client origin ([-0-9]+) ([-0-9]+).*/\1 \2/' <<<"$shown")"
     e2e_shot_until framed $((fx + 300)) $((fy + 300)) '=' "$client_colour" ||
       e2e_fail "the framed window does not show its frames"

@@ -250,6 +250,8 @@ struct NativeWindow {
   QSize expectedSize;  // a size asked for by the program: its resize is not the user's
   QPoint expectedPos;
   bool expectingMove = false;
+  QPoint exposedAt;                // the client's top-left when first shown
+  bool awaitingPlacement = false;  // the window manager's placing move may still come
 };
 
 struct QtWindowSystem::Impl final : WindowEvents {

@@ -122,7 +122,12 @@ void QtWindowSystem::Impl::Moved(NativeWindow& w, bool spontaneous) {
   }
   const bool asked = w.expectingMove && w.widget->pos() == w.expectedPos;
   if (asked) w.expectingMove = false;
-  if (spontaneous && !asked && w.everExposed && !(w.state & Qt::WindowMinimized))
+  // A window manager puts its frame where the window was asked to be, which moves the client
+  // by the frame's top-left once: that move is nobody's drag.
+  const QPoint client = w.widget->geometry().topLeft();
+  const bool placing = w.awaitingPlacement && client - w.exposedAt == QPoint(frame.left(), frame.top());
+  w.awaitingPlacement = false;
+  if (spontaneous && !asked && !placing && w.everExposed && !(w.state & Qt::WindowMinimized))
     SizeMoveActivity(w);
 }
 
@@ -199,6 +204,8 @@ void QtWindowSystem::Impl::FirstExposure(NativeWindow& w) {
   const QMargins real = FrameOf(w);
   frame = real;
   frameNoted = true;
+  w.exposedAt = w.widget->geometry().topLeft();
+  w.awaitingPlacement = true;
   SyncRects(w);
   if (qt::TraceEnabled()) {
     const QPoint origin = w.container->mapToGlobal(QPoint(0, 0));
