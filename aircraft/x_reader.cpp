@@ -11,6 +11,9 @@ namespace {
 constexpr std::string_view kMagic = "xof 0303txt 0032";
 // Faces index vertices with 16 bits.
 constexpr uint32_t kMaxVertices = 65536;
+// Keeps line numbers (int) and corner numbers (32-bit) from wrapping; a part mesh is a few
+// hundred kilobytes at most.
+constexpr size_t kMaxTextBytes = size_t(1) << 30;
 
 // The fewest bytes one list element can take, so a count can be checked against the text
 // left before anything is allocated for it.
@@ -189,6 +192,7 @@ class Reader {
 };
 
 bool Reader::Read(XMesh* out) {
+  if (size_t(end_ - p_) > kMaxTextBytes) return Fail("the text is larger than 1 GiB");
   if (size_t(end_ - p_) < kMagic.size() || std::memcmp(p_, kMagic.data(), kMagic.size()) != 0)
     return Fail("expected the header \"xof 0303txt 0032\" (text, 32-bit floats)");
   p_ += kMagic.size();
