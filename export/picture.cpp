@@ -181,7 +181,7 @@ std::vector<uint8_t> RenderPicture(const ExportPlane& plane, const PictureOption
     *error = "cannot read the rendered picture";
     return {};
   }
-  std::vector<uint32_t>& pixels = onBlack;  // made straight in place
+  std::vector<uint32_t>& pixels = onBlack;  // divided by the opacity in place
   for (size_t i = 0; i < pixels.size(); ++i) {
     int shown = 0;
     for (int shift = 0; shift < 24; shift += 8)
