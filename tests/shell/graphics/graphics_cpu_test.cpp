@@ -11,8 +11,8 @@
 #include "shell/graphics/recording/recording_backend.h"
 #include "tests/shell/graphics/bmp_fixture.h"
 #include "tests/support/empty_module.h"
-#include "tests/support/test_devices.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
