@@ -1,5 +1,6 @@
 #include "aircraft/x_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,9 @@ namespace {
 constexpr std::string_view kMagic = "xof 0303txt 0032";
 // Faces index vertices with 16 bits.
 constexpr uint32_t kMaxVertices = 65536;
+// Keeps line numbers (int) and corner numbers (32-bit) from wrapping; a part mesh is a few
+// hundred kilobytes at most.
+constexpr size_t kMaxTextBytes = size_t(1) << 30;
 
 // The fewest bytes one list element can take, so a count can be checked against the text
 // left before anything is allocated for it.
@@ -188,6 +192,7 @@ class Reader {
 };
 
 bool Reader::Read(XMesh* out) {
+  if (size_t(end_ - p_) > kMaxTextBytes) return Fail("the text is larger than 1 GiB");
   if (size_t(end_ - p_) < kMagic.size() || std::memcmp(p_, kMagic.data(), kMagic.size()) != 0)
     return Fail("expected the header \"xof 0303txt 0032\" (text, 32-bit floats)");
   p_ += kMagic.size();
@@ -412,40 +417,55 @@ bool Reader::ReadMesh(XMesh* out) {
 }
 
 // Gives every corner its own normal: a vertex keeps the first normal a face gives it and is
-// copied for each further normal.
+// copied for each further normal, the copies numbered in the order their first corner comes.
+// The corners that need a copy are sorted by (vertex, normal) rather than searched for, so a
+// vertex with thousands of normals costs no more than a sort.
 bool Reader::BuildGeometry(const std::vector<gfx::Vec3>& normals,
                            const std::vector<uint16_t>& normalFaces, gfx::MeshData* g) {
   constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
   const size_t vertexCount = g->positions.size();
+  const size_t cornerCount = g->indices.size();
+  if (cornerCount > kNone) return Fail("too many faces");
   std::vector<uint32_t> firstNormal(vertexCount, kNone);
-  // Copies of a vertex, chained from the vertex: (normal, new index, next copy).
-  struct Copy {
-    uint32_t normal, index, next;
-  };
-  std::vector<uint32_t> firstCopy(vertexCount, kNone);
-  std::vector<Copy> copies;
-  const bool haveUvs = !g->uvs.empty();
-  for (size_t c = 0; c < g->indices.size(); ++c) {
+  // (vertex, normal, corner), in 16 + 16 + 32 bits: vertices and normals are below 65536.
+  std::vector<uint64_t> others;
+  for (size_t c = 0; c < cornerCount; ++c) {
     const uint16_t v = g->indices[c];
     const uint32_t n = normalFaces[c];
     if (firstNormal[v] == kNone) firstNormal[v] = n;
-    if (firstNormal[v] == n) continue;
-    uint32_t k = firstCopy[v];
-    while (k != kNone && copies[k].normal != n) k = copies[k].next;
-    if (k == kNone) {
-      if (g->positions.size() >= kMaxVertices)
-        return Fail("more than 65536 vertices once vertices with several normals are split");
-      copies.push_back({n, uint32_t(g->positions.size()), firstCopy[v]});
-      k = firstCopy[v] = uint32_t(copies.size() - 1);
-      g->positions.push_back(g->positions[v]);
-      if (haveUvs) g->uvs.push_back(g->uvs[v]);
-    }
-    g->indices[c] = uint16_t(copies[k].index);
+    if (firstNormal[v] != n) others.push_back(uint64_t(v) << 48 | uint64_t(n) << 32 | c);
   }
-  g->normals.resize(g->positions.size());
+  g->normals.resize(vertexCount);
   for (size_t v = 0; v < vertexCount; ++v)
     if (firstNormal[v] != kNone) g->normals[v] = normals[firstNormal[v]];
-  for (const Copy& copy : copies) g->normals[copy.index] = normals[copy.normal];
+  if (others.empty()) return true;
+
+  // Groups of one (vertex, normal) each, their first corner first; then the groups in the
+  // order of their first corners, as (first corner, where the group starts).
+  std::sort(others.begin(), others.end());
+  std::vector<uint64_t> groups;
+  for (size_t i = 0; i < others.size(); ++i)
+    if (i == 0 || others[i] >> 32 != others[i - 1] >> 32)
+      groups.push_back((others[i] & kNone) << 32 | i);
+  if (vertexCount + groups.size() > kMaxVertices)
+    return Fail("more than 65536 vertices once vertices with several normals are split");
+  std::sort(groups.begin(), groups.end());
+
+  const bool haveUvs = !g->uvs.empty();
+  g->positions.reserve(vertexCount + groups.size());
+  g->normals.reserve(vertexCount + groups.size());
+  if (haveUvs) g->uvs.reserve(vertexCount + groups.size());
+  for (const uint64_t group : groups) {
+    const size_t first = size_t(group & kNone);
+    const uint16_t v = uint16_t(others[first] >> 48);
+    const uint32_t n = uint32_t(others[first] >> 32) & 0xFFFF;
+    const auto index = uint16_t(g->positions.size());
+    g->positions.push_back(g->positions[v]);
+    g->normals.push_back(normals[n]);
+    if (haveUvs) g->uvs.push_back(g->uvs[v]);
+    for (size_t i = first; i < others.size() && others[i] >> 32 == others[first] >> 32; ++i)
+      g->indices[size_t(others[i] & kNone)] = index;
+  }
   return true;
 }
 

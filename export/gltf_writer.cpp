@@ -53,21 +53,35 @@ double RoughnessOf(const gfx::Material& mat) {
   return std::clamp(std::sqrt(2.0 / (mat.power + 2.0)), 0.0, 1.0);
 }
 
+// The program lights and shows its colours as they are, i.e. as sRGB values; glTF colour
+// factors are linear (its textures are sRGB already).
+double Linear(float srgb) {
+  const double c = std::clamp(double(srgb), 0.0, 1.0);
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
 int AddMaterial(tinygltf::Model& m, const std::string& name, const gfx::Material& mat,
                 int texture) {
   tinygltf::Material g;
   g.name = name;
-  g.pbrMetallicRoughness.baseColorFactor = {mat.diffuse.r, mat.diffuse.g, mat.diffuse.b,
-                                            mat.diffuse.a};
+  g.pbrMetallicRoughness.baseColorFactor = {Linear(mat.diffuse.r), Linear(mat.diffuse.g),
+                                            Linear(mat.diffuse.b), mat.diffuse.a};
   g.pbrMetallicRoughness.metallicFactor = 0.0;
   g.pbrMetallicRoughness.roughnessFactor = RoughnessOf(mat);
   if (mat.emissive.r > 0 || mat.emissive.g > 0 || mat.emissive.b > 0)
-    g.emissiveFactor = {std::min(1.0f, mat.emissive.r), std::min(1.0f, mat.emissive.g),
-                        std::min(1.0f, mat.emissive.b)};
+    g.emissiveFactor = {Linear(mat.emissive.r), Linear(mat.emissive.g), Linear(mat.emissive.b)};
   if (texture >= 0) g.pbrMetallicRoughness.baseColorTexture.index = texture;
   if (mat.diffuse.a < 1.0f) g.alphaMode = "BLEND";
   m.materials.push_back(g);
   return int(m.materials.size() - 1);
+}
+
+// The canopy is blended by its colour (source colour, 1 - source colour), so its colour is
+// its opacity: a dark canopy lets most of what is behind it through. glTF blends by alpha,
+// which therefore becomes the mean of the colour.
+gfx::Material SeenMaterial(PartKind kind, gfx::Material mat) {
+  if (kind == PartKind::CANOPY) mat.diffuse.a = (mat.diffuse.r + mat.diffuse.g + mat.diffuse.b) / 3;
+  return mat;
 }
 
 // The world matrix as translation and scale; the assembly never rotates a group.
@@ -159,16 +173,17 @@ std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container
             : AddAccessor(m, AddView(m, part.uvs.data(), n * 8, TINYGLTF_TARGET_ARRAY_BUFFER),
                           TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, n);
 
-    // One primitive per material; mirroring turns clockwise front faces counter-clockwise,
-    // as glTF wants them, so the index order stays.
+    // One primitive per material. A mirror keeps a face's turn as seen from its front, so
+    // the clockwise front faces are still clockwise: each triangle is written in reverse to
+    // become the counter-clockwise front face glTF wants.
     tinygltf::Mesh mesh;
     mesh.name = part.name;
     for (uint32_t mat = 0; mat < part.materials.size(); ++mat) {
       std::vector<uint16_t> indices;
       for (size_t f = 0; f < part.faceMaterials.size(); ++f)
         if (part.faceMaterials[f] == mat)
-          indices.insert(indices.end(), part.indices.begin() + f * 3,
-                         part.indices.begin() + f * 3 + 3);
+          indices.insert(indices.end(),
+                         {part.indices[f * 3], part.indices[f * 3 + 2], part.indices[f * 3 + 1]});
       if (indices.empty()) continue;
       tinygltf::Primitive prim;
       prim.mode = TINYGLTF_MODE_TRIANGLES;
@@ -179,8 +194,8 @@ std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container
       prim.indices = AddAccessor(
           m, AddView(m, indices.data(), indices.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
           TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, indices.size());
-      prim.material =
-          AddMaterial(m, part.name + "/" + std::to_string(mat), part.materials[mat], texture);
+      prim.material = AddMaterial(m, part.name + "/" + std::to_string(mat),
+                                  SeenMaterial(part.kind, part.materials[mat]), texture);
       mesh.primitives.push_back(prim);
     }
     if (mesh.primitives.empty()) continue;

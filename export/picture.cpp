@@ -40,8 +40,9 @@ struct Box {
 };
 
 // Moves the turned plane in front of the camera so that its box fills the picture, with a
-// margin, whatever the aspect.
-gfx::Matrix Framing(const ExportPlane& plane, const gfx::Matrix& turn, float aspect) {
+// margin, whatever the aspect. `nearest` is the distance of the box's front.
+gfx::Matrix Framing(const ExportPlane& plane, const gfx::Matrix& turn, float aspect,
+                    float* nearest) {
   Box box;
   for (const ExportPart& part : plane.parts)
     for (const gfx::Vec3& p : part.positions)
@@ -50,6 +51,7 @@ gfx::Matrix Framing(const ExportPlane& plane, const gfx::Matrix& turn, float asp
   const gfx::Vec3 half = (box.hi - box.lo) * 0.5f;
   const float t = std::tan(kFieldOfView / 2);
   const float fit = std::max(half.y / t, half.x / (t * aspect)) * 1.15f;
+  *nearest = fit;
   return gfx::D3DXMatrixTranslation(-centre.x, -centre.y, -centre.z + fit + half.z);
 }
 
@@ -105,11 +107,16 @@ std::vector<uint8_t> RenderPicture(const ExportPlane& plane, const PictureOption
   }
   gfx::Device* d = device.get();
 
-  // The program's camera, lens and light.
+  // The program's camera, lens and light. Its near plane at 1 keeps the depth buffer fine
+  // enough where parts meet; only a design shrunk to a few inches comes nearer than that.
   const float aspect = float(options.width) / float(options.height);
+  const gfx::Matrix turn = ViewRotation(options.view);
+  float nearest = 1.0f;
+  const gfx::Matrix place = turn * Framing(plane, turn, aspect, &nearest);
   d->SetTransform(gfx::kTsView, gfx::D3DXMatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
-  d->SetTransform(gfx::kTsProjection,
-                  gfx::D3DXMatrixPerspectiveFovLH(kFieldOfView, aspect, 0.1f, 1000.0f));
+  d->SetTransform(
+      gfx::kTsProjection,
+      gfx::D3DXMatrixPerspectiveFovLH(kFieldOfView, aspect, std::min(1.0f, nearest / 2), 1000.0f));
   d->SetLight(0, MakeLight(gfx::kLightDirectional, 1, -1, 1));
   d->LightEnable(0, true);
   d->SetRenderState(gfx::kRsLighting, 1);
@@ -129,43 +136,69 @@ std::vector<uint8_t> RenderPicture(const ExportPlane& plane, const PictureOption
       return {};
     }
 
-  const gfx::Matrix turn = ViewRotation(options.view);
-  const gfx::Matrix place = turn * Framing(plane, turn, aspect);
-  d->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, 0x00000000, 1.0f, 0);
-  d->BeginScene();
+  std::vector<gfx::MeshPtr> meshes;
   for (const ExportPart& part : plane.parts) {
     gfx::MeshData data{part.positions, part.normals, part.uvs, part.indices, part.faceMaterials};
-    gfx::MeshPtr mesh;
-    if (Failed(gfx::Mesh::Create(d, data, gfx::mesh_options::kManaged, &mesh))) {
+    if (Failed(gfx::Mesh::Create(d, data, gfx::mesh_options::kManaged, &meshes.emplace_back()))) {
       *error = part.name + ": cannot be drawn";
       return {};
     }
-    d->SetTransform(gfx::kTsWorld, part.world * place);
-    // The canopy blends by its own lit colour, drawn last like in the program.
-    const bool canopy = part.kind == PartKind::CANOPY;
-    if (canopy) {
-      d->SetRenderState(gfx::kRsAlphaBlendEnable, 1);
-      d->SetRenderState(gfx::kRsSrcBlend, gfx::kBlendSrcColor);
-      d->SetRenderState(gfx::kRsDestBlend, gfx::kBlendInvSrcColor);
-    }
-    for (int pass = 0; pass < 2; ++pass)
-      for (uint32_t i = 0; i < part.materials.size(); ++i) {
-        const bool opaque = part.materials[i].diffuse.a >= 1.0f;
-        if (opaque != (pass == 0)) continue;
-        d->SetMaterial(part.materials[i]);
-        d->SetTexture(0, i == 0 && part.surface >= 0 ? paint[part.surface].get() : nullptr);
-        mesh->DrawSubset(i);
-      }
-    if (canopy) d->SetRenderState(gfx::kRsAlphaBlendEnable, 0);
   }
-  d->EndScene();
+  const auto render = [&](uint32_t background, std::vector<uint32_t>* pixels) {
+    d->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, background, 1.0f, 0);
+    d->BeginScene();
+    for (size_t p = 0; p < plane.parts.size(); ++p) {
+      const ExportPart& part = plane.parts[p];
+      d->SetTransform(gfx::kTsWorld, part.world * place);
+      // The canopy blends by its own lit colour, drawn last like in the program.
+      const bool canopy = part.kind == PartKind::CANOPY;
+      if (canopy) {
+        d->SetRenderState(gfx::kRsAlphaBlendEnable, 1);
+        d->SetRenderState(gfx::kRsSrcBlend, gfx::kBlendSrcColor);
+        d->SetRenderState(gfx::kRsDestBlend, gfx::kBlendInvSrcColor);
+      }
+      for (int pass = 0; pass < 2; ++pass)
+        for (uint32_t i = 0; i < part.materials.size(); ++i) {
+          const bool opaque = part.materials[i].diffuse.a >= 1.0f;
+          if (opaque != (pass == 0)) continue;
+          d->SetMaterial(part.materials[i]);
+          d->SetTexture(0, i == 0 && part.surface >= 0 ? paint[part.surface].get() : nullptr);
+          meshes[p]->DrawSubset(i);
+        }
+      if (canopy) d->SetRenderState(gfx::kRsAlphaBlendEnable, 0);
+    }
+    d->EndScene();
+    uint32_t w = 0, h = 0;
+    return Succeeded(d->ReadBackBuffer(pixels, &w, &h)) && w == options.width &&
+           h == options.height;
+  };
 
-  std::vector<uint32_t> pixels;
-  uint32_t w = 0, h = 0;
-  if (Failed(d->ReadBackBuffer(&pixels, &w, &h))) {
+  // Blending by colour has no alpha to keep, so the picture is drawn on black and on white:
+  // what of the white shows through a pixel is its transparency (all of it beside the plane,
+  // most of it through the canopy), and the black picture is its colour times its opacity.
+  std::vector<uint32_t> onBlack, onWhite;
+  if (!render(0xFF000000, &onBlack) || !render(0xFFFFFFFF, &onWhite)) {
     *error = "cannot read the rendered picture";
     return {};
   }
+  std::vector<uint32_t>& pixels = onBlack;  // divided by the opacity in place
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    int shown = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      shown += std::max(0, int(onWhite[i] >> shift & 0xFF) - int(onBlack[i] >> shift & 0xFF));
+    const int alpha = 255 - (shown + 1) / 3;
+    uint32_t argb = 0;
+    if (alpha > 0) {
+      argb = uint32_t(alpha) << 24;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const int premultiplied = int(onBlack[i] >> shift & 0xFF);
+        argb |= uint32_t(std::min(255, (premultiplied * 255 + alpha / 2) / alpha)) << shift;
+      }
+    }
+    pixels[i] = argb;
+  }
+  onWhite = {};
+  const uint32_t w = options.width, h = options.height;
   std::vector<uint8_t> png = gfx::EncodePng(pixels.data(), w, h);
   if (png.empty()) *error = "cannot encode the picture";
   return png;

@@ -1,4 +1,5 @@
 // Clicks on the Design Workshop screen and the changes they make.
+#include "aircraft/assembly.h"
 #include "app/design_app.h"
 #include "app/resource_ids.h"
 #include "shell/graphics/matrix.h"
@@ -130,10 +131,9 @@ bool CDesignApp::HandleWorkshopClick() {
 }
 
 void CDesignApp::ApplyPartSizes() {
-  const auto& s = partSizeChange;
-  fuselageScale = gfx::D3DXMatrixScaling(1.0f + s[0], 1.0f + s[1], 1.0f + s[2]);
-  wingScale = gfx::D3DXMatrixScaling(1.0f + s[3], 1.0f + s[4], 1.0f + s[5]);
-  stabScale = gfx::D3DXMatrixScaling(1.0f + s[6], 1.0f + s[7], 1.0f + s[8]);
+  fuselageScale = assembly::GroupScale(partSizeChange, PartGroup::Fuselage);
+  wingScale = assembly::GroupScale(partSizeChange, PartGroup::Wing);
+  stabScale = assembly::GroupScale(partSizeChange, PartGroup::Stab);
   // Show the change from the side that makes it visible.
   if (designShopOn) {
     SetViewPreset(heightChanged ? kSideViewPreset : kTopViewPreset);

@@ -573,6 +573,8 @@ Status Device::DrawIndexedPrimitive(PrimitiveType type, uint32_t minIndex, uint3
   const VertexBuffer* vb = state_.streamSource.get();
   const IndexBuffer* ib = state_.indices.get();
   if (!vb || !ib) return status::kInvalidCall;
+  // No primitives (or an unknown type) name no index: nothing below may read one.
+  if (ElementCount(type, primitiveCount) == 0) return status::kInvalidCall;
   DrawCall call;
   call.type = type;
   call.primitiveCount = primitiveCount;

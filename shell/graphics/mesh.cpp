@@ -35,7 +35,8 @@ Status Mesh::Create(Device* device, const MeshData& data, uint32_t options, Mesh
   if (!device || !out) return status::kInvalidCall;
   const size_t n = data.positions.size();
   const size_t faces = data.indices.size() / 3;
-  if (n == 0 || n > 65536 || faces == 0 || data.indices.size() % 3 != 0 ||
+  // The index buffer's length is 32-bit: more faces would wrap it and overrun it.
+  if (n == 0 || n > 65536 || faces == 0 || faces > UINT32_MAX / 6 || data.indices.size() % 3 != 0 ||
       (!data.normals.empty() && data.normals.size() != n) ||
       (!data.uvs.empty() && data.uvs.size() != n) ||
       (!data.attributes.empty() && data.attributes.size() != faces))

@@ -13,8 +13,8 @@
 #include "tests/aircraft/part_mesh_fixture.h"
 #include "tests/aircraft/x_text_fixture.h"
 #include "tests/shell/graphics/bmp_fixture.h"
-#include "tests/support/test_devices.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "aircraft/x_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <charconv>
 #include <cmath>
@@ -364,6 +365,22 @@ TEST(XReader, RefusesTextsOutsideTheSubset) {
 }
 
 // Every way a text can stop early is refused with a reason, never read past.
+// Past 1 GiB line numbers could wrap: such a text is refused before it is read. The pages
+// are reserved, never touched beyond the first.
+TEST(XReader, RefusesTextsLargerThanOneGiB) {
+  const size_t size = (size_t(1) << 30) + 1;
+  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  std::memcpy(pages, kQuad.data(), kQuad.size());
+  XMesh x;
+  XReadError error;
+  EXPECT_EQ(ReadXText({static_cast<const char*>(pages), size}, &x, &error), kXMalformed);
+  EXPECT_EQ(error.ToString(), "line 1: the text is larger than 1 GiB");
+  EXPECT_EQ(ReadXText({static_cast<const char*>(pages), kQuad.size()}, &x, &error), status::kOk);
+  munmap(pages, size);
+}
+
 TEST(XReader, RefusesEveryTruncation) {
   const size_t complete = kQuad.rfind('}') + 1;
   for (size_t n = 0; n < complete; ++n) {

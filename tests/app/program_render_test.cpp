@@ -9,6 +9,7 @@
 
 #include "shell/graphics/gl/gl_backend.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class ProgramRender : public AppFixture {
   void Draw(const char* png) {
     ASSERT_EQ(app->DrawFrame(), status::kOk);
     ASSERT_EQ(app->device->ReadBackBuffer(&pixels, &width, &height), status::kOk);
-    gfx::WriteBackBufferPng(app->device.get(), png);
+    test_devices::DumpPng(app->device.get(), png);
   }
   uint32_t At(uint32_t x, uint32_t y) const { return pixels[y * width + x] & 0xFFFFFF; }
   static bool Red(uint32_t c) {

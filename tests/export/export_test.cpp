@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using exporter::ExportPart;
 using exporter::ExportPlane;
 
 struct TempDir {
@@ -86,6 +87,40 @@ Bounds FileBounds(const tinygltf::Model& m) {
   return b;
 }
 
+// The triangles whose counter-clockwise side (glTF's front) faces away from their vertex
+// normals, which point out of the part: a viewer that culls back faces hides those.
+size_t InsideOutTriangles(const tinygltf::Model& m, size_t* triangles) {
+  const auto floats = [&](int accessor) {
+    const tinygltf::Accessor& a = m.accessors[accessor];
+    const tinygltf::BufferView& v = m.bufferViews[a.bufferView];
+    return reinterpret_cast<const float*>(m.buffers[v.buffer].data.data() + v.byteOffset +
+                                          a.byteOffset);
+  };
+  size_t inverted = 0;
+  for (const auto& mesh : m.meshes)
+    for (const auto& prim : mesh.primitives) {
+      const float* p = floats(prim.attributes.at("POSITION"));
+      const float* n = floats(prim.attributes.at("NORMAL"));
+      const tinygltf::Accessor& ia = m.accessors[prim.indices];
+      const auto* idx = reinterpret_cast<const uint16_t*>(floats(prim.indices));
+      for (size_t t = 0; t < ia.count; t += 3) {
+        const float* a = p + idx[t] * 3;
+        const float* b = p + idx[t + 1] * 3;
+        const float* c = p + idx[t + 2] * 3;
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double face[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                                u[0] * w[1] - u[1] * w[0]};
+        double dot = 0;
+        for (int k = 0; k < 3; ++k)
+          dot += face[k] * (n[idx[t] * 3 + k] + n[idx[t + 1] * 3 + k] + n[idx[t + 2] * 3 + k]);
+        inverted += dot < 0;
+        ++*triangles;
+      }
+    }
+  return inverted;
+}
+
 tinygltf::Model ReadBack(const std::vector<uint8_t>& bytes, bool binary) {
   tinygltf::TinyGLTF loader;
   tinygltf::Model model;
@@ -139,11 +174,42 @@ TEST(Export, EveryModelAndAChangedDesignReadBackWithTheAssembledCountsAndExtent)
         EXPECT_NEAR(file.lo[k], drawn.lo[k], 1e-5) << k;
         EXPECT_NEAR(file.hi[k], drawn.hi[k], 1e-5) << k;
       }
+      // Front faces outside: a smooth normal may lean off a few thin triangles, no more.
+      size_t fileFaces = 0;
+      const size_t insideOut = InsideOutTriangles(m, &fileFaces);
+      EXPECT_LT(insideOut * 100, fileFaces) << insideOut << " of " << fileFaces;
       // The painted parts wear the nine images; the canopy blends.
       EXPECT_EQ(m.images.size(), size_t(kSurfaceCount));
       bool canopyBlends = false;
       for (const auto& mat : m.materials) canopyBlends |= mat.alphaMode == "BLEND";
       EXPECT_TRUE(canopyBlends);
+      // Colour factors are linear in glTF: back in sRGB they are the colours the program
+      // lights (the wheels stay dark, not a washed-out grey).
+      const auto srgb = [](double linear) {
+        return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+      };
+      for (const ExportPart& part : plane.parts)
+        for (size_t i = 0; i < part.materials.size(); ++i)
+          for (const auto& mat : m.materials)
+            if (mat.name == part.name + "/" + std::to_string(i)) {
+              const gfx::ColorValue& want = part.materials[i].diffuse;
+              const auto& got = mat.pbrMetallicRoughness.baseColorFactor;
+              EXPECT_NEAR(srgb(got[0]), want.r, 1e-5) << mat.name;
+              EXPECT_NEAR(srgb(got[1]), want.g, 1e-5) << mat.name;
+              EXPECT_NEAR(srgb(got[2]), want.b, 1e-5) << mat.name;
+            }
+      // The program keeps 1 - C of what is behind the canopy, C its lit colour: 0.8 to 1.0
+      // of its diffuse colour under the 0.8 ambient and the 0.2 light.
+      const ExportPart& canopy = plane.parts.back();
+      ASSERT_EQ(canopy.kind, PartKind::CANOPY);
+      const gfx::ColorValue& c = canopy.materials[0].diffuse;
+      const double lit = (c.r + c.g + c.b) / 3;
+      for (const auto& mat : m.materials)
+        if (mat.name.rfind(canopy.name, 0) == 0) {
+          const double alpha = mat.pbrMetallicRoughness.baseColorFactor[3];
+          EXPECT_GE(alpha, 0.8 * lit - 1e-6);
+          EXPECT_LE(alpha, 1.0 * lit + 1e-6);
+        }
     }
   }
 }
@@ -203,6 +269,7 @@ TEST(Export, AFileThatCannotBeWrittenLeavesTheOldOneAndNoPartialFile) {
   // Onto a folder: refused, the folder stays, no temporary file remains.
   fs::create_directories(dir.path / "taken.glb");
   EXPECT_FALSE(exporter::WriteWholeFile((dir.path / "taken.glb").string(), {1}, &error));
+  EXPECT_NE(error.find("taken.glb: it is a folder"), std::string::npos) << error;
   EXPECT_TRUE(fs::is_directory(dir.path / "taken.glb"));
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
@@ -247,7 +314,47 @@ TEST(ExportPicture, SideViewOfTheDefaultDesignShowsTheFuselageOnATransparentBack
     if (matches) break;
   }
   EXPECT_TRUE(matches) << int(centre[0]) << "," << int(centre[1]) << "," << int(centre[2]);
+  // The canopy, blended by its dark tint, lets most of what lies behind it through: over the
+  // transparent background it is a patch of mostly transparent pixels, as it would be on
+  // any background.
+  int seeThrough = 0;
+  for (int p = 0; p < w * h; ++p) seeThrough += rgba[p * 4 + 3] > 0 && rgba[p * 4 + 3] < 128;
+  EXPECT_GT(seeThrough, 300);
   stbi_image_free(rgba);
+}
+
+// Framing does not depend on the plane's size: the default design and the same design
+// shrunk to a twentieth (every group by -0.95) cover the same pixels, none cut off by the
+// near plane.
+TEST(ExportPicture, AShrunkDesignIsFramedLikeTheFullSizeOne) {
+  TempDir dir;
+  akf::Shape tiny;
+  tiny.sizeChange.fill(-0.95f);
+  std::vector<uint8_t> covered[2];
+  const std::string designs[2] = {"-", WriteDesign(dir, tiny, "tiny.akf")};
+  for (int i = 0; i < 2; ++i) {
+    ExportPlane plane;
+    std::string error;
+    ASSERT_TRUE(exporter::AssembleDesign(designs[i], &plane, &error)) << error;
+    exporter::PictureOptions options;
+    options.view = exporter::View::ThreeQuarter;
+    options.width = 320;
+    options.height = 240;
+    const std::vector<uint8_t> png = exporter::RenderPicture(plane, options, &error);
+    ASSERT_FALSE(png.empty()) << error;
+    int w = 0, h = 0, n = 0;
+    uint8_t* rgba = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &n, 4);
+    ASSERT_NE(rgba, nullptr);
+    for (int p = 0; p < w * h; ++p) covered[i].push_back(rgba[p * 4 + 3] != 0);
+    stbi_image_free(rgba);
+  }
+  size_t plane = 0, differing = 0;
+  for (size_t p = 0; p < covered[0].size(); ++p) {
+    plane += covered[0][p];
+    differing += covered[0][p] != covered[1][p];
+  }
+  ASSERT_GT(plane, 5000u);
+  EXPECT_LT(differing * 100, plane) << differing << " of " << plane;
 }
 
 }  // namespace

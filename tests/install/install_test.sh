@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks what a desktop gets: the program in bin/,
+# Installs the build into a fresh prefix and checks what a desktop gets: the programs in bin/,
 # its data in share/wingloft/, a valid desktop entry that opens .akf files, the design file
 # type and the icon in the hicolor theme.
 set -euo pipefail
@@ -11,6 +11,11 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*"; exit 1; }
 
 [ -x "$prefix/bin/wingloft" ] || fail "no bin/wingloft"
+# The installed export runs from any folder with no environment: a model and a picture.
+(cd "$prefix/share" && env -i PATH=/usr/bin:/bin "$prefix/bin/wingloft-export" - \
+   -o "$prefix/plane.glb" --png "$prefix/plane.png" --size 64x48) || fail "bin/wingloft-export"
+[ -s "$prefix/plane.glb" ] || fail "no model exported"
+[ "$(identify -format '%wx%h' "$prefix/plane.png")" = "64x48" ] || fail "no picture exported"
 for f in bkgimg.bmp required.bmp required1.bmp required2.bmp; do
   [ -s "$prefix/share/wingloft/$f" ] || fail "no share/wingloft/$f"
 done

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "shell/graphics/recording/recording_backend.h"
-#include "tests/support/test_devices.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 

@@ -125,7 +125,8 @@ void QtWindowSystem::Impl::Moved(NativeWindow& w, bool spontaneous) {
   // A window manager puts its frame where the window was asked to be, which moves the client
   // by the frame's top-left once: that move is nobody's drag.
   const QPoint client = w.widget->geometry().topLeft();
-  const bool placing = w.awaitingPlacement && client - w.exposedAt == QPoint(frame.left(), frame.top());
+  const bool placing =
+      w.awaitingPlacement && client - w.exposedAt == QPoint(frame.left(), frame.top());
   w.awaitingPlacement = false;
   if (spontaneous && !asked && !placing && w.everExposed && !(w.state & Qt::WindowMinimized))
     SizeMoveActivity(w);

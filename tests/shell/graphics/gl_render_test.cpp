@@ -12,8 +12,8 @@
 #include "shell/graphics/gl/gl_device.h"
 #include "shell/graphics/matrix.h"
 #include "tests/shell/graphics/bmp_fixture.h"
-#include "tests/support/test_devices.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 

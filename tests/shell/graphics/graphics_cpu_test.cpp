@@ -11,8 +11,8 @@
 #include "shell/graphics/recording/recording_backend.h"
 #include "tests/shell/graphics/bmp_fixture.h"
 #include "tests/support/empty_module.h"
-#include "tests/support/test_devices.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -378,6 +378,9 @@ TEST_F(Cpu, IndexedDrawsStayInsideTheirBuffers) {
   EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 0, 1), status::kOk);
   EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 0, 2), status::kInvalidCall);
   EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 3, 2), status::kInvalidCall);
+  // No primitives at the end of the buffer: refused without reading past it (ASan build).
+  EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 6, 0), status::kInvalidCall);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(PrimitiveType(99), 0, 4, 6, 1), status::kInvalidCall);
   device_->SetIndices(ib.get(), 1);  // base vertex moves every index up
   EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 3, 0, 1), status::kOk);
   EXPECT_EQ(log_->draws.size(), 2u);

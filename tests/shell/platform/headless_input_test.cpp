@@ -1,6 +1,7 @@
 // The headless window system delivers input as the Qt backend does: input posted, window
 // events sent, the set-cursor request as each uncaptured move is taken from the queue with the
-// cursor already at the move's point, and the class cursor when the program leaves the request alone.
+// cursor already at the move's point, and the class cursor when the program leaves the request
+// alone.
 #include <gtest/gtest.h>
 
 #include <string>
