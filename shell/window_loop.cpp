@@ -88,7 +88,13 @@ Status CAppShell::Create(const ModuleInstance& moduleInstance) {
     platform::WindowSystem::WindowClass cls;
     cls.name = kWindowClassName;
     cls.procedure = [this](platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
-      return HandleMessage(w, m, wp, lp);
+      // While frames are held the loop sleeps in GetMessage. A sent message that lets them run
+      // again (a restore, the focus coming back) queues nothing, so wake the loop here.
+      const bool wasRunning = appActive && frameReady;
+      const intptr_t result = HandleMessage(w, m, wp, lp);
+      if (!wasRunning && appActive && frameReady && windowSystem()->IsWindow(window))
+        windowSystem()->PostMessage(window, platform::msg::kNull, 0, 0);
+      return result;
     };
     cls.iconId = shell_id::kIcon;
     cls.cursor = ws->LoadCursor(platform::SystemCursor::Arrow);

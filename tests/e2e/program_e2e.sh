@@ -149,6 +149,44 @@ case "$case_name" in
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
     ;;
 
+  minimise)
+    # Under a window manager: minimised, the frames stop; restored, they go on by themselves,
+    # without a key or a mouse move to wake the loop.
+    for tool in openbox wmctrl; do
+      command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+    e2e_start_display
+    openbox >"$E2E_OUT/openbox.log" 2>&1 &
+    wm_pid=$!
+    trap 'kill $wm_pid 2>/dev/null; e2e_cleanup' EXIT
+    for i in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+    wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
+    WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$program"
+    main_window=$(e2e_wait_window '^Wingloft' 30) || e2e_fail "the window did not appear"
+    e2e_wait_log '^shell: frames 30$' 30 >/dev/null || e2e_fail "no frames are presented"
+    e2e_wait_log '^qt-trace: activated QMainWindow ' 20 >/dev/null || e2e_fail "never active"
+    leave_welcome
+    for round in 1 2; do
+      xdotool windowminimize "$main_window"
+      for i in $(seq 200); do
+        xprop -id "$main_window" WM_STATE | grep -q 'window state: Iconic' && break
+        sleep 0.05
+      done
+      wmctrl -i -a "$main_window"
+      for i in $(seq 200); do
+        xprop -id "$main_window" WM_STATE | grep -q 'window state: Normal' && break
+        sleep 0.05
+      done
+      # Nothing touches the window from here on: the frame count must still climb.
+      n=$(grep -c '^shell: frames' "$E2E_LOG")
+      e2e_wait_log "^shell: frames $(((n + 2) * 30))\$" 30 >/dev/null ||
+        e2e_fail "frames stopped after restoring (round $round)"
+    done
+    xdotool key q
+    e2e_wait_exit 15 || e2e_fail "the program did not end after Q"
+    [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
+    ;;
+
   *)
     e2e_fail "unknown case $case_name"
     ;;

@@ -158,6 +158,36 @@ TEST_F(CreatedShell, AFailedResetAfterResizingIsFatal) {
   EXPECT_TRUE(ws.quitPosted());
 }
 
+// The loop sleeps while frames are held; what lets them run again from a sent message must
+// leave something in the queue to wake it.
+TEST_F(CreatedShell, ARestoreOrTheFocusComingBackWakesTheWaitingLoop) {
+  const auto queuedNulls = [&] {
+    int n = 0;
+    platform::Message m;
+    while (ws.PeekMessage(&m, true))
+      if (m.message == msg::kNull && m.window == shell.window) ++n;
+    return n;
+  };
+  queuedNulls();
+  ws.Minimize(shell.window);
+  EXPECT_EQ(shell.appActive, 0);
+  EXPECT_EQ(queuedNulls(), 0);
+  ws.Restore(shell.window);
+  EXPECT_EQ(shell.appActive, 1);
+  EXPECT_EQ(queuedNulls(), 1);
+
+  ws.Activate(shell.window, false);
+  EXPECT_EQ(shell.frameReady, 0);
+  EXPECT_EQ(queuedNulls(), 0);
+  ws.Activate(shell.window, true);
+  EXPECT_EQ(shell.frameReady, 1);
+  EXPECT_EQ(queuedNulls(), 1);
+
+  // Already running: nothing to wake.
+  ws.Activate(shell.window, true);
+  EXPECT_EQ(queuedNulls(), 0);
+}
+
 TEST_F(CreatedShell, ExitCommandClosesAndRunReturnsZero) {
   ws.PostMessage(shell.window, msg::kCommand, 40006, 0);
   EXPECT_EQ(shell.Run(), 0);
