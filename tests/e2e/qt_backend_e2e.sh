@@ -336,6 +336,23 @@ case "$case_name" in
     xdotool key Escape
     line=$(e2e_wait_log '^file open ' 15 "$from") || e2e_fail "no result after Escape"
     [[ "$line" == "file open cancelled "* ]] || e2e_fail "cancel: $line"
+    # A double quote in the name is refused with a note; the dialog stays open and saves nothing.
+    from=$(e2e_mark)
+    xdotool key v
+    e2e_wait_active 'QFileDialog "Save Aircraft File"' 20 "$from" || e2e_fail "no save dialog"
+    xdotool type --delay 10 "$dir/we\"ird"
+    xdotool key Return
+    note=$(e2e_mark)
+    e2e_wait_active 'QMessageBox "Save Aircraft File"' 20 "$from" || e2e_fail "no invalid-name note"
+    e2e_no_log '^file save ' "$from"
+    xdotool key Return
+    e2e_wait_windows_at_most '^Save Aircraft File$' 1 10 || e2e_fail "the note did not close"
+    xdotool windowfocus "$(xdotool search --onlyvisible --name '^Save Aircraft File$' | head -n 1)"
+    e2e_wait_active 'QFileDialog "Save Aircraft File"' 20 "$note" || e2e_fail "save dialog not back"
+    xdotool key Escape
+    line=$(e2e_wait_log '^file save ' 15 "$from") || e2e_fail "no result after Escape"
+    [[ "$line" == "file save cancelled "* ]] || e2e_fail "cancel: $line"
+    [ "$(ls "$dir")" = "plane.akf" ] || e2e_fail "something was saved: $(ls "$dir")"
     # Saving over a file asks first.
     from=$(e2e_mark)
     xdotool key v

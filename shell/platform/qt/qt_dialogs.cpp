@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -271,8 +272,27 @@ bool RunColorDialog(QWidget* owner, ColorRef* color, std::array<ColorRef, 16>* c
   return confirmed;
 }
 
+namespace {
+// Qt's own dialog reads a double quote in the typed name as its list-of-files syntax and would
+// choose some other file without a word; such a name is refused, as the file system dialogs
+// of other platforms refuse it, and the dialog stays open.
+class FileNameDialog final : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void accept() override {
+    const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit && edit->text().contains(QLatin1Char('"'))) {
+      QMessageBox::warning(this, windowTitle(),
+                           edit->text() + QStringLiteral("\nThe file name is not valid."));
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+}  // namespace
+
 FileDialogResult RunFileDialog(QWidget* owner, const FileDialogRequest& request, bool save) {
-  QFileDialog dialog(owner, QString::fromStdString(request.title), QDir::currentPath());
+  FileNameDialog dialog(owner, QString::fromStdString(request.title), QDir::currentPath());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The filters show their own description; the pattern Qt matches goes in a hidden group.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
