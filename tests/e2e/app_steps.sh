@@ -137,6 +137,7 @@ step_choose_colour() {
   app_key F4
   e2e_wait_log '^qt-trace: colordialog shown' 20 "$from" >/dev/null || e2e_fail "F4: no colour dialog"
   e2e_wait_active 'QColorDialog' 20 "$from" || e2e_fail "the colour dialog is not active"
+  local shown=$E2E_ACTIVE_AT
   app_shot "colour_dialog_$html"
   xdotool key alt+h
   xdotool key ctrl+a
@@ -148,7 +149,8 @@ step_choose_colour() {
   line=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -m 1 '^qt-trace: colordialog result 1')
   bgr=$(sed -E 's/.*colour 0x00(..)(..)(..)$/\3\2\1/' <<<"$line")
   [ "$bgr" = "$html" ] || e2e_fail "the dialog chose $bgr, not $html"
-  e2e_wait_active 'QMainWindow' 15 "$from" || e2e_fail "the window did not get the keys back"
+  # Only an activation after the dialog's own gives the keys back.
+  e2e_wait_active 'QMainWindow' 15 "$shown" || e2e_fail "the window did not get the keys back"
 }
 
 # Next steps through the nine surfaces and comes back to the first.
@@ -215,9 +217,7 @@ step_panel_fly() {
 step_panel_ok() {
   local p=$1
   app_click $(($(panel_x) + 277)) $(($(panel_y) + 110))
-  app_frames 2
-  app_shot "${p}_panel_closed"
-  [ "$(app_px "${p}_panel_closed" $(($(panel_x) + 20)) $(($(panel_y) + 10)))" != '22,36,100' ] ||
+  app_shot_until "${p}_panel_closed" $(($(panel_x) + 20)) $(($(panel_y) + 10)) '!=' '22,36,100' ||
     e2e_fail "OK did not close the panel"
 }
 
@@ -286,7 +286,8 @@ step_ws_settle_shot() {
 }
 
 # Opens a file dialog with its key, or with the workshop's button at (v + DX, 405), types a
-# path into its name field and presses Enter. DIALOG_FROM: the log mark before the dialog.
+# path into its name field and presses Enter. DIALOG_FROM: the log mark before the dialog;
+# DIALOG_ACTIVE: the line of its activation (the main window's comes after it once it closed).
 file_dialog_type() {
   local title=$1 key=$2 dx=$3 path=$4 how=$5
   DIALOG_FROM=$(e2e_mark)
@@ -298,6 +299,7 @@ file_dialog_type() {
   e2e_wait_log "^qt-trace: filedialog shown title \"$title\"" 20 "$DIALOG_FROM" >/dev/null ||
     e2e_fail "no dialog \"$title\""
   e2e_wait_active "QFileDialog \"$title\"" 20 "$DIALOG_FROM" || e2e_fail "\"$title\" is not active"
+  DIALOG_ACTIVE=$E2E_ACTIVE_AT
   app_shot "$6"
   xdotool type --delay 10 "$path"
   xdotool key Return
@@ -307,7 +309,7 @@ file_dialog_type() {
 step_save() {
   local path=$1
   file_dialog_type "Save Aircraft File" v 308 "$path" "${2:-}" save_dialog
-  e2e_wait_active 'QMainWindow' 20 "$DIALOG_FROM" || e2e_fail "the save dialog did not close"
+  e2e_wait_active 'QMainWindow' 20 "$DIALOG_ACTIVE" || e2e_fail "the save dialog did not close"
   local end=$(($(date +%s) + 10))
   while [ "$(stat -c %s "$path" 2>/dev/null || echo 0)" != 90 ] && [ "$(date +%s)" -lt "$end" ]; do sleep 0.05; done
   [ "$(stat -c %s "$path" 2>/dev/null)" = 90 ] || e2e_fail "no 90-byte file at $path"
@@ -318,6 +320,9 @@ step_open() {
   local path=$1
   file_dialog_type "Open Aircraft File" o 240 "$path" "${2:-}" open_dialog
   app_wait_title "^Wingloft - Plane #1  $(basename "$path")\$" 20 || e2e_fail "the title does not name the file"
+  # The next keys go to the main window: the window manager hands it the focus back only
+  # after the dialog has gone, which may be after the title changed.
+  e2e_wait_active 'QMainWindow' 20 "$DIALOG_ACTIVE" || e2e_fail "the open dialog did not give the keys back"
   e2e_no_log '^qt-trace: messagebox' "$DIALOG_FROM"
 }
 

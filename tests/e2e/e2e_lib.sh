@@ -15,7 +15,9 @@
 #   e2e_wait_windows REGEX N [SECS] waits until N visible windows have a matching title
 #   e2e_wait_windows_at_most REGEX N [SECS]  ... until no more than N have
 #   e2e_wait_active REGEX [SECS] [FROM] waits for the backend's report that a window whose
-#                                 "Class \"title\"" matches became active (keys reach it)
+#                                 "Class \"title\"" matches became active (keys reach it);
+#                                 E2E_ACTIVE_AT is then that report's line, a mark for what
+#                                 can only come after it (the owner's activation once it closes)
 #   e2e_wait_exit [SECS]          waits for the program to end and sets APP_STATUS
 #   e2e_fail MESSAGE              reports and exits 1 (the cleanup stops Xvfb and the program)
 #   e2e_menu_centre TITLE         prints the centre and bottom of a menu-bar title (X Y BOTTOM),
@@ -168,8 +170,19 @@ e2e_wait_windows_at_most() {
   return 1
 }
 
+E2E_ACTIVE_AT=0
 e2e_wait_active() {
-  e2e_wait_log "^qt-trace: activated $1" "${2:-20}" "${3:-0}" >/dev/null
+  local from=${3:-0} end n
+  end=$(($(date +%s%N) + ${2:-20} * 1000000000))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    n=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -n -E -m 1 -e "^qt-trace: activated $1" | cut -d: -f1)
+    if [ -n "$n" ]; then
+      E2E_ACTIVE_AT=$((from + n))
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
 }
 
 e2e_wait_exit() {

@@ -166,17 +166,27 @@ case "$case_name" in
     e2e_wait_log '^shell: frames 30$' 30 >/dev/null || e2e_fail "no frames are presented"
     e2e_wait_log '^qt-trace: activated QMainWindow ' 20 >/dev/null || e2e_fail "never active"
     leave_welcome
+    # Polls the window manager's state of the window until it is $1.
+    wm_state_until() {
+      local i
+      for i in $(seq 400); do
+        xprop -id "$main_window" WM_STATE | grep -q "window state: $1" && return 0
+        sleep 0.05
+      done
+      return 1
+    }
     for round in 1 2; do
       xdotool windowminimize "$main_window"
-      for i in $(seq 200); do
-        xprop -id "$main_window" WM_STATE | grep -q 'window state: Iconic' && break
-        sleep 0.05
-      done
+      wm_state_until Iconic || e2e_fail "the window was not minimised (round $round)"
       wmctrl -i -a "$main_window"
-      for i in $(seq 200); do
-        xprop -id "$main_window" WM_STATE | grep -q 'window state: Normal' && break
+      wm_state_until Normal || e2e_fail "the window was not restored (round $round)"
+      # The Q below needs the focus back, which the manager gives after the restore. (Qt
+      # need not report a new activation: a quick restore comes back before it lets go.)
+      for i in $(seq 400); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main_window" ] && break
         sleep 0.05
       done
+      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main_window" ] || e2e_fail "no focus after restoring (round $round)"
       # Nothing touches the window from here on: the frame count must still climb.
       n=$(grep -c '^shell: frames' "$E2E_LOG")
       e2e_wait_log "^shell: frames $(((n + 2) * 30))\$" 30 >/dev/null ||

@@ -73,9 +73,9 @@ case "$case_name" in
     start=$(date +%s%N)
     e2e_wait_log '^timer ticks=60' 20 >/dev/null || e2e_fail "window timer messages do not arrive"
     e2e_wait_log '^timer ticks=90' 20 >/dev/null || e2e_fail "window timer messages stopped"
-    e2e_shot window
-    px=$(e2e_pixel "$E2E_OUT/window.png" $((client_x + 300)) $((client_y + 300)))
-    [ "$px" = "$client_colour" ] || e2e_fail "client area shows $px, not the presented frame"
+    # A frame counted as drawn may still be on its way to the server: shoot until it is there.
+    e2e_shot_until window $((client_x + 300)) $((client_y + 300)) '=' "$client_colour" ||
+      e2e_fail "the client area does not show the presented frame"
     ;;
 
   surface_after_egl)
@@ -85,9 +85,9 @@ case "$case_name" in
     e2e_wait_log '^gl version "[0-9.]+ \(Core Profile\)' 20 >/dev/null ||
       e2e_fail "the window's context could not be made current after the EGL one"
     e2e_wait_log '^timer ticks=30 frames=[1-9]' 20 >/dev/null || e2e_fail "no frames drawn"
-    e2e_shot window
-    px=$(e2e_pixel "$E2E_OUT/window.png" $((client_x + 300)) $((client_y + 300)))
-    [ "$px" = "$client_colour" ] || e2e_fail "client area shows $px, not the presented frame"
+    # A frame counted as drawn may still be on its way to the server: shoot until it is there.
+    e2e_shot_until window $((client_x + 300)) $((client_y + 300)) '=' "$client_colour" ||
+      e2e_fail "the client area does not show the presented frame"
     ;;
 
   menus)
@@ -266,10 +266,12 @@ case "$case_name" in
     from=$(e2e_mark)
     xdotool key c
     e2e_wait_active 'QMessageBox "Error"' 20 "$from" || e2e_fail "not shown again"
+    shown=$E2E_ACTIVE_AT
     xdotool key Escape
     e2e_wait_log '^messagebox returned 2' 15 "$from" >/dev/null || e2e_fail "Escape is not Cancel"
-    # The owner gets the activation back, so frames and keys go on.
-    e2e_wait_log '^proc setfocus' 15 "$from" >/dev/null || e2e_fail "focus not returned"
+    # The owner gets the activation back, so frames and keys go on (the menu closing before
+    # the box may have set the focus too: only a later one counts).
+    e2e_wait_log '^proc setfocus' 15 "$shown" >/dev/null || e2e_fail "focus not returned"
     ;;
 
   color)
@@ -324,8 +326,8 @@ case "$case_name" in
     xdotool type --delay 10 "$dir/missing.akf"
     xdotool key Return
     # The dialog refuses the name with a note of its own and stays open.
-    note=$(e2e_mark)
     e2e_wait_active 'QMessageBox "Open Aircraft File"' 20 "$from" || e2e_fail "no file-not-found note"
+    note=$E2E_ACTIVE_AT
     e2e_no_log '^file open ' "$from"
     e2e_shot open_missing
     xdotool key Escape
@@ -342,8 +344,8 @@ case "$case_name" in
     e2e_wait_active 'QFileDialog "Save Aircraft File"' 20 "$from" || e2e_fail "no save dialog"
     xdotool type --delay 10 "$dir/we\"ird"
     xdotool key Return
-    note=$(e2e_mark)
     e2e_wait_active 'QMessageBox "Save Aircraft File"' 20 "$from" || e2e_fail "no invalid-name note"
+    note=$E2E_ACTIVE_AT
     e2e_no_log '^file save ' "$from"
     xdotool key Return
     e2e_wait_windows_at_most '^Save Aircraft File$' 1 10 || e2e_fail "the note did not close"
@@ -530,7 +532,9 @@ case "$case_name" in
     if e2e_wait_log '^qt-trace: window 1 moved ' 5 >/dev/null; then
       e2e_no_log '^proc entersizemove'
     fi
-    read -r fx fy <<<"$(sed -E 's/.*client origin ([-0-9]+) ([-0-9]+).*/\1 \2/' <<<"$shown")"
+    # Where the client stands now: the manager may have moved it since the first report.
+    read -r fx fy <<<"$(grep -E '^qt-trace: window 1 (title .* )?(moved )?client origin' "$E2E_LOG" | tail -n 1 |
+      sed -E 's/.*client origin ([-0-9]+) ([-0-9]+).*/\1 \2/')"
     e2e_shot_until framed $((fx + 300)) $((fy + 300)) '=' "$client_colour" ||
       e2e_fail "the framed window does not show its frames"
     from=$(e2e_mark)
@@ -548,6 +552,17 @@ case "$case_name" in
 
   idle)
     start_demo --idle
+    # Start-up work (the first paints of the menu bar and the window) may still be running
+    # on a slow machine: wait until a quarter second passes with at most one tick of CPU.
+    # A wait that spins never gets there, and the measurement below then fails.
+    settle_end=$(($(date +%s) + 15))
+    read -r u0 s0 <<<"$(awk '{print $14, $15}' "/proc/$APP_PID/stat")"
+    while [ "$(date +%s)" -lt "$settle_end" ]; do
+      sleep 0.25
+      read -r u1 s1 <<<"$(awk '{print $14, $15}' "/proc/$APP_PID/stat")"
+      [ $(((u1 + s1) - (u0 + s0))) -le 1 ] && break
+      u0=$u1 s0=$s1
+    done
     # The CPU time the waiting program uses over a fixed window of wall time (a measurement,
     # not a wait for something).
     read -r u1 s1 <<<"$(awk '{print $14, $15}' "/proc/$APP_PID/stat")"

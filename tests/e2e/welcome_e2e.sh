@@ -24,6 +24,21 @@ start_program() {
   line=$(e2e_wait_log '^qt-trace: window [0-9]+ title .* client origin' 10) ||
     e2e_fail "no window geometry in the trace"
   read -r CLIENT_X CLIENT_Y CLIENT_W <<<"$(sed -E 's/.*client origin ([0-9]+) ([0-9]+) size ([0-9]+) .*/\1 \2 \3/' <<<"$line")"
+  # Keys reach the window only once it has the focus.
+  e2e_wait_active 'QMainWindow ' 20 || e2e_fail "the window never became active"
+}
+
+# Screenshots until a client rectangle holds the colour (the frame that draws it may still be
+# on its way to the screen); the last shot stays.
+shot_until_colour() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 colour=$6 end
+  end=$(($(date +%s%N) + 20000000000))
+  while :; do
+    e2e_shot "$shot"
+    client_has_colour "$shot" "$x" "$y" "$w" "$h" "$colour" && return 0
+    [ "$(date +%s%N)" -lt "$end" ] || return 1
+    sleep 0.05
+  done
 }
 
 # The colour of a client-area pixel in a screenshot, as R,G,B.
@@ -52,9 +67,8 @@ case "$case_name" in
 
     # After 1.5 s without a key: "Press To Start" at y 640 and the three part pictures.
     e2e_wait_log '^app: welcome waits for a key' 30 >/dev/null || e2e_fail "no \"Press To Start\""
-    sleep 0.5
-    e2e_shot press_to_start
-    client_has_colour press_to_start $((half - 50)) 640 110 16 "#E0FFE0" ||
+    # The pictures come in the same frame as the text.
+    shot_until_colour press_to_start $((half - 50)) 640 110 16 "#E0FFE0" ||
       e2e_fail "no \"Press To Start\" at y 640"
     for x in $((half - 460)) $((half - 128)) $((half + 204)); do
       [ "$(client_pixel press_to_start $((x + 2)) 200)" != "80,80,96" ] ||
@@ -65,8 +79,8 @@ case "$case_name" in
     from=$(e2e_mark)
     xdotool key Return
     e2e_wait_log '^app: welcome ended' 15 "$from" >/dev/null || e2e_fail "the key did not end it"
-    sleep 0.5
-    e2e_shot first_after_key
+    e2e_shot_until first_after_key $((CLIENT_X + 10)) $((CLIENT_Y + 300)) = 144,144,160 10 ||
+      e2e_fail "no Design Workshop after the key: $(client_pixel first_after_key 10 300)"
     # The accelerators act again: D leaves the workshop for the view of plane 1 on the
     # program's blue.
     xdotool key d

@@ -23,18 +23,23 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null || e2e_fail "install"
 e2e_start_display
 cd "$elsewhere"
 unset WINGLOFT_DATA_DIR
-WINGLOFT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$prefix/bin/wingloft" "biplane wing.akf"
+WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$prefix/bin/wingloft" "biplane wing.akf"
 window=$(e2e_wait_window '^Wingloft - Plane #1  Default.akf$' 30) ||
   e2e_fail "the installed program showed no window (its data not found?)"
 e2e_wait_log '^app: welcome' 30 >/dev/null || e2e_fail "no welcome screen"
 xdotool key --window "$window" Return
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   title=$(xdotool getwindowname "$window" 2>/dev/null)
   [ "$title" = "Wingloft - Plane #1  biplane wing.akf" ] && break
-  sleep 0.1
+  sleep 0.05
 done
 [ "$title" = "Wingloft - Plane #1  biplane wing.akf" ] || e2e_fail "title: $title"
 e2e_shot workshop_with_design
-# No box came up: the only Wingloft windows are the main one.
-e2e_wait_windows_at_most '^(Wingloft|PELK)' 1 5 || e2e_fail "a message box is up"
+# No box came up, neither while the design opened nor in the frames after it (counting the
+# windows alone could look before a box appears).
+frames=$(grep -c '^shell: frames' "$E2E_LOG")
+e2e_wait_log "^shell: frames $(((frames + 2) * 30))\$" 30 >/dev/null || e2e_fail "frames stopped"
+e2e_no_log '^qt-trace: messagebox'
+[ "$(xdotool search --onlyvisible --name '^(Wingloft|PELK)' 2>/dev/null | wc -l)" -le 1 ] ||
+  e2e_fail "a message box is up"
 echo "installed program OK"
