@@ -155,7 +155,6 @@ void QtWindowSystem::Impl::ActivationChanged(NativeWindow& w) {
   if (active) {
     owner.focus_ = w.handle;
     Send(w, msg::kSetFocus);
-    if (w.container) w.container->setFocus();
   } else {
     if (owner.focus_ == w.handle) owner.focus_ = WindowHandle::None;
     Send(w, msg::kKillFocus);
@@ -372,7 +371,11 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
 
   w.surface = new SurfaceWindow(w, impl);
   w.container = QWidget::createWindowContainer(w.surface, &widget);  // takes the surface
-  w.container->setFocusPolicy(Qt::StrongFocus);
+  // The keys stay with the main window (it hands them on as the surface would). A focused
+  // container would move the X focus into its own window, and Qt, seeing the main window lose
+  // it, reports the program inactive when the focus-in comes late (a slow frame), so the
+  // program took a loss of focus nobody made.
+  w.container->setFocusPolicy(Qt::NoFocus);
   QPalette palette = widget.palette();
   const QColor background(w.background & 0xFF, (w.background >> 8) & 0xFF,
                           (w.background >> 16) & 0xFF);
