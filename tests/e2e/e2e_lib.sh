@@ -46,6 +46,8 @@ e2e_init() {
     fi
   done
   trap e2e_cleanup EXIT
+  # A test stopped from outside (CTest's timeout, Ctrl-C) still stops its Xvfb and program.
+  trap 'exit 143' TERM INT
 }
 
 e2e_cleanup() {
