@@ -110,8 +110,8 @@ struct HandlerScope {
   WindowEvents& events;
 };
 
-// The client area: an OpenGL window embedded below the menu bar. It takes the mouse and,
-// while it has the focus, the keyboard.
+// The client area: an OpenGL window embedded below the menu bar. It takes the mouse; the keys
+// go to the main window, which keeps the focus (should the surface get it, keys go the same way).
 class SurfaceWindow final : public QWindow {
  public:
   SurfaceWindow(NativeWindow& w, WindowEvents& events) : window_(w), events_(events) {
