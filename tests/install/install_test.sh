@@ -11,8 +11,13 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*"; exit 1; }
 
 [ -x "$prefix/bin/wingloft" ] || fail "no bin/wingloft"
-# The installed export runs from any folder with no environment: a model and a picture.
-(cd "$prefix/share" && env -i PATH=/usr/bin:/bin "$prefix/bin/wingloft-export" - \
+# The installed export runs from any folder with no environment: a model and a picture. (A
+# sanitized build keeps the sanitizers' own settings, which are not the program's environment.)
+keep=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS LD_PRELOAD; do
+  [ -n "${!v:-}" ] && keep+=("$v=${!v}")
+done
+(cd "$prefix/share" && env -i PATH=/usr/bin:/bin "${keep[@]}" "$prefix/bin/wingloft-export" - \
    -o "$prefix/plane.glb" --png "$prefix/plane.png" --size 64x48) || fail "bin/wingloft-export"
 [ -s "$prefix/plane.glb" ] || fail "no model exported"
 [ "$(identify -format '%wx%h' "$prefix/plane.png")" = "64x48" ] || fail "no picture exported"
