@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev
   libstb-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
-  xvfb xauth xdotool x11-apps imagemagick libx11-dev openbox wmctrl
+  xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev openbox wmctrl
   desktop-file-utils shared-mime-info
   libtinygltf-dev nlohmann-json3-dev
 )

@@ -73,23 +73,37 @@ e2e_fail() {
 e2e_start_display() {
   local geometry=${1:-1280x1024x24}
   local numberFile="$E2E_OUT/display"
-  rm -f "$numberFile"
-  # -displayfd: Xvfb picks a free display itself and writes its number once it is ready.
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$numberFile" \
-    >"$E2E_OUT/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  local i
-  for i in $(seq 400); do
-    [ -s "$numberFile" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.05
+  local attempt i
+  # A display number freed by another test's server can be taken while that server is still
+  # going (its socket then goes with it): a new server that takes no client is replaced.
+  for attempt in 1 2 3; do
+    rm -f "$numberFile"
+    # -displayfd: Xvfb picks a free display itself and writes its number once it is ready.
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$numberFile" \
+      >"$E2E_OUT/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for i in $(seq 400); do
+      [ -s "$numberFile" ] && break
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    if [ ! -s "$numberFile" ]; then
+      echo "SKIP: Xvfb did not start"
+      cat "$E2E_OUT/xvfb.log"
+      exit 77
+    fi
+    export DISPLAY=":$(head -n 1 "$numberFile" | tr -d '[:space:]')"
+    for i in $(seq 100); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    echo "Xvfb on $DISPLAY takes no client (attempt $attempt); starting another"
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
   done
-  if [ ! -s "$numberFile" ]; then
-    echo "SKIP: Xvfb did not start"
-    cat "$E2E_OUT/xvfb.log"
-    exit 77
-  fi
-  export DISPLAY=":$(head -n 1 "$numberFile" | tr -d '[:space:]')"
+  echo "SKIP: no Xvfb display took a client"
+  exit 77
 }
 
 e2e_start_app() {
