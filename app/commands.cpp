@@ -509,13 +509,10 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       run.LeftButtonUp();
       break;
     case msg::kKillFocus:
-      // The window system sends the loss of focus, so the welcome screen's own pump never
-      // sees it in the queue; it ends the welcome screen like a key press.
-      if (welcomeOn && !introPending) welcomeOn = 0;
-      break;
     case msg::kEnterMenuLoop:
-      // A click on the menu bar is not a client click either; it ends the welcome screen
-      // before the chosen command (posted) acts, which then finds the workshop on plane 1.
+      // Both are sent, so the welcome screen's own pump never sees them in the queue: they end
+      // it like a key press. (A click on the menu bar is no client click; the chosen command,
+      // posted, then finds the workshop on plane 1.)
       if (welcomeOn && !introPending) welcomeOn = 0;
       break;
     case msg::kRButtonUp:

@@ -21,16 +21,7 @@ CY=0
 CW=0
 CH=0
 MAIN_WINDOW=""
-WM_PID=""
 APP_RUNS=0
-
-app_cleanup() {
-  e2e_cleanup
-  if [ -n "$WM_PID" ] && kill -0 "$WM_PID" 2>/dev/null; then
-    kill "$WM_PID" 2>/dev/null
-    wait "$WM_PID" 2>/dev/null
-  fi
-}
 
 app_geometry() {
   local line
@@ -45,48 +36,10 @@ app_geometry() {
   [ -z "$reset" ] || read -r CW CH <<<"$(sed -E 's/.* to ([0-9]+)x([0-9]+)$/\1 \2/' <<<"$reset")"
 }
 
-# Xvfb and openbox. On a loaded machine a fresh server now and then goes away before its first
-# client connects; then the pair is started again.
-app_start_display() {
-  local attempt end
-  for attempt in 1 2 3; do
-    if [ -z "$XVFB_PID" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
-      XVFB_PID=""
-      e2e_start_display
-    fi
-    if ! timeout 10 xdotool getdisplaygeometry >/dev/null 2>&1; then
-      echo "display $DISPLAY does not answer (attempt $attempt): $(cat "$E2E_OUT/xvfb.log")"
-      kill "$XVFB_PID" 2>/dev/null
-      wait "$XVFB_PID" 2>/dev/null
-      XVFB_PID=""
-      continue
-    fi
-    command -v openbox >/dev/null 2>&1 && command -v wmctrl >/dev/null 2>&1 || return 0
-    [ -z "$WM_PID" ] || return 0
-    openbox >"$E2E_OUT/openbox.log" 2>&1 &
-    WM_PID=$!
-    end=$(($(date +%s) + 40))
-    until timeout 5 wmctrl -m >/dev/null 2>&1; do
-      kill -0 "$WM_PID" 2>/dev/null || break
-      [ "$(date +%s)" -lt "$end" ] || e2e_fail "openbox did not start: $(cat "$E2E_OUT/openbox.log")"
-      sleep 0.05
-    done
-    kill -0 "$WM_PID" 2>/dev/null && return 0
-    echo "openbox ended (attempt $attempt): $(cat "$E2E_OUT/openbox.log")"
-    wait "$WM_PID" 2>/dev/null
-    WM_PID=""
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
-  done
-  e2e_fail "no virtual display with a window manager after three attempts"
-}
-
 app_start() {
   local program=$1
   shift
-  trap app_cleanup EXIT
-  app_start_display
+  e2e_start_display_with_wm
   APP_RUNS=$((APP_RUNS + 1))
   local log="$E2E_OUT/app_$APP_RUNS.log"
   # One rasterizer thread per program: the loop draws as fast as it can, and the cases run side

@@ -3,6 +3,8 @@
 #   e2e_init NAME OUTDIR          checks the tools (exit 77 = skipped when one is missing),
 #                                 makes OUTDIR/NAME for logs and screenshots, sets the cleanup
 #   e2e_start_display [WxHxD]     starts Xvfb on a free display and exports DISPLAY
+#   e2e_start_display_with_wm     the same plus openbox when installed (WM_PID), started again
+#                                 together when openbox goes away at once
 #   e2e_start_app LOG CMD...      starts the program in the background (APP_PID), output in LOG
 #   e2e_wait_window REGEX [SECS]  waits for a visible window whose title matches; prints its id
 #   e2e_mark                      prints the log's line count, to search only what comes after
@@ -31,6 +33,7 @@ E2E_OUT=""
 E2E_LOG=""
 APP_PID=""
 XVFB_PID=""
+WM_PID=""
 APP_STATUS=""
 
 e2e_init() {
@@ -54,6 +57,10 @@ e2e_cleanup() {
   if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
     kill "$APP_PID" 2>/dev/null
     wait "$APP_PID" 2>/dev/null
+  fi
+  if [ -n "$WM_PID" ] && kill -0 "$WM_PID" 2>/dev/null; then
+    kill "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
   fi
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
     kill "$XVFB_PID" 2>/dev/null
@@ -104,6 +111,36 @@ e2e_start_display() {
   done
   echo "SKIP: no Xvfb display took a client"
   exit 77
+}
+
+# On a loaded machine a fresh openbox now and then goes away at once; then the pair is started
+# again. Called again with both running, it keeps them.
+e2e_start_display_with_wm() {
+  local attempt end
+  for attempt in 1 2 3; do
+    if [ -z "$XVFB_PID" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      XVFB_PID=""
+      e2e_start_display
+    fi
+    command -v openbox >/dev/null 2>&1 && command -v wmctrl >/dev/null 2>&1 || return 0
+    [ -z "$WM_PID" ] || return 0
+    openbox >"$E2E_OUT/openbox.log" 2>&1 &
+    WM_PID=$!
+    end=$(($(date +%s) + 40))
+    until timeout 5 wmctrl -m >/dev/null 2>&1; do
+      kill -0 "$WM_PID" 2>/dev/null || break
+      [ "$(date +%s)" -lt "$end" ] || e2e_fail "openbox did not start: $(cat "$E2E_OUT/openbox.log")"
+      sleep 0.05
+    done
+    kill -0 "$WM_PID" 2>/dev/null && return 0
+    echo "openbox ended (attempt $attempt): $(cat "$E2E_OUT/openbox.log")"
+    wait "$WM_PID" 2>/dev/null
+    WM_PID=""
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+  done
+  e2e_fail "no virtual display with a window manager after three attempts"
 }
 
 e2e_start_app() {

@@ -155,12 +155,7 @@ case "$case_name" in
     for tool in openbox wmctrl; do
       command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
     done
-    e2e_start_display
-    openbox >"$E2E_OUT/openbox.log" 2>&1 &
-    wm_pid=$!
-    trap 'kill $wm_pid 2>/dev/null; e2e_cleanup' EXIT
-    for i in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-    wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
+    e2e_start_display_with_wm
     WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$program"
     main_window=$(e2e_wait_window '^Wingloft' 30) || e2e_fail "the window did not appear"
     e2e_wait_log '^shell: frames 30$' 30 >/dev/null || e2e_fail "no frames are presented"

@@ -58,6 +58,30 @@ shot_dialog() {
 
 line_of() { grep -n -E -m 1 -e "$1" "$E2E_LOG" | cut -d: -f1; }
 
+# Opens the dialog with KEY and types NAME: the dialog refuses it with a note of its own and
+# stays open, nothing is chosen; CLOSE closes the note, Escape then cancels the dialog.
+#   refused_name KEY open|save TITLE NAME CLOSE [SHOT]
+refused_name() {
+  local key=$1 kind=$2 title=$3 name=$4 close=$5 shot=${6:-} from note line
+  from=$(e2e_mark)
+  xdotool key "$key"
+  e2e_wait_active "QFileDialog \"$title\"" 20 "$from" || e2e_fail "no $kind dialog"
+  xdotool type --delay 10 "$name"
+  xdotool key Return
+  e2e_wait_active "QMessageBox \"$title\"" 20 "$from" || e2e_fail "no note refusing $name"
+  note=$E2E_ACTIVE_AT
+  e2e_no_log "^file $kind " "$from"
+  [ -z "$shot" ] || e2e_shot "$shot"
+  xdotool key "$close"
+  # Without a window manager nobody hands the focus back to the dialog; give it to it.
+  e2e_wait_windows_at_most "^$title\$" 1 10 || e2e_fail "the note did not close"
+  xdotool windowfocus "$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)"
+  e2e_wait_active "QFileDialog \"$title\"" 20 "$note" || e2e_fail "$kind dialog not back"
+  xdotool key Escape
+  line=$(e2e_wait_log "^file $kind " 15 "$from") || e2e_fail "no result after Escape"
+  [[ "$line" == "file $kind cancelled "* ]] || e2e_fail "cancel: $line"
+}
+
 case "$case_name" in
   surface)
     start_demo --no-cursor-art
@@ -319,41 +343,9 @@ case "$case_name" in
     line=$(e2e_wait_log '^file open ' 15 "$from") || e2e_fail "no open result"
     [ "$line" = "file open chosen path=\"$dir/plane.akf\" title=\"plane.akf\" error=0 cwd=\"$dir\"" ] ||
       e2e_fail "open: $line"
-    # A file that does not exist is refused inside the dialog; Escape then cancels.
-    from=$(e2e_mark)
-    xdotool key o
-    e2e_wait_active 'QFileDialog "Open Aircraft File"' 20 "$from" || e2e_fail "no open dialog"
-    xdotool type --delay 10 "$dir/missing.akf"
-    xdotool key Return
-    # The dialog refuses the name with a note of its own and stays open.
-    e2e_wait_active 'QMessageBox "Open Aircraft File"' 20 "$from" || e2e_fail "no file-not-found note"
-    note=$E2E_ACTIVE_AT
-    e2e_no_log '^file open ' "$from"
-    e2e_shot open_missing
-    xdotool key Escape
-    # Without a window manager nobody hands the focus back to the dialog; give it to it.
-    e2e_wait_windows_at_most '^Open Aircraft File$' 1 10 || e2e_fail "the note did not close"
-    xdotool windowfocus "$(xdotool search --onlyvisible --name '^Open Aircraft File$' | head -n 1)"
-    e2e_wait_active 'QFileDialog "Open Aircraft File"' 20 "$note" || e2e_fail "dialog not back"
-    xdotool key Escape
-    line=$(e2e_wait_log '^file open ' 15 "$from") || e2e_fail "no result after Escape"
-    [[ "$line" == "file open cancelled "* ]] || e2e_fail "cancel: $line"
-    # A double quote in the name is refused with a note; the dialog stays open and saves nothing.
-    from=$(e2e_mark)
-    xdotool key v
-    e2e_wait_active 'QFileDialog "Save Aircraft File"' 20 "$from" || e2e_fail "no save dialog"
-    xdotool type --delay 10 "$dir/we\"ird"
-    xdotool key Return
-    e2e_wait_active 'QMessageBox "Save Aircraft File"' 20 "$from" || e2e_fail "no invalid-name note"
-    note=$E2E_ACTIVE_AT
-    e2e_no_log '^file save ' "$from"
-    xdotool key Return
-    e2e_wait_windows_at_most '^Save Aircraft File$' 1 10 || e2e_fail "the note did not close"
-    xdotool windowfocus "$(xdotool search --onlyvisible --name '^Save Aircraft File$' | head -n 1)"
-    e2e_wait_active 'QFileDialog "Save Aircraft File"' 20 "$note" || e2e_fail "save dialog not back"
-    xdotool key Escape
-    line=$(e2e_wait_log '^file save ' 15 "$from") || e2e_fail "no result after Escape"
-    [[ "$line" == "file save cancelled "* ]] || e2e_fail "cancel: $line"
+    # A file that does not exist is refused inside the dialog, and so is a double quote.
+    refused_name o open 'Open Aircraft File' "$dir/missing.akf" Escape open_missing
+    refused_name v save 'Save Aircraft File' "$dir/we\"ird" Return save_bad_name
     [ "$(ls "$dir")" = "plane.akf" ] || e2e_fail "something was saved: $(ls "$dir")"
     # Saving over a file asks first.
     from=$(e2e_mark)
@@ -511,12 +503,7 @@ case "$case_name" in
     for tool in openbox wmctrl; do
       command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
     done
-    e2e_start_display
-    openbox >"$E2E_OUT/openbox.log" 2>&1 &
-    wm_pid=$!
-    trap 'kill $wm_pid 2>/dev/null; e2e_cleanup' EXIT
-    for i in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-    wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
+    e2e_start_display_with_wm
     WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$demo"
     main_window=$(e2e_wait_window "$title" 20) || e2e_fail "the demo window did not appear"
     shown=$(e2e_wait_log '^qt-trace: window 1 .* client origin' 20) || e2e_fail "no window report"
