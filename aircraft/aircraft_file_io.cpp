@@ -6,7 +6,7 @@
 #include "aircraft/aircraft_file.h"
 #include "aircraft/design_file.h"
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/graphics/matrix.h"
 
 namespace {

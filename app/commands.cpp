@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 
 namespace {
 

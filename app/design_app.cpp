@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/resource_ids.h"
+#include "common/ids.h"
 
 const std::array<int, kUiTextureCount> kUiTextureIds = {164, 174, 175, 176, 177, 178, 179, 180,
                                                         181, 182, 183, 184, 185, 186, 187};

@@ -14,7 +14,7 @@
 #include "aircraft/aircraft_file.h"
 #include "app/design_app.h"
 #include "app/program_resources.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/graphics/recording/recording_backend.h"
 #include "shell/platform/headless/headless_window_system.h"
 

@@ -106,7 +106,7 @@ void CDesignApp::PaintSwatches() {
   const int top = static_cast<int>(backBufferDesc.height) / 2 + paint::kBoothImageTop;
   for (int s = 0; s < kSwatchCount; ++s) {
     const paint::Swatch& swatch = paint::kSwatches[s];
-    if (paint::SwatchContains(swatch, mouseX - left, mouseY - top)) {
+    if (swatch.area.Contains(mouseX - left, mouseY - top)) {
       swatchPreviousColor[s][p - 1] = ReadSwatchColor(swatch.sampleX, swatch.sampleY);
       SetSwatchColor(*this, p, swatch, paintColor);
       swatchUndoPending[s][p - 1] = 1;

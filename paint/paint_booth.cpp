@@ -1,6 +1,6 @@
 // The Paint Booth panel: drawing, clicks, the colour dialog.
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "paint/paint_booth_layout.h"
 
 namespace {

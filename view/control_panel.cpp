@@ -1,6 +1,6 @@
 // The Control Panel overlay.
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "view/view_layout.h"
 
 namespace {

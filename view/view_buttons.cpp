@@ -1,6 +1,6 @@
 // The view button strip.
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "view/view_layout.h"
 #include "view/view_rules.h"
 

@@ -1,6 +1,6 @@
 // Turning and placing the planes outside the flight simulator.
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/graphics/matrix.h"
 #include "view/view_rules.h"
 

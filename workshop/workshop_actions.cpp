@@ -1,7 +1,7 @@
 // Clicks on the Design Workshop screen and the changes they make.
 #include "aircraft/assembly.h"
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/graphics/matrix.h"
 #include "workshop/workshop_layout.h"
 

@@ -28,7 +28,7 @@ Status CDesignApp::RenderDesignShop() {
     if (!textFont) return;
     for (const PanelText& t : texts) textFont->DrawString(t.x, t.y, t.colour, t.text.c_str(), 0);
   };
-  auto inside = [&](HitRect r) { return r.Contains(mouseX, mouseY); };
+  auto inside = [&](common::ScreenRect r) { return r.Contains(mouseX, mouseY); };
 
   // Title bar across the whole width, caption in the middle.
   for (int i = 0; float(i) < float(W) / float(kTitleTileWidth) + 1.0f; ++i)

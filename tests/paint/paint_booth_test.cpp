@@ -2,7 +2,7 @@
 // pressed look, the colour dialog.
 #include <gtest/gtest.h>
 
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "tests/paint/paint_fixture.h"
 
 namespace {

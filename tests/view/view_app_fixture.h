@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/graphics/matrix.h"
 #include "tests/app/app_fixture.h"
 

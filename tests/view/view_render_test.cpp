@@ -30,7 +30,7 @@ class ViewRender : public AppFixture {
   uint32_t Pixel(int x, int y) const { return pixels[size_t(y) * pw + x] | 0xFF000000; }
 
   // Every pixel of the rectangle shows the bitmap drawn at `at`, texel for texel.
-  void ExpectArt(const view::Rect& r, int bitmap, view::Point at, const char* name) {
+  void ExpectArt(const common::ScreenRect& r, int bitmap, view::Point at, const char* name) {
     const gfx::Texture* t = app->UiTexture(bitmap);
     int inked = 0, wrong = 0;
     for (int y = r.top; y < r.bottom; ++y)
@@ -59,7 +59,7 @@ TEST_F(ViewRender, TheStripsButtonsAreDrawnUnderTheirHitRectangles) {
   const view::Point stripAt{w + view::kStripAt.x, h + view::kStripAt.y};
   for (const view::StripButton& b : view::kStripButtons) {
     // The underbar lies over the strip below P2, so leave P2's lower rows to it.
-    view::Rect r = view::StripArea(b.area, w, h);
+    common::ScreenRect r = view::StripArea(b.area, w, h);
     if (b.action == view::StripAction::Plane2) r.bottom = h - 33;
     ExpectArt(r, view::kStripBitmap, stripAt, b.name);
   }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/graphics/matrix.h"
 #include "tests/workshop/workshop_fixture.h"
 
