@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The program as a desktop user meets it, under Xvfb and openbox: keys after a menu, the window
+# behind a box, the smallest window.
+#   desktop_e2e.sh CASE PROGRAM OUTPUT_DIR
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e_lib.sh"
+. "$here/app_lib.sh"
+. "$here/app_steps.sh"
+
+case_name=$1
+program=$2
+out=$3
+e2e_init "desktop_$case_name" "$out"
+
+# Opens the Help menu from the keyboard and waits until it is up.
+open_help_by_key() {
+  local from
+  from=$(e2e_mark)
+  app_key alt+h
+  e2e_wait_log '^qt-trace: popup "&Help" item "&About" at' 10 "$from" >/dev/null ||
+    e2e_fail "Alt+H did not open the Help menu"
+}
+
+# Leaves the open menu one way; waits for the end of the menu loop (and of what a chosen item
+# opened).
+leave_menu() {
+  local how=$1 from
+  from=$(e2e_mark)
+  case "$how" in
+    esc) app_key Escape ;;
+    esc_esc) app_key Escape Escape ;;
+    alt) app_key Alt_L ;;
+    # The plane's area of the workshop takes no click.
+    click) app_click $((CW / 2)) $((CH / 2)) ;;
+    # About, then its OK (Return) closes the dialog again.
+    choose)
+      app_key Return
+      e2e_wait_log '^qt-trace: dialog [0-9]+ shown' 10 "$from" >/dev/null || e2e_fail "About did not open"
+      e2e_wait_active 'QDialog' 10 "$from" || e2e_fail "About is not active"
+      app_key Return
+      e2e_wait_log '^qt-trace: dialog [0-9]+ result 1' 10 "$from" >/dev/null || e2e_fail "About did not close"
+      e2e_wait_active 'QMainWindow' 10 "$E2E_ACTIVE_AT" || e2e_fail "the main window did not get the keys back"
+      ;;
+  esac
+  e2e_wait_log '^qt-trace: menu loop ended' 10 "$from" >/dev/null || e2e_fail "the menu stayed open ($how)"
+}
+
+# Presses KEY and expects the run loop to have translated it (hex virtual key).
+expect_accelerator() {
+  local key=$1 code=$2 from=$3
+  app_key "$key"
+  e2e_wait_log "^qt-trace: accelerator key 0x$code\$" 10 "$from" >/dev/null ||
+    e2e_fail "after leaving the menu ($how), $key did not reach the program as its command"
+}
+
+# A dialog or box the key opened: cancel it and wait until the main window has the keys back.
+close_with_escape() {
+  local what=$1 from=$2
+  e2e_wait_active "$what" 10 "$from" || e2e_fail "$what did not open"
+  app_key Escape
+  e2e_wait_active 'QMainWindow' 10 "$E2E_ACTIVE_AT" || e2e_fail "$what did not give the keys back"
+}
+
+case "$case_name" in
+  # Every letter accelerator after leaving a menu one way (the case's suffix); Q last ends the
+  # program. Plane #2 refuses O with its box, which names the plane.
+  keys_after_*)
+    how=${case_name#keys_after_}
+    app_start "$program"
+    app_leave_welcome
+    plane=1
+    # Letters and what they open: O and V their file dialogs.
+    for key in o v d 2 o 1 t s b r p n; do
+      open_help_by_key
+      leave_menu "$how"
+      from=$(e2e_mark)
+      code=$(printf '%02x' "'${key^^}")
+      expect_accelerator "$key" "$code" "$from"
+      case "$key" in
+        o)
+          if [ "$plane" = 2 ]; then
+            e2e_wait_log '^qt-trace: messagebox caption .* text ".*PLANE #2 IS CURRENTLY SELECTED' 10 "$from" >/dev/null ||
+              e2e_fail "O on plane 2 did not refuse"
+            close_with_escape 'QMessageBox' "$from"
+          else
+            e2e_wait_log '^qt-trace: filedialog open' 10 "$from" >/dev/null || e2e_fail "O opened no dialog"
+            close_with_escape 'QFileDialog' "$from"
+          fi
+          ;;
+        v)
+          e2e_wait_log '^qt-trace: filedialog save' 10 "$from" >/dev/null || e2e_fail "V opened no dialog"
+          close_with_escape 'QFileDialog' "$from"
+          ;;
+        [12])
+          plane=$key
+          app_wait_title "^Wingloft - Plane #$key" 10 || e2e_fail "$key did not choose plane $key"
+          ;;
+      esac
+    done
+    open_help_by_key
+    leave_menu "$how"
+    from=$(e2e_mark)
+    expect_accelerator q 51 "$from"
+    e2e_wait_exit 20 || e2e_fail "the program did not end after Q"
+    [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
+    ;;
+
+  *)
+    e2e_fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: desktop_$case_name"
