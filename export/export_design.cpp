@@ -110,6 +110,10 @@ bool LoadPaint(gfx::Device* device, const assets::ArtModule& art, int model, int
 bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string* error) {
   akf::Shape shape;
   if (!ReadShape(designPath, &shape, error)) return false;
+  return AssembleShape(shape, out, error);
+}
+
+bool AssembleShape(const akf::Shape& shape, ExportPlane* out, std::string* error) {
 
   // Meshes and images are made on a device without a GPU: only their CPU copies are used.
   gfx::GraphicsSystemPtr system = gfx::recording::CreateGraphicsSystem(gfx::recording::Options{});

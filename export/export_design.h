@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "aircraft/aircraft_file.h"
 #include "export/export_plane.h"
 
 namespace exporter {
@@ -11,5 +12,7 @@ namespace exporter {
 // designPath "-" is the all-defaults design. False with `error` set (the reason the program
 // would give) when the design cannot be read or a part cannot be loaded.
 bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string* error);
+// The same for a design already read.
+bool AssembleShape(const akf::Shape& shape, ExportPlane* out, std::string* error);
 
 }  // namespace exporter

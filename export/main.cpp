@@ -5,6 +5,7 @@
 #include <string>
 
 #include "export/export_design.h"
+#include "export/flight_data.h"
 #include "export/gltf_writer.h"
 #include "export/output_file.h"
 #include "export/picture.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: wingloft-export DESIGN.akf -o PLANE.glb|PLANE.gltf\n"
     "       wingloft-export DESIGN.akf --png PICTURE.png [--view VIEW] [--size WxH]\n"
+    "       wingloft-export DESIGN.akf --data\n"
     "\n"
     "Exports plane 1 of a Wingloft design (.akf) as the program assembles it: the base model\n"
     "of each part group, the size and position changes, and the default paint.\n"
@@ -25,6 +27,9 @@ constexpr const char* kUsage =
     "                    to fit; needs no display\n"
     "  --view VIEW       side, top, front or three-quarter (default three-quarter)\n"
     "  --size WxH        picture size in pixels (default 1024x768)\n"
+    "  --data            print the design's data sheet: wing area, span, aspect ratio, mass,\n"
+    "                    wing loading, centre of gravity, neutral point, static margin and\n"
+    "                    stall speed, as the Real flight model computes them\n"
     "  -h, --help        this text\n"
     "\n"
     "Both -o and --png may be given. A file that cannot be written is left as it was.\n"
@@ -45,6 +50,7 @@ bool EndsWith(const std::string& s, const char* suffix) {
 
 int main(int argc, char** argv) {
   std::string design, gltfPath, pngPath;
+  bool dataSheet = false;
   exporter::PictureOptions picture;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -63,6 +69,8 @@ int main(int argc, char** argv) {
       auto v = value();
       if (!v) return UsageError("--png needs a file name");
       pngPath = *v;
+    } else if (arg == "--data") {
+      dataSheet = true;
     } else if (arg == "--view") {
       auto v = value();
       if (!v || !exporter::ParseView(*v, &picture.view))
@@ -85,7 +93,8 @@ int main(int argc, char** argv) {
     }
   }
   if (design.empty()) return UsageError("no design given");
-  if (gltfPath.empty() && pngPath.empty()) return UsageError("nothing to do: give -o or --png");
+  if (gltfPath.empty() && pngPath.empty() && !dataSheet)
+    return UsageError("nothing to do: give -o, --png or --data");
   if (!gltfPath.empty() && !EndsWith(gltfPath, ".glb") && !EndsWith(gltfPath, ".gltf"))
     return UsageError("-o takes a .glb or .gltf file");
 
@@ -94,6 +103,14 @@ int main(int argc, char** argv) {
   if (!exporter::AssembleDesign(design, &plane, &error)) {
     std::fprintf(stderr, "wingloft-export: %s: %s\n", design.c_str(), error.c_str());
     return 1;
+  }
+  if (dataSheet) {
+    std::string text;
+    if (!exporter::DataSheetText(plane, &text, &error)) {
+      std::fprintf(stderr, "wingloft-export: %s: %s\n", design.c_str(), error.c_str());
+      return 1;
+    }
+    std::fputs(text.c_str(), stdout);
   }
   if (!gltfPath.empty()) {
     const auto container = EndsWith(gltfPath, ".glb") ? exporter::GltfContainer::Binary
