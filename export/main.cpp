@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/export_design.h"
+#include "export/flight_data.h"
 #include "export/gltf_writer.h"
 #include "export/output_file.h"
 #include "export/picture.h"
@@ -19,7 +20,8 @@ constexpr const char* kProgram = "wingloft-export";
 
 constexpr const char* kUsageLines =
     "Usage: wingloft-export [OPTION]... DESIGN.akf -o PLANE.glb|PLANE.gltf\n"
-    "       wingloft-export [OPTION]... DESIGN.akf --png PICTURE.png [--view VIEW] [--size WxH]\n";
+    "       wingloft-export [OPTION]... DESIGN.akf --png PICTURE.png [--view VIEW] [--size WxH]\n"
+    "       wingloft-export [OPTION]... DESIGN.akf --data\n";
 
 constexpr const char* kAbout =
     "\n"
@@ -41,6 +43,7 @@ struct Request {
   bool defaultDesign = false;
   std::vector<std::string> operands;
   std::string gltfPath, pngPath;
+  bool dataSheet = false;
   exporter::PictureOptions picture;
 };
 
@@ -92,6 +95,14 @@ std::vector<cli::Option> Options(Request& r) {
          }
          r.picture.width = w;
          r.picture.height = h;
+         return true;
+       }},
+      {"data", 0, nullptr,
+       "print the design's data sheet: wing area, span, aspect ratio,\n"
+       "mass, wing loading, centre of gravity, neutral point, static\n"
+       "margin and stall speed, as the Real flight model computes them",
+       [&r](const char*, std::string*) {
+         r.dataSheet = true;
          return true;
        }},
       {"default", 0, nullptr, "export the all-defaults design (no DESIGN.akf)",
@@ -151,8 +162,8 @@ int main(int argc, char** argv) {
   if (r.defaultDesign && !r.operands.empty())
     return cli::UsageError(kProgram, "--default takes no DESIGN.akf");
   if (!r.defaultDesign && r.operands.empty()) return cli::UsageError(kProgram, "no design given");
-  if (r.gltfPath.empty() && r.pngPath.empty())
-    return cli::UsageError(kProgram, "nothing to do: give -o or --png");
+  if (r.gltfPath.empty() && r.pngPath.empty() && !r.dataSheet)
+    return cli::UsageError(kProgram, "nothing to do: give -o, --png or --data");
   if (r.gltfPath == "-" && r.pngPath == "-")
     return cli::UsageError(kProgram, "only one output can go to standard output");
   // Binary output would garble a terminal.
@@ -173,6 +184,11 @@ int main(int argc, char** argv) {
   exporter::ExportPlane plane;
   if (!exporter::AssembleDesign(shape, &plane, &error))
     return Fail((r.defaultDesign ? std::string("the default design") : shown) + ": " + error);
+  if (r.dataSheet) {
+    std::string text;
+    if (!exporter::DataSheetText(plane, &text, &error)) return Fail(shown + ": " + error);
+    std::fputs(text.c_str(), stdout);
+  }
   if (!r.gltfPath.empty()) {
     const auto container = ModelFormatOf(r.gltfPath) == ModelFormat::Glb
                                ? exporter::GltfContainer::Binary
