@@ -64,17 +64,11 @@ gfx::Matrix StartRotation(const gfx::Vec3& position) {
 
 }  // namespace
 
-int SpriteSlot(int resourceId) {
-  for (int i = 0; i < kSpriteTextureCount; ++i)
-    if (kSpriteTextureIds[i] == resourceId) return i;
-  return -1;
-}
-
 Status CDesignApp::LoadGroup(int plane, PartGroup group) {
   if (plane < 1 || plane > kPlaneCount || !IsValidGroup(group)) return status::kInvalidArgument;
-  const int model = group == PartGroup::Fuselage ? fuselageModel
-                    : group == PartGroup::Wing   ? wingModel
-                                                 : stabModel;
+  const int model = group == PartGroup::Fuselage ? design.fuselageModel
+                    : group == PartGroup::Wing   ? design.wingModel
+                                                 : design.stabModel;
   gfx::Device* dev = device.get();
   const std::span<const PartKind> kinds = GroupKinds(group);
   const MediaLookup findMedia = [this](std::string* dest, const char* name) {
@@ -111,7 +105,7 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
                                    platform::mb::kOk);
       return fail();
     }
-    modelTexture[plane - 1][FSE] = texture;
+    planes.modelTexture[plane - 1][FSE] = texture;
     for (PartKind kind : kinds)
       if (kind != PartKind::FUSE) PartMesh(plane, kind)->SetVertexFormat(dev, gfx::fvf::kMesh);
     return status::kOk;
@@ -123,7 +117,7 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
     const int surface = *SurfaceOfPart(kind);
     gfx::Texture* texture = SurfaceTexture(dev, mesh, surface);
     if (!texture) return fail();
-    modelTexture[plane - 1][surface] = texture;
+    planes.modelTexture[plane - 1][surface] = texture;
   }
   return status::kOk;
 }
@@ -133,7 +127,7 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
 // copy into.
 void CDesignApp::DestroyGroup(int plane, PartGroup group) {
   for (PartKind kind : GroupKinds(group)) {
-    if (std::optional<int> s = SurfaceOfPart(kind)) modelTexture[plane - 1][*s] = nullptr;
+    if (std::optional<int> s = SurfaceOfPart(kind)) planes.modelTexture[plane - 1][*s] = nullptr;
     if (CPartMesh* mesh = PartMesh(plane, kind)) mesh->Destroy();
   }
 }
@@ -157,9 +151,9 @@ Status CDesignApp::RebuildPlane(int plane) {
   for (PartGroup g : kLoadOrder)
     if (Status hr = LoadGroup(plane, g); Failed(hr)) return hr;
   LoadPlaneSurfaces(plane);
-  for (auto& mesh : partMeshes[plane - 1]) mesh->CreateDeviceCopy(device.get());
+  for (auto& mesh : planes.partMeshes[plane - 1]) mesh->CreateDeviceCopy(device.get());
   if (plane == 1) {
-    std::strcpy(planeFile[0].data(), "Default.akf");
+    std::strcpy(design.planeFile[0].data(), "Default.akf");
     windowSystem()->SetWindowText(window, kPlane1Title);
   }
   return status::kOk;
@@ -187,28 +181,30 @@ Status CDesignApp::LoadDeviceResources() {
   if (Failed(LoadPlaneSurfaces(1)) || Failed(LoadPlaneSurfaces(2))) return status::kMediaNotFound;
 
   for (int i = 0; i < kUiTextureCount; ++i)
-    if (Failed(LoadInterfaceBitmap(kUiTextureIds[i], &uiTexture[i]))) return status::kMediaNotFound;
+    if (Failed(LoadInterfaceBitmap(kUiTextureIds[i], &art.uiTexture[i])))
+      return status::kMediaNotFound;
   for (int id : kSpriteLoadOrder)
-    if (Status hr = LoadInterfaceBitmap(id, &spriteTexture[SpriteSlot(id)]); Failed(hr)) return hr;
+    if (Status hr = LoadInterfaceBitmap(id, &art.spriteTexture[SpriteSlot(id)]); Failed(hr))
+      return hr;
 
   std::string path;
   FindMediaFile(&path, "bkgimg.bmp");
-  backgroundTexture.reset();
+  art.backgroundTexture.reset();
   const uint32_t mirrored = gfx::filter::kTriangle | gfx::filter::kMirror;
   if (Succeeded(gfx::D3DXCreateTextureFromFileExA(
           dev, path.c_str(), gfx::kDefault, gfx::kDefault, gfx::kDefault, 0, gfx::kFormatUnknown,
-          gfx::kPoolManaged, mirrored, mirrored, 0, &backgroundTexture))) {
-    backgroundAvailable = 1;
+          gfx::kPoolManaged, mirrored, mirrored, 0, &art.backgroundTexture))) {
+    modes.backgroundAvailable = 1;
   } else {
-    backgroundTexture.reset();
+    art.backgroundTexture.reset();
     ws->MessageBox(window, kBackgroundMissing, nullptr, platform::mb::kOk);
-    backgroundAvailable = 0;
+    modes.backgroundAvailable = 0;
   }
-  backgroundOn = 0;
+  modes.backgroundOn = 0;
 
-  fuselageWorld = wingWorld = stabWorld = StartRotation({0, 0.2f, 1.0f});
-  plane2World = StartRotation({0, 0.2f, 0});
-  boothPosition = twinPosition = {0, 0.2f, 1.0f};
+  view.fuselageWorld = view.wingWorld = view.stabWorld = StartRotation({0, 0.2f, 1.0f});
+  view.plane2World = StartRotation({0, 0.2f, 0});
+  view.boothPosition = view.twinPosition = {0, 0.2f, 1.0f};
 
   ws->SetWindowText(window, kPlane1Title);
   if (const StatusOr<int> item = ModelsMenuCommand(1); item.ok())
@@ -220,13 +216,14 @@ int CDesignApp::DrawPlane(int plane) {
   gfx::Device* dev = device.get();
   if (!dev || plane < 1 || plane > kPlaneCount) return 1;
   using assembly::DrawStep;
-  for (const DrawStep& step : assembly::PlaneDrawOrder(plane, canopyOpaque != 0)) {
+  for (const DrawStep& step : assembly::PlaneDrawOrder(plane, view.canopyOpaque != 0)) {
     switch (step.action) {
       case DrawStep::Action::SetWorld:
-        dev->SetTransform(gfx::kTsWorld, step.frame == assembly::Frame::Wing       ? wingWorld
-                                         : step.frame == assembly::Frame::Stab     ? stabWorld
-                                         : step.frame == assembly::Frame::Fuselage ? fuselageWorld
-                                                                                   : plane2World);
+        dev->SetTransform(gfx::kTsWorld, step.frame == assembly::Frame::Wing   ? view.wingWorld
+                                         : step.frame == assembly::Frame::Stab ? view.stabWorld
+                                         : step.frame == assembly::Frame::Fuselage
+                                             ? view.fuselageWorld
+                                             : view.plane2World);
         break;
       case DrawStep::Action::Render:
         if (CPartMesh* mesh = PartMesh(plane, step.kind)) mesh->Render(dev, true, true);

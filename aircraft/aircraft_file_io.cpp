@@ -6,7 +6,7 @@
 #include "aircraft/aircraft_file.h"
 #include "aircraft/design_file.h"
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/graphics/matrix.h"
 
 namespace {
@@ -55,7 +55,7 @@ void StoreFileName(std::array<char, 90>* target, const std::string& name) {
 
 int CDesignApp::OpenAircraftFile() {
   platform::WindowSystem* ws = windowSystem();
-  currentPlane = 1;
+  modes.currentPlane = 1;
   if (!ws) return 0;
   const platform::FileDialogResult chosen = ws->GetOpenFileName([&] {
     platform::FileDialogRequest r = AircraftFileRequest(ws, "Open Aircraft File");
@@ -69,7 +69,7 @@ int CDesignApp::OpenAircraftFile() {
 
 int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& fileTitle) {
   platform::WindowSystem* ws = windowSystem();
-  currentPlane = 1;
+  modes.currentPlane = 1;
   if (!ws) return 0;
   akf::Shape shape;
   switch (akf::ReadDesignFile(path, &shape)) {
@@ -86,15 +86,15 @@ int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& f
       return 0;
   }
 
-  const int previous[3] = {fuselageModel, wingModel, stabModel};
-  fuselageModel = shape.fuselageModel;
-  wingModel = shape.wingModel;
-  stabModel = shape.stabModel;
+  const int previous[3] = {design.fuselageModel, design.wingModel, design.stabModel};
+  design.fuselageModel = shape.fuselageModel;
+  design.wingModel = shape.wingModel;
+  design.stabModel = shape.stabModel;
   if (Failed(RebuildPlane(1))) {
     // Back to the models that worked, found from the program's own data folder.
-    fuselageModel = previous[0];
-    wingModel = previous[1];
-    stabModel = previous[2];
+    design.fuselageModel = previous[0];
+    design.wingModel = previous[1];
+    design.stabModel = previous[2];
     if (!ws->SetCurrentDirectory(ws->MediaFolder())) {
       ws->MessageBox(window, kCannotRecover, kCaption, platform::mb::kOk);
       ws->PostMessage(window, platform::msg::kClose, 0, 0);
@@ -102,48 +102,51 @@ int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& f
     RebuildPlane(1);
     return 0;
   }
-  partSizeChange = shape.sizeChange;
-  partPositionChange = shape.positionChange;
+  design.partSizeChange = shape.sizeChange;
+  design.partPositionChange = shape.positionChange;
 
   // Re-apply the shape in the view the planes are in now: plane 2's turn and place.
-  gfx::Matrix turn = plane2World;
+  gfx::Matrix turn = view.plane2World;
   turn.SetTranslation({0, 0, 0});
   for (int r = 0; r < 3; ++r) turn.m[r][3] = 0.0f;
   turn.m[3][3] = 1.0f;
-  const gfx::Vec3 p2 = plane2World.Translation();
+  const gfx::Vec3 p2 = view.plane2World.Translation();
   ApplyPartSizes();
   gfx::Vec3 p = p2;
-  if (sideBySideOn) p.x -= 6.0f;
+  if (modes.sideBySideOn) p.x -= 6.0f;
   const gfx::Matrix rest = turn * gfx::D3DXMatrixTranslation(p.x, p.y, p.z);
   auto place = [&](gfx::Matrix* group, const gfx::Matrix& scale, float y, float z) {
-    *group = gfx::D3DXMatrixTranslation(0.0f, y, z) * stepRotation * scale * rest;
+    *group = gfx::D3DXMatrixTranslation(0.0f, y, z) * view.stepRotation * scale * rest;
   };
-  place(&fuselageWorld, fuselageScale, partPositionChange[1], partPositionChange[0]);
-  place(&wingWorld, wingScale, partPositionChange[3], partPositionChange[2]);
-  place(&stabWorld, stabScale, partPositionChange[5], partPositionChange[4]);
-  plane2World = stepRotation * turn;
-  plane2World.SetTranslation(p2);
+  place(&view.fuselageWorld, view.fuselageScale, design.partPositionChange[1],
+        design.partPositionChange[0]);
+  place(&view.wingWorld, view.wingScale, design.partPositionChange[3],
+        design.partPositionChange[2]);
+  place(&view.stabWorld, view.stabScale, design.partPositionChange[5],
+        design.partPositionChange[4]);
+  view.plane2World = view.stepRotation * turn;
+  view.plane2World.SetTranslation(p2);
 
-  StoreFileName(&planeFile[0], fileTitle);
-  std::string title = std::string("Wingloft - Plane #1  ") + planeFile[0].data();
+  StoreFileName(&design.planeFile[0], fileTitle);
+  std::string title = std::string("Wingloft - Plane #1  ") + design.planeFile[0].data();
   if (flightSimOn) title += "  -  R/C Flight Simulator ";
   ws->SetWindowText(window, title);
 
-  if (designShopOn) {
+  if (modes.designShopOn) {
     // The workshop shows the fuselage's Replace choice with a part picked; no other choice
     // may stay active behind it.
-    sizeFuselageOn = sizeWingOn = sizeStabOn = 0;
-    positionFuselageOn = positionWingOn = positionStabOn = 0;
-    replaceWingOn = replaceStabOn = 0;
-    replaceFuselageOn = 1;
-    partReplaced = 1;
+    workshop.sizeFuselageOn() = workshop.sizeWingOn() = workshop.sizeStabOn() = 0;
+    workshop.positionFuselageOn() = workshop.positionWingOn() = workshop.positionStabOn() = 0;
+    workshop.replaceWingOn() = workshop.replaceStabOn() = 0;
+    workshop.replaceFuselageOn() = 1;
+    workshop.partReplaced = 1;
   }
   return 1;
 }
 
 int CDesignApp::SaveAircraftFile() {
   platform::WindowSystem* ws = windowSystem();
-  currentPlane = 1;
+  modes.currentPlane = 1;
   if (!ws) return 0;
   const platform::FileDialogResult chosen = ws->GetSaveFileName([&] {
     platform::FileDialogRequest r = AircraftFileRequest(ws, "Save Aircraft File");
@@ -154,11 +157,11 @@ int CDesignApp::SaveAircraftFile() {
     return DialogGaveNoFile(ws, chosen);
 
   akf::Shape shape;
-  shape.fuselageModel = fuselageModel;
-  shape.wingModel = wingModel;
-  shape.stabModel = stabModel;
-  shape.sizeChange = partSizeChange;
-  shape.positionChange = partPositionChange;
+  shape.fuselageModel = design.fuselageModel;
+  shape.wingModel = design.wingModel;
+  shape.stabModel = design.stabModel;
+  shape.sizeChange = design.partSizeChange;
+  shape.positionChange = design.partPositionChange;
   const std::array<char, akf::kFileSize> bytes = akf::BuildFile(shape);
   switch (akf::WriteFileReplacing(chosen.path, bytes.data(), bytes.size())) {
     case akf::WriteResult::Ok:
@@ -174,12 +177,12 @@ int CDesignApp::SaveAircraftFile() {
       return 0;
   }
 
-  StoreFileName(&planeFile[0], chosen.fileTitle);
-  if (designShopOn) {
+  StoreFileName(&design.planeFile[0], chosen.fileTitle);
+  if (modes.designShopOn) {
     // Selecting plane 1 shows the new name in the title; the workshop stays as it was.
-    designShopOn = 0;
+    modes.designShopOn = 0;
     ws->SendMessage(window, platform::msg::kCommand, command::kPlane1, 0);
-    designShopOn = 1;
+    modes.designShopOn = 1;
   }
   return 1;
 }
@@ -190,7 +193,7 @@ void CDesignApp::OpenStartupDesign() {
   startupDesign.clear();
   const size_t slash = path.rfind('/');
   // As the Open command does around its dialog.
-  flying = 0;
+  view.flying = 0;
   Pause(true);
   OpenAircraftFileAt(path, slash == std::string::npos ? path : path.substr(slash + 1));
   Pause(false);

@@ -11,14 +11,14 @@ bool IsPlane(int plane) {
 
 // The model whose default image a surface of the plane wears.
 int SurfaceModel(const CDesignApp& app, int plane, int surface) {
-  if (plane == 2) return app.baseModel;
+  if (plane == 2) return app.design.baseModel;
   switch (SurfaceGroup(surface).value) {
     case PartGroup::Fuselage:
-      return app.fuselageModel;
+      return app.design.fuselageModel;
     case PartGroup::Wing:
-      return app.wingModel;
+      return app.design.wingModel;
     case PartGroup::Stab:
-      return app.stabModel;
+      return app.design.stabModel;
   }
   return 0;
 }
@@ -40,9 +40,9 @@ Status CDesignApp::LoadPlaneSurfaces(int plane) {
     if (!id.ok()) return status::kMediaNotFound;
     gfx::TexturePtr paint, undo;
     if (Failed(LoadSurfaceImage(id.value, &paint))) return status::kMediaNotFound;
-    paintSurface[plane - 1][s] = std::move(paint);
+    planes.paintSurface[plane - 1][s] = std::move(paint);
     if (Failed(LoadSurfaceImage(id.value, &undo))) return status::kMediaNotFound;
-    undoSurface[plane - 1][s] = std::move(undo);
+    planes.undoSurface[plane - 1][s] = std::move(undo);
   }
   // A model texture that cannot take the image keeps its old one until the next copy.
   for (int s = 0; s < kSurfaceCount; ++s) CopySurfaceToModel(plane, s);
@@ -51,8 +51,8 @@ Status CDesignApp::LoadPlaneSurfaces(int plane) {
 
 Status CDesignApp::CopySurfaceToModel(int plane, int surface) {
   if (!IsPlane(plane) || !IsValidSurface(surface)) return status::kInvalidArgument;
-  gfx::Texture* source = paintSurface[plane - 1][surface].get();
-  gfx::Texture* model = modelTexture[plane - 1][surface];
+  gfx::Texture* source = planes.paintSurface[plane - 1][surface].get();
+  gfx::Texture* model = planes.modelTexture[plane - 1][surface];
   if (!source || !model) return status::kInvalidCall;
   return gfx::CopyLevel0(model, source);
 }

@@ -5,7 +5,7 @@
 #include "paint/paint_booth_layout.h"
 #include "paint/swatches.h"
 
-static_assert(kSwatchCount == static_cast<int>(paint::kSwatches.size()));
+static_assert(paint::kSwatchCount == static_cast<int>(paint::kSwatches.size()));
 
 namespace {
 
@@ -41,13 +41,15 @@ class ScopedPause {
 }  // namespace
 
 uint32_t CDesignApp::ReadFillPixel(int x, int y) const {
-  return paint::ReadPixel({reinterpret_cast<uint8_t*>(fillBits), fillWidth, fillHeight, fillPitch},
+  return paint::ReadPixel({reinterpret_cast<uint8_t*>(paint.fillBits), paint.fillWidth,
+                           paint.fillHeight, paint.fillPitch},
                           x, y);
 }
 
 void CDesignApp::WriteFillPixel(int x, int y, uint32_t value) {
-  paint::WritePixel({reinterpret_cast<uint8_t*>(fillBits), fillWidth, fillHeight, fillPitch}, x, y,
-                    value);
+  paint::WritePixel({reinterpret_cast<uint8_t*>(paint.fillBits), paint.fillWidth, paint.fillHeight,
+                     paint.fillPitch},
+                    x, y, value);
 }
 
 platform::ColorRef CDesignApp::ReadSwatchColor(int x, int y) const {
@@ -55,27 +57,27 @@ platform::ColorRef CDesignApp::ReadSwatchColor(int x, int y) const {
 }
 
 Status CDesignApp::PaintAt(int surface, bool paintFlag) {
-  const int p = currentPlane;
+  const int p = modes.currentPlane;
   if (p < 1 || p > kPlaneCount || !IsValidSurface(surface)) return status::kInvalidArgument;
-  if (!device || !paintSurface[p - 1][surface]) return status::kInvalidCall;
+  if (!device || !planes.paintSurface[p - 1][surface]) return status::kInvalidCall;
   const ScopedPause paused(*this);
-  gfx::Texture* paintImage = paintSurface[p - 1][surface].get();
+  gfx::Texture* paintImage = planes.paintSurface[p - 1][surface].get();
 
   // The undo copy is taken on every call, whether or not the fill then changes a pixel.
-  if (Status hr = gfx::CopyLevel0(undoSurface[p - 1][surface].get(), paintImage); Failed(hr))
+  if (Status hr = gfx::CopyLevel0(planes.undoSurface[p - 1][surface].get(), paintImage); Failed(hr))
     return hr;
   gfx::LockedRect locked;
   if (Status hr = paintImage->LockRect(0, &locked, nullptr, 0); Failed(hr)) return hr;
   const int size = SurfaceSize(surface).value;
-  fillWidth = fillHeight = size;
-  fillPitch = locked.pitch;
-  fillBits = static_cast<uint32_t*>(locked.bits);
+  paint.fillWidth = paint.fillHeight = size;
+  paint.fillPitch = locked.pitch;
+  paint.fillBits = static_cast<uint32_t*>(locked.bits);
 
   if (surface == FSE) {
     if (!paintFlag) {
       SyncSwatchColors();
       paintImage->UnlockRect(0);
-      fillBits = nullptr;
+      paint.fillBits = nullptr;
       return status::kOk;
     }
     PaintSwatches();
@@ -83,69 +85,70 @@ Status CDesignApp::PaintAt(int surface, bool paintFlag) {
 
   const int width = static_cast<int>(backBufferDesc.width);
   const int height = static_cast<int>(backBufferDesc.height);
-  const int seedX = mouseX - (width + paint::kBoothImageLeft);
-  const int seedY = mouseY - (height / 2 + paint::kBoothImageTop);
-  paint::FloodFill({reinterpret_cast<uint8_t*>(fillBits), fillWidth, fillHeight, fillPitch}, seedX,
-                   seedY, paint::PixelFromColorRef(paintColor), {0, 0, size - 1, size - 1},
-                   fillStack);
+  const int seedX = mouse.mouseX - (width + paint::kBoothImageLeft);
+  const int seedY = mouse.mouseY - (height / 2 + paint::kBoothImageTop);
+  paint::FloodFill({reinterpret_cast<uint8_t*>(paint.fillBits), paint.fillWidth, paint.fillHeight,
+                    paint.fillPitch},
+                   seedX, seedY, paint::PixelFromColorRef(paint.paintColor),
+                   {0, 0, size - 1, size - 1}, fillStack);
   paintImage->UnlockRect(0);
-  fillBits = nullptr;
+  paint.fillBits = nullptr;
 
   if (Failed(CopySurfaceToModel(p, surface))) {
     windowSystem()->MessageBox(platform::WindowHandle::None, "Load Surface from Surface FAILED.",
                                nullptr, platform::mb::kOk);
     return status::kFail;
   }
-  const Status bound = device->SetTexture(0, modelTexture[p - 1][surface]);
+  const Status bound = device->SetTexture(0, planes.modelTexture[p - 1][surface]);
   return Failed(bound) ? bound : status::kOk;
 }
 
 void CDesignApp::PaintSwatches() {
-  const int p = currentPlane;
+  const int p = modes.currentPlane;
   const int left = static_cast<int>(backBufferDesc.width) + paint::kBoothImageLeft;
   const int top = static_cast<int>(backBufferDesc.height) / 2 + paint::kBoothImageTop;
-  for (int s = 0; s < kSwatchCount; ++s) {
+  for (int s = 0; s < paint::kSwatchCount; ++s) {
     const paint::Swatch& swatch = paint::kSwatches[s];
-    if (paint::SwatchContains(swatch, mouseX - left, mouseY - top)) {
-      swatchPreviousColor[s][p - 1] = ReadSwatchColor(swatch.sampleX, swatch.sampleY);
-      SetSwatchColor(*this, p, swatch, paintColor);
-      swatchUndoPending[s][p - 1] = 1;
+    if (swatch.area.Contains(mouse.mouseX - left, mouse.mouseY - top)) {
+      paint.swatchPreviousColor[s][p - 1] = ReadSwatchColor(swatch.sampleX, swatch.sampleY);
+      SetSwatchColor(*this, p, swatch, paint.paintColor);
+      paint.swatchUndoPending[s][p - 1] = 1;
     } else {
       // This fill replaced this plane's undo copy only; the other plane's pending swatch
       // colour still belongs to its own undo copy.
-      swatchUndoPending[s][p - 1] = 0;
+      paint.swatchUndoPending[s][p - 1] = 0;
     }
   }
 }
 
 void CDesignApp::SyncSwatchColors() {
-  const int p = currentPlane;
-  for (int s = 0; s < kSwatchCount; ++s) {
+  const int p = modes.currentPlane;
+  for (int s = 0; s < paint::kSwatchCount; ++s) {
     const paint::Swatch& swatch = paint::kSwatches[s];
     const platform::ColorRef c = ReadSwatchColor(swatch.sampleX, swatch.sampleY);
     SetSwatchColor(*this, p, swatch, c);
-    swatchPreviousColor[s][p - 1] = c;
-    swatchUndoPending[s][p - 1] = 0;
+    paint.swatchPreviousColor[s][p - 1] = c;
+    paint.swatchUndoPending[s][p - 1] = 0;
   }
 }
 
 void CDesignApp::UndoSwatchColors() {
-  const int p = currentPlane;
+  const int p = modes.currentPlane;
   if (p < 1 || p > kPlaneCount) return;
-  for (int s = 0; s < kSwatchCount; ++s) {
-    if (!swatchUndoPending[s][p - 1]) continue;
-    SetSwatchColor(*this, p, paint::kSwatches[s], swatchPreviousColor[s][p - 1]);
-    swatchUndoPending[s][p - 1] = 0;
+  for (int s = 0; s < paint::kSwatchCount; ++s) {
+    if (!paint.swatchUndoPending[s][p - 1]) continue;
+    SetSwatchColor(*this, p, paint::kSwatches[s], paint.swatchPreviousColor[s][p - 1]);
+    paint.swatchUndoPending[s][p - 1] = 0;
   }
 }
 
 Status CDesignApp::UndoPaint() {
-  const int p = currentPlane, i = currentSurface;
+  const int p = modes.currentPlane, i = paint.currentSurface;
   if (p < 1 || p > kPlaneCount || !IsValidSurface(i)) return status::kInvalidArgument;
   if (!device) return status::kInvalidCall;
-  gfx::Texture* undo = undoSurface[p - 1][i].get();
-  if (Status hr = gfx::CopyLevel0(paintSurface[p - 1][i].get(), undo); Failed(hr)) return hr;
-  gfx::Texture* model = modelTexture[p - 1][i];
+  gfx::Texture* undo = planes.undoSurface[p - 1][i].get();
+  if (Status hr = gfx::CopyLevel0(planes.paintSurface[p - 1][i].get(), undo); Failed(hr)) return hr;
+  gfx::Texture* model = planes.modelTexture[p - 1][i];
   if (Status hr = gfx::CopyLevel0(model, undo); Failed(hr)) return hr;
   if (Status hr = device->SetTexture(0, model); Failed(hr)) return hr;
   if (i == FSE) UndoSwatchColors();

@@ -1,6 +1,6 @@
 // The Paint Booth panel: drawing, clicks, the colour dialog.
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "paint/paint_booth_layout.h"
 
 namespace {
@@ -31,7 +31,7 @@ Status DrawSprite(gfx::Sprite* sprite, gfx::Texture* texture, float x, float y) 
 
 Status CDesignApp::DrawPaintBooth() {
   if (!device) return status::kFail;
-  gfx::Sprite* s = sprite.get();
+  gfx::Sprite* s = art.sprite.get();
   const float width = static_cast<float>(backBufferDesc.width);
   const int height = static_cast<int>(backBufferDesc.height);
   const float halfH = static_cast<float>(height) / 2.0f;
@@ -44,10 +44,13 @@ Status CDesignApp::DrawPaintBooth() {
   DrawSprite(s, SpriteTexture(kCaption), width / 2.0f - 128.0f, 0);
 
   // The surface at its own size, texel for pixel.
-  const int plane = currentPlane;
-  const bool validPlane = plane >= 1 && plane <= kPlaneCount && IsValidSurface(currentSurface);
-  gfx::Texture* image = validPlane ? paintSurface[plane - 1][currentSurface].get() : nullptr;
-  const float size = validPlane ? static_cast<float>(SurfaceSize(currentSurface).value) : 0.0f;
+  const int plane = modes.currentPlane;
+  const bool validPlane =
+      plane >= 1 && plane <= kPlaneCount && IsValidSurface(paint.currentSurface);
+  gfx::Texture* image =
+      validPlane ? planes.paintSurface[plane - 1][paint.currentSurface].get() : nullptr;
+  const float size =
+      validPlane ? static_cast<float>(SurfaceSize(paint.currentSurface).value) : 0.0f;
   device->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfPoint);
   device->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kTexfPoint);
   device->SetRenderState(gfx::kRsLighting, 0);
@@ -66,16 +69,18 @@ Status CDesignApp::DrawPaintBooth() {
 
   // The button row, then the pressed look of a button being clicked.
   const float rowTop = halfH + paint::kBoothRowTop;
-  if (Status hr = DrawSprite(s, uiTexture[kButtonRow].get(), left + paint::kBoothRowLeft, rowTop);
+  if (Status hr =
+          DrawSprite(s, art.uiTexture[kButtonRow].get(), left + paint::kBoothRowLeft, rowTop);
       Failed(hr)) {
     windowSystem()->MessageBox(platform::WindowHandle::None, "   Buttons_Sprite->Draw Failed   ",
                                nullptr, platform::mb::kOk);
     return hr;
   }
-  const int32_t pressed[4] = {colorButtonDown, nextButtonDown, prevButtonDown, undoButtonDown};
+  const int32_t pressed[4] = {paint.colorButtonDown, paint.nextButtonDown, paint.prevButtonDown,
+                              paint.undoButtonDown};
   for (int b = 0; b < 4; ++b)
     if (pressed[b])
-      DrawSprite(s, uiTexture[kFirstPressedLook + b].get(), left + paint::kBoothPressedLeft[b],
+      DrawSprite(s, art.uiTexture[kFirstPressedLook + b].get(), left + paint::kBoothPressedLeft[b],
                  rowTop);
 
   if (height > paint::kBoothLowerButtonsMinHeight) {
@@ -99,10 +104,11 @@ bool CDesignApp::DrawScreenQuad(gfx::Texture* texture, float left, float top, fl
 }
 
 bool CDesignApp::HandlePaintBoothClick() {
-  if (!paintBoothOn) return false;
+  if (!modes.paintBoothOn) return false;
   const int width = static_cast<int>(backBufferDesc.width);
   const int height = static_cast<int>(backBufferDesc.height);
-  const std::optional<paint::BoothArea> area = paint::BoothAreaAt(mouseX, mouseY, width, height);
+  const std::optional<paint::BoothArea> area =
+      paint::BoothAreaAt(mouse.mouseX, mouse.mouseY, width, height);
   if (!area) return false;
 
   // The button shows pressed for a moment before it acts.
@@ -115,24 +121,26 @@ bool CDesignApp::HandlePaintBoothClick() {
   };
   switch (*area) {
     case paint::BoothArea::Image:
-      PaintAt(currentSurface, true);
+      PaintAt(paint.currentSurface, true);
       break;
     case paint::BoothArea::Color:
-      pressLook(colorButtonDown);
+      pressLook(paint.colorButtonDown);
       frameReady = 0;
       ChoosePaintColor();
       frameReady = 1;
       break;
     case paint::BoothArea::Next:
-      pressLook(nextButtonDown);
-      currentSurface = currentSurface + 1 == kSurfaceCount ? 0 : currentSurface + 1;
+      pressLook(paint.nextButtonDown);
+      paint.currentSurface =
+          paint.currentSurface + 1 == kSurfaceCount ? 0 : paint.currentSurface + 1;
       break;
     case paint::BoothArea::Prev:
-      pressLook(prevButtonDown);
-      currentSurface = currentSurface == 0 ? kSurfaceCount - 1 : currentSurface - 1;
+      pressLook(paint.prevButtonDown);
+      paint.currentSurface =
+          paint.currentSurface == 0 ? kSurfaceCount - 1 : paint.currentSurface - 1;
       break;
     case paint::BoothArea::Undo:
-      pressLook(undoButtonDown);
+      pressLook(paint.undoButtonDown);
       windowSystem()->PostMessage(window, platform::msg::kCommand, command::kUndo, 0);
       break;
   }
@@ -140,9 +148,9 @@ bool CDesignApp::HandlePaintBoothClick() {
 }
 
 bool CDesignApp::ChoosePaintColor() {
-  platform::ColorRef chosen = paintColor;
+  platform::ColorRef chosen = paint.paintColor;
   // The dialog reads and keeps the custom colours, which live for the whole run.
-  if (!windowSystem()->ChooseColor(window, &chosen, &customColors)) return false;
-  paintColor = chosen;
+  if (!windowSystem()->ChooseColor(window, &chosen, &paint.customColors)) return false;
+  paint.paintColor = chosen;
   return true;
 }

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev openbox wmctrl
   desktop-file-utils shared-mime-info
   libtinygltf-dev nlohmann-json3-dev
+  libassimp-dev assimp-utils lib3mf-dev libcairo2-dev admesh prusa-slicer
 )
 
 missing=()

@@ -1,11 +1,10 @@
 // Everything a device reset loses, rebuilt: the text and mesh device objects, the background
 // quad, the sprite, and the fixed camera, light, material and states.
-#include "aircraft/scene_lighting.h"
-
 #include <bit>
 #include <cstring>
 #include <numbers>
 
+#include "aircraft/scene_lighting.h"
 #include "app/design_app.h"
 
 namespace {
@@ -30,8 +29,8 @@ Status CDesignApp::RestoreViewObjects() {
   const float vw = float(viewport.width), vh = float(viewport.height);
 
   // The background quad: corners on the viewport's pixel edges, no half-pixel shift.
-  if (Failed(d->CreateVertexBuffer(backgroundVerticesSize, 0, gfx::fvf::kScreenTextured,
-                                   gfx::kPoolManaged, &backgroundVertices)))
+  if (Failed(d->CreateVertexBuffer(view.backgroundVerticesSize, 0, gfx::fvf::kScreenTextured,
+                                   gfx::kPoolManaged, &view.backgroundVertices)))
     return status::kFail;
   const BackgroundVertex quad[4] = {{0, 0, kBackgroundDepth, 1, 0, 0},
                                     {vw, 0, kBackgroundDepth, 1, 1, 0},
@@ -39,23 +38,23 @@ Status CDesignApp::RestoreViewObjects() {
                                     {0, vh, kBackgroundDepth, 1, 0, 1}};
   // Locking exactly what is written fails on a buffer too small for it.
   uint8_t* bytes = nullptr;
-  if (Failed(backgroundVertices->Lock(0, sizeof quad, &bytes, 0))) return status::kFail;
+  if (Failed(view.backgroundVertices->Lock(0, sizeof quad, &bytes, 0))) return status::kFail;
   std::memcpy(bytes, quad, sizeof quad);
-  if (Failed(backgroundVertices->Unlock())) return status::kFail;
+  if (Failed(view.backgroundVertices->Unlock())) return status::kFail;
 
-  if (Failed(d->CreateIndexBuffer(backgroundIndicesSize, 0, gfx::kFormatIndex16, gfx::kPoolManaged,
-                                  &backgroundIndices)))
+  if (Failed(d->CreateIndexBuffer(view.backgroundIndicesSize, 0, gfx::kFormatIndex16,
+                                  gfx::kPoolManaged, &view.backgroundIndices)))
     return status::kFail;
   const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-  if (Failed(backgroundIndices->Lock(0, sizeof indices, &bytes, 0))) return status::kFail;
+  if (Failed(view.backgroundIndices->Lock(0, sizeof indices, &bytes, 0))) return status::kFail;
   std::memcpy(bytes, indices, sizeof indices);
-  if (Failed(backgroundIndices->Unlock())) return status::kFail;
+  if (Failed(view.backgroundIndices->Unlock())) return status::kFail;
 
   // Failures from here on show when drawing.
-  for (auto& plane : partMeshes)
+  for (auto& plane : planes.partMeshes)
     for (auto& mesh : plane)
       if (mesh) mesh->CreateDeviceCopy(d);
-  gfx::D3DXCreateSprite(d, &sprite);
+  gfx::D3DXCreateSprite(d, &art.sprite);
 
   d->SetTextureStageState(0, gfx::kTssColorArg1, gfx::kTaTexture);
   d->SetTextureStageState(0, gfx::kTssColorArg2, gfx::kTaDiffuse);
@@ -76,8 +75,8 @@ Status CDesignApp::RestoreViewObjects() {
   d->SetTransform(gfx::kTsProjection, gfx::D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 6,
                                                                       aspect, 1.0f, 1000.0f));
 
-  material = MakeMaterial(1, 1, 1, 1);
-  d->SetMaterial(material);
+  view.material = MakeMaterial(1, 1, 1, 1);
+  d->SetMaterial(view.material);
   d->SetLight(0, MakeLight(gfx::kLightDirectional, 1, -1, 1));
   d->LightEnable(0, true);
   d->SetRenderState(gfx::kRsLighting, 1);

@@ -1,6 +1,6 @@
 // The view button strip.
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "view/view_layout.h"
 #include "view/view_rules.h"
 
@@ -16,9 +16,9 @@ Status CDesignApp::DrawViewButtons() {
   const float wf = static_cast<float>(w), hf = static_cast<float>(h);
 
   const gfx::Vec2 stripAt{wf + view::kStripAt.x, hf + view::kStripAt.y};
-  const Status hr = sprite ? sprite->Draw(UiTexture(view::kStripBitmap), nullptr, nullptr, nullptr,
-                                          0, &stripAt, kWhite)
-                           : status::kInvalidCall;
+  const Status hr = art.sprite ? art.sprite->Draw(UiTexture(view::kStripBitmap), nullptr, nullptr,
+                                                  nullptr, 0, &stripAt, kWhite)
+                               : status::kInvalidCall;
   if (Failed(hr)) {
     windowSystem()->MessageBox(platform::WindowHandle::None,
                                "   View Buttons_Sprite->Draw Failed   ", nullptr,
@@ -27,19 +27,20 @@ Status CDesignApp::DrawViewButtons() {
   }
 
   // The underbar marks the current plane's button.
-  const view::Point bar = currentPlane == 1 ? view::kUnderbarPlane1At : view::kUnderbarPlane2At;
+  const view::Point bar =
+      modes.currentPlane == 1 ? view::kUnderbarPlane1At : view::kUnderbarPlane2At;
   const gfx::Vec2 barAt{wf + bar.x, hf + bar.y};
-  sprite->Draw(UiTexture(view::kUnderbarBitmap), nullptr, nullptr, nullptr, 0, &barAt, kWhite);
+  art.sprite->Draw(UiTexture(view::kUnderbarBitmap), nullptr, nullptr, nullptr, 0, &barAt, kWhite);
 
-  if (!paintBoothOn) {
+  if (!modes.paintBoothOn) {
     for (int i = 0; i < wf / view::kTitleTileWidth + 1; ++i) {
       const gfx::Vec2 tileAt{static_cast<float>(i * view::kTitleTileWidth), 0};
-      sprite->Draw(SpriteTexture(view::kTitleBarBitmap), nullptr, nullptr, nullptr, 0, &tileAt,
-                   kWhite);
+      art.sprite->Draw(SpriteTexture(view::kTitleBarBitmap), nullptr, nullptr, nullptr, 0, &tileAt,
+                       kWhite);
     }
     const gfx::Vec2 captionAt{wf / 2 - view::kTitleCaptionHalfWidth, 0};
-    sprite->Draw(SpriteTexture(view::kTitleCaptionBitmap), nullptr, nullptr, nullptr, 0, &captionAt,
-                 kWhite);
+    art.sprite->Draw(SpriteTexture(view::kTitleCaptionBitmap), nullptr, nullptr, nullptr, 0,
+                     &captionAt, kWhite);
   }
   return status::kOk;
 }
@@ -49,35 +50,36 @@ bool CDesignApp::HandleViewButtonClick() {
   const int h = static_cast<int>(backBufferDesc.height);
   platform::WindowSystem* ws = windowSystem();
 
-  if (paintBoothOn) {
+  if (modes.paintBoothOn) {
     // The booth's Help and Next Step act only on tall windows, but always take the press.
-    if (view::BoothButtonArea(view::kBoothHelp, w, h).Contains(mouseX, mouseY)) {
+    if (view::BoothButtonArea(view::kBoothHelp, w, h).Contains(mouse.mouseX, mouse.mouseY)) {
       if (h >= view::kBoothButtonsMinHeight && instance.resources)
         ws->DialogBox(*instance.resources, resource_id::kDemoHelpDialog, window);
       return true;
     }
-    if (view::BoothButtonArea(view::kBoothNextStep, w, h).Contains(mouseX, mouseY)) {
+    if (view::BoothButtonArea(view::kBoothNextStep, w, h).Contains(mouse.mouseX, mouse.mouseY)) {
       if (h >= view::kBoothButtonsMinHeight)
         ws->PostMessage(window, platform::msg::kCommand, command::kPaintBooth, 0);
       return true;
     }
   }
-  if (!viewButtonsOn) return false;
+  if (!modes.viewButtonsOn) return false;
 
   for (const view::StripGroupArea& group : view::kStripGroups) {
-    if (!view::StripArea(group.area, w, h).Contains(mouseX, mouseY)) continue;
+    if (!view::StripArea(group.area, w, h).Contains(mouse.mouseX, mouse.mouseY)) continue;
     for (const view::StripButton& b : view::kStripButtons) {
-      if (b.group != group.group || !view::StripArea(b.area, w, h).Contains(mouseX, mouseY))
+      if (b.group != group.group ||
+          !view::StripArea(b.area, w, h).Contains(mouse.mouseX, mouse.mouseY))
         continue;
       auto post = [&](int c) { ws->PostMessage(window, platform::msg::kCommand, c, 0); };
       switch (b.action) {
         case view::StripAction::Keys:
           // Each key-down adds one rate step; the key stays held until the button is released.
           if (b.modifier) ws->SendMessage(window, platform::msg::kKeyDown, b.modifier, 0);
-          for (int i = 0; i < buttonRepeatCount; ++i)
+          for (int i = 0; i < view.buttonRepeatCount; ++i)
             ws->SendMessage(window, platform::msg::kKeyDown, b.arrow, 0);
-          heldKey = b.arrow;
-          keyHeld = 1;
+          view.heldKey = b.arrow;
+          view.keyHeld = 1;
           break;
         case view::StripAction::TopView:
           SetViewPreset(view::kTopView);

@@ -1,7 +1,7 @@
 // Clicks on the Design Workshop screen and the changes they make.
 #include "aircraft/assembly.h"
 #include "app/design_app.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/graphics/matrix.h"
 #include "workshop/workshop_layout.h"
 
@@ -17,11 +17,11 @@ constexpr int kResetViewPreset = 4;
 }  // namespace
 
 bool CDesignApp::HandleWorkshopClick() {
-  if (!designShopOn) return false;
+  if (!modes.designShopOn) return false;
   platform::WindowSystem* ws = windowSystem();
   const int W = static_cast<int>(backBufferDesc.width);
   const int H = static_cast<int>(backBufferDesc.height);
-  auto hit = [&](const Area& a) { return a.At(W, H).Contains(mouseX, mouseY); };
+  auto hit = [&](const Area& a) { return a.At(W, H).Contains(mouse.mouseX, mouse.mouseY); };
   auto post = [&](int command) {
     if (ws) ws->PostMessage(window, platform::msg::kCommand, static_cast<uintptr_t>(command), 0);
   };
@@ -30,13 +30,13 @@ bool CDesignApp::HandleWorkshopClick() {
   };
 
   int32_t* const flags[kGroupCount][kChoiceCount] = {
-      {&replaceFuselageOn, &sizeFuselageOn, &positionFuselageOn},
-      {&replaceWingOn, &sizeWingOn, &positionWingOn},
-      {&replaceStabOn, &sizeStabOn, &positionStabOn}};
+      {&workshop.replaceFuselageOn(), &workshop.sizeFuselageOn(), &workshop.positionFuselageOn()},
+      {&workshop.replaceWingOn(), &workshop.sizeWingOn(), &workshop.positionWingOn()},
+      {&workshop.replaceStabOn(), &workshop.sizeStabOn(), &workshop.positionStabOn()}};
   auto clearChoices = [&] {
     for (auto& group : flags)
       for (int32_t* f : group) *f = 0;
-    partReplaced = 0;
+    workshop.partReplaced = 0;
   };
 
   // 1. The choices of the group panels.
@@ -49,14 +49,14 @@ bool CDesignApp::HandleWorkshopClick() {
       }
 
   // 2. A row of the replacement list, while the list is shown.
-  if (!partReplaced)
+  if (!workshop.partReplaced)
     for (int g = 0; g < kGroupCount; ++g) {
       if (!*flags[g][kReplace]) continue;
       for (int r = 0; r < 4; ++r)
         if (hit(kListRowAreas[r])) {
-          const int model = partListPage[g] == 2 ? r + 5 : r + 1;
+          const int model = workshop.partListPage[g] == 2 ? r + 5 : r + 1;
           post(kReplaceCommands[g][model - 1]);
-          partReplaced = 1;
+          workshop.partReplaced = 1;
           return true;
         }
       break;
@@ -71,19 +71,19 @@ bool CDesignApp::HandleWorkshopClick() {
     constexpr int kSizeAxis[3] = {0, 2, 1};
     for (int g = 0; g < kGroupCount; ++g) {
       if (!*flags[g][kChangeSize]) continue;
-      float* value = &partSizeChange[3 * g + kSizeAxis[row]];
+      float* value = &design.partSizeChange[3 * g + kSizeAxis[row]];
       if (!(up ? StepUp(value) : StepDown(value, ChangeKind::Size))) continue;
-      if (row == 2) heightChanged = 1;
+      if (row == 2) workshop.heightChanged = 1;
       ApplyPartSizes();
     }
     if (row < 2)
       for (int g = 0; g < kGroupCount; ++g) {
         if (!*flags[g][kPosition]) continue;
         // Row 1 moves along the length (Forward lowers z), row 2 up and down.
-        float* value = &partPositionChange[2 * g + row];
+        float* value = &design.partPositionChange[2 * g + row];
         const bool raise = row == 0 ? !up : up;
         if (!(raise ? StepUp(value) : StepDown(value, ChangeKind::Position))) continue;
-        moveAlongLength = row == 0 ? 1 : 0;
+        workshop.moveAlongLength = row == 0 ? 1 : 0;
         ApplyPartPositions();
       }
     return true;
@@ -93,7 +93,7 @@ bool CDesignApp::HandleWorkshopClick() {
   for (int i = 0; i < 8; ++i)
     if (hit(BaseModelArea(i))) {
       post(kModelCommands[i]);
-      baseMarkerY = BaseModelArea(i).top;
+      workshop.baseMarkerY = BaseModelArea(i).top;
       clearChoices();
       return true;
     }
@@ -101,7 +101,7 @@ bool CDesignApp::HandleWorkshopClick() {
   // 5. The page arrows turn the page of the list being shown.
   if (hit(kPageArrowsArea)) {
     for (int g = 0; g < kGroupCount; ++g)
-      if (*flags[g][kReplace]) partListPage[g] = partListPage[g] == 1 ? 2 : 1;
+      if (*flags[g][kReplace]) workshop.partListPage[g] = workshop.partListPage[g] == 1 ? 2 : 1;
     return true;
   }
 
@@ -114,7 +114,7 @@ bool CDesignApp::HandleWorkshopClick() {
   // Next Step closes the workshop and opens the Paint Booth.
   if (hit(kNextStepArea)) {
     send(command::kDesignWorkshop);
-    paintBoothOn = 0;
+    modes.paintBoothOn = 0;
     post(command::kPaintBooth);
     return true;
   }
@@ -131,19 +131,19 @@ bool CDesignApp::HandleWorkshopClick() {
 }
 
 void CDesignApp::ApplyPartSizes() {
-  fuselageScale = assembly::GroupScale(partSizeChange, PartGroup::Fuselage);
-  wingScale = assembly::GroupScale(partSizeChange, PartGroup::Wing);
-  stabScale = assembly::GroupScale(partSizeChange, PartGroup::Stab);
+  view.fuselageScale = assembly::GroupScale(design.partSizeChange, PartGroup::Fuselage);
+  view.wingScale = assembly::GroupScale(design.partSizeChange, PartGroup::Wing);
+  view.stabScale = assembly::GroupScale(design.partSizeChange, PartGroup::Stab);
   // Show the change from the side that makes it visible.
-  if (designShopOn) {
-    SetViewPreset(heightChanged ? kSideViewPreset : kTopViewPreset);
-    heightChanged = 0;
+  if (modes.designShopOn) {
+    SetViewPreset(workshop.heightChanged ? kSideViewPreset : kTopViewPreset);
+    workshop.heightChanged = 0;
   } else {
     SetViewPreset(kResetViewPreset);
   }
 }
 
 void CDesignApp::ApplyPartPositions() {
-  SetViewPreset(moveAlongLength ? kTopViewPreset : kSideViewPreset);
-  moveAlongLength = 1;
+  SetViewPreset(workshop.moveAlongLength ? kTopViewPreset : kSideViewPreset);
+  workshop.moveAlongLength = 1;
 }

@@ -1,7 +1,23 @@
 // The Qt backend: construction, the queue, windows and their geometry, the clock.
+#include <cstdio>
+
 #include "shell/platform/qt/qt_window_impl.h"
 
 namespace platform {
+
+namespace {
+
+// Qt ends a start it cannot make (no display reachable, no platform plugin) with a fatal
+// message and abort(); the program ends with its message and status 1 instead of a core.
+void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "wingloft: the window system could not be started.\n");
+    std::_Exit(1);
+  }
+}
+
+}  // namespace
 
 using qt::Quoted;
 using qt::Trace;
@@ -19,7 +35,10 @@ QtWindowSystem::Impl::Impl(QtWindowSystem& o, int argc, char** argv) : owner(o),
     qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
   // Embedding the GL window must not turn its siblings into native windows.
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  qInstallMessageHandler(EndOnFatal);
   app = std::make_unique<QApplication>(argCount, argPointers.data());
+  qInstallMessageHandler(nullptr);
+  QGuiApplication::setDesktopFileName(QStringLiteral(WINGLOFT_APP_ID));
   QApplication::setQuitOnLastWindowClosed(false);
   qt::TraceWindowActivation();
   wake = std::make_unique<QTimer>();
