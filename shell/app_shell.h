@@ -50,6 +50,7 @@ class CAppShell {
 
   // The loop's frame: check the device, advance, draw, present.
   Status RenderOneFrame();
+  Status RenderOneFrameNow();
   // Renders frames until appTime has advanced by `seconds`. Gives up when the clock is
   // stopped or the device cannot draw, so a caller never hangs.
   Status RenderFramesFor(double seconds);
@@ -114,5 +115,6 @@ class CAppShell {
   int framesSinceMeasurement_ = 0;
   int framesPresented_ = 0;
   bool traceNextFrame_ = false;
+  bool drawing_ = false;  // inside RenderOneFrame: the back buffer may hold half a frame
   double lastMeasurement_ = 0;
 };

@@ -174,6 +174,13 @@ int CAppShell::Run() {
 
 Status CAppShell::RenderOneFrame() {
   if (!device) return status::kFail;
+  drawing_ = true;
+  const Status hr = RenderOneFrameNow();
+  drawing_ = false;
+  return hr;
+}
+
+Status CAppShell::RenderOneFrameNow() {
   const Status level = device->TestCooperativeLevel();
   if (Failed(level)) {
     if (level == status::kDeviceLost) return status::kOk;
@@ -320,8 +327,9 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
       frameReady = 0;
       break;
     case msg::kPaint:
-      // While paused the last frame stays visible.
-      if (device && !frameReady && windowed) device->Present();
+      // The last frame stays visible: while paused, and when a box opens between frames
+      // (its modal loop runs no frames) over what a closed menu left on screen.
+      if (device && windowed && (!frameReady || !drawing_)) device->Present();
       break;
     case msg::kClose: {
       ws->KillTimer(window, kJoystickTimer);

@@ -13,6 +13,16 @@ program=$2
 out=$3
 e2e_init "desktop_$case_name" "$out"
 
+# A menu-bar title's centre now: the trace placed it before openbox framed the window.
+menu_centre_now() {
+  local x y _ x0 y0
+  read -r x y _ <<<"$(e2e_menu_centre "$1")"
+  read -r x0 y0 <<<"$(grep -E -m 1 '^qt-trace: window 1 title .* client origin' "$E2E_LOG" |
+    sed -E 's/.*client origin ([-0-9]+) ([-0-9]+).*/\1 \2/')"
+  app_geometry
+  echo "$((x + CX - x0)) $((y + CY - y0))"
+}
+
 # Opens the Help menu from the keyboard and waits until it is up.
 open_help_by_key() {
   local from
@@ -104,6 +114,42 @@ case "$case_name" in
     expect_accelerator q 51 "$from"
     e2e_wait_exit 20 || e2e_fail "the program did not end after Q"
     [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
+    ;;
+
+  # The Models menu, then the question its item asks on the View Model screen: around the box
+  # the window shows the frame it showed before the menu, not the menu's pixels.
+  box_after_menu)
+    app_start "$program"
+    app_leave_welcome
+    step_leave_workshop m
+    expect_still m_before "0 0 $CW $CH"
+    from=$(e2e_mark)
+    read -r mx my <<<"$(menu_centre_now 'M&odels')"
+    xdotool mousemove "$mx" "$my" click 1
+    line=$(e2e_wait_log '^qt-trace: popup "M&odels" item "RC &Trainer" at' 10 "$from") || e2e_fail "no Models menu"
+    read -r ix iy iw ih <<<"$(sed -E 's/.* at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+) .*/\1 \2 \3 \4/' <<<"$line")"
+    top=$(e2e_wait_log '^qt-trace: popup "M&odels" item "&Cap 232" at' 10 "$from" |
+      sed -E 's/.* at [-0-9]+ ([-0-9]+) .*/\1/')
+    # The menu's items, in client coordinates.
+    area="$((ix - CX)) $((top - CY)) $iw $((iy + ih - top))"
+    # shellcheck disable=SC2086
+    app_shot_until_diff m_menu m_before_b $area '>' $((iw * (iy + ih - top) / 4)) ||
+      e2e_fail "the Models menu is not on screen"
+    xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
+    box=$(e2e_wait_log '^qt-trace: messagebox shown title .* client ' 10 "$from") || e2e_fail "no question after the model"
+    e2e_wait_active 'QMessageBox' 10 "$from" || e2e_fail "the question is not active"
+    read -r bx _ _ _ <<<"$(sed -E 's/.* client ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)$/\1 \2 \3 \4/' <<<"$box")"
+    # The part of the menu left of the box (less its frame) is the window again.
+    left=$((bx - 8 - ix))
+    [ "$left" -gt 20 ] || e2e_fail "the box covers the menu ($bx, menu at $ix)"
+    [ "$left" -le "$iw" ] || left=$iw
+    area="$((ix - CX)) $((top - CY)) $left $((iy + ih - top))"
+    # shellcheck disable=SC2086
+    app_shot_until_diff m_box m_before_b $area '<' 20 5 ||
+      e2e_fail "the window behind the box still shows the menu"
+    app_key Escape
+    e2e_wait_active 'QMainWindow' 10 "$E2E_ACTIVE_AT" || e2e_fail "the box did not give the keys back"
+    app_quit
     ;;
 
   *)
