@@ -97,6 +97,10 @@ class CAppShell {
   std::array<char, 90> deviceLabel{};
   std::array<char, 42> frameRateLabel{};
   std::string windowTitle = "Wingloft";
+  // The client area below which some screen's controls would be cut off (0: no such limit);
+  // the window is never tracked smaller, unless the desktop is.
+  int minClientWidth = 0;
+  int minClientHeight = 0;
   int32_t depthBufferWanted = 1;
   int32_t minDepthBits = 16;
   int32_t minStencilBits = 0;

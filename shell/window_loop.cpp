@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -344,10 +345,15 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
     case msg::kGetMinMaxInfo: {
       auto* info = reinterpret_cast<platform::MinMaxInfo*>(lParam);
       if (info) {
-        info->minTrackX = 100;
-        info->minTrackY = 100;
         info->maxTrackX = info->maxSizeX = desktopRect.right;
         info->maxTrackY = info->maxSizeY = desktopRect.bottom - 26;
+        const platform::Rect least =
+            ws->AdjustWindowRect(platform::Rect{0, 0, minClientWidth, minClientHeight}, windowStyle,
+                                 ws->GetMenu(w) != platform::MenuHandle::None);
+        info->minTrackX = std::max(100, std::min(least.Width(), info->maxTrackX));
+        info->minTrackY = std::max(100, std::min(least.Height(), info->maxTrackY));
+        Trace("minimum client %dx%d, window %dx%d", minClientWidth, minClientHeight,
+              info->minTrackX, info->minTrackY);
       }
       break;
     }
