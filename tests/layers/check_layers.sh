@@ -10,6 +10,7 @@ set -euo pipefail
 layers=(
   "app export assets/generator"
   "view workshop paint"
+  "flight"
   "aircraft"
   "common assets"
   "shell"
