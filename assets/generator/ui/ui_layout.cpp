@@ -410,6 +410,7 @@ void AddControlPanel(Tables& t) {
       {"Frames/Sec", Look::CheckBox, "Frames/Sec"},
       {"Speed up", Look::ArrowUp, ""},
       {"Speed down", Look::ArrowDown, ""},
+      {"Real flight", Look::CheckBox, "Real flight"},
   };
   // OK and Cancel are drawn as wide as their highlights.
   const struct {
