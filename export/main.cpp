@@ -5,6 +5,7 @@
 #include <string>
 
 #include "export/export_design.h"
+#include "export/export_paint.h"
 #include "export/gltf_writer.h"
 #include "export/output_file.h"
 #include "export/picture.h"
@@ -25,6 +26,8 @@ constexpr const char* kUsage =
     "                    to fit; needs no display\n"
     "  --view VIEW       side, top, front or three-quarter (default three-quarter)\n"
     "  --size WxH        picture size in pixels (default 1024x768)\n"
+    "  --paint FILE      paint with a paint scheme (.png) saved by the program instead of\n"
+    "                    the default paint; it must have been painted on the design's parts\n"
     "  -h, --help        this text\n"
     "\n"
     "Both -o and --png may be given. A file that cannot be written is left as it was.\n"
@@ -44,7 +47,7 @@ bool EndsWith(const std::string& s, const char* suffix) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string design, gltfPath, pngPath;
+  std::string design, gltfPath, pngPath, paintPath;
   exporter::PictureOptions picture;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
       auto v = value();
       if (!v) return UsageError("--png needs a file name");
       pngPath = *v;
+    } else if (arg == "--paint") {
+      auto v = value();
+      if (!v) return UsageError("--paint needs a file name");
+      paintPath = *v;
     } else if (arg == "--view") {
       auto v = value();
       if (!v || !exporter::ParseView(*v, &picture.view))
@@ -94,6 +101,14 @@ int main(int argc, char** argv) {
   if (!exporter::AssembleDesign(design, &plane, &error)) {
     std::fprintf(stderr, "wingloft-export: %s: %s\n", design.c_str(), error.c_str());
     return 1;
+  }
+  if (!paintPath.empty()) {
+    std::string note;
+    if (!exporter::ApplyPaintScheme(paintPath, &plane, &error, &note)) {
+      std::fprintf(stderr, "wingloft-export: %s\n", error.c_str());
+      return 1;
+    }
+    if (!note.empty()) std::fprintf(stderr, "wingloft-export: note: %s\n", note.c_str());
   }
   if (!gltfPath.empty()) {
     const auto container = EndsWith(gltfPath, ".glb") ? exporter::GltfContainer::Binary
