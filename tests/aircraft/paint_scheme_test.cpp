@@ -208,8 +208,8 @@ TEST(PaintScheme, HostileSheetsAreRefusedWithTheirReason) {
   badData[good.size() / 2] ^= 0x55;
   // A chunk that states 750 MB in a file of a few dozen bytes: refused, never allocated.
   std::vector<uint8_t> hugeChunk(good.begin(), good.begin() + 33);
-  for (int b : {0x2D, 0x00, 0x00, 0xE8, 't', 'E', 'X', 't', 'a', 'b', 'c', 'd'})
-    hugeChunk.push_back(uint8_t(b));
+  const uint8_t hugeHeader[] = {0x2D, 0x00, 0x00, 0xE8, 't', 'E', 'X', 't', 'a', 'b', 'c', 'd'};
+  hugeChunk.insert(hugeChunk.end(), std::begin(hugeHeader), std::end(hugeHeader));
   std::vector<uint8_t> noHeader = good;
   noHeader[12] = 'X';
   std::vector<uint32_t> small(256 * 256, 0xFF00FF00u);
