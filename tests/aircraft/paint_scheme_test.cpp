@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -209,7 +210,8 @@ TEST(PaintScheme, HostileSheetsAreRefusedWithTheirReason) {
   // A chunk that states 750 MB in a file of a few dozen bytes: refused, never allocated.
   std::vector<uint8_t> hugeChunk(good.begin(), good.begin() + 33);
   const uint8_t hugeHeader[] = {0x2D, 0x00, 0x00, 0xE8, 't', 'E', 'X', 't', 'a', 'b', 'c', 'd'};
-  hugeChunk.insert(hugeChunk.end(), std::begin(hugeHeader), std::end(hugeHeader));
+  hugeChunk.resize(33 + sizeof hugeHeader);
+  std::memcpy(&hugeChunk[33], hugeHeader, sizeof hugeHeader);
   std::vector<uint8_t> noHeader = good;
   noHeader[12] = 'X';
   std::vector<uint32_t> small(256 * 256, 0xFF00FF00u);
