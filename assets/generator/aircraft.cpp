@@ -451,6 +451,13 @@ std::vector<PlanformRect> PlanRects(size_t panelCount, int size, bool rightSide,
 // ---------------------------------------------------------------------------------------
 // Part meshes
 
+double BodyHalfWidthAt(const Aircraft& a, double z, double y) {
+  const double top = a.top(z), bot = a.bottom(z), hw = a.halfWidth(z), n = a.squareness(z);
+  const double yc = 0.5 * (top + bot), hh = 0.5 * (top - bot);
+  const double q = std::clamp(std::fabs(y - yc) / hh, 0.0, 1.0);
+  return hw * std::pow(std::max(0.0, 1.0 - std::pow(q, n)), 1.0 / n);
+}
+
 Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   Mesh mesh;
   mesh.materials.push_back(ColourMaterial(0xFFFFFF, 1.0f, "required.bmp"));
@@ -542,15 +549,25 @@ Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   AddFan(mesh, tip, {0, a.finTipY, tipMid}, uvOf(tipMid, a.finTipY - 0.01), 0, [&](Vec3) {
     return Vec3{0, a.finTipY - 0.2, tipMid};
   });
+
+  // Window posts from the sill to the roof, just outside the glazing; they wear the paint of
+  // the side just below the sill.
+  for (const auto& post : a.cabinPosts) {
+    const double z0 = post[0], z1 = post[1];
+    const double base0 = a.top(z0) - 0.04, base1 = a.top(z1) - 0.04;
+    const double w0 = BodyHalfWidthAt(a, z0, base0) * a.canopyWidth;
+    const double w1 = BodyHalfWidthAt(a, z1, base1) * a.canopyWidth;
+    const double roof1 = std::max(a.canopyTop(z1), base1 + 0.004);
+    for (double side : {-1.0, 1.0}) {
+      Mesh bar = Bar({side * (w0 + 0.012), a.top(z0) - 0.03, z0},
+                     {side * (w1 * 0.94 + 0.012), roof1 - 0.005, z1}, 0.045, 0.022, {1, 0, 0}, 0);
+      for (auto& uv : bar.uvs) uv = uvOf(z0, a.top(z0) - 0.03);
+      mesh.Append(bar);
+    }
+  }
   return mesh;
 }
 
-double BodyHalfWidthAt(const Aircraft& a, double z, double y) {
-  const double top = a.top(z), bot = a.bottom(z), hw = a.halfWidth(z), n = a.squareness(z);
-  const double yc = 0.5 * (top + bot), hh = 0.5 * (top - bot);
-  const double q = std::clamp(std::fabs(y - yc) / hh, 0.0, 1.0);
-  return hw * std::pow(std::max(0.0, 1.0 - std::pow(q, n)), 1.0 / n);
-}
 
 Mesh BuildCanopy(const Aircraft& a) {
   Mesh mesh;
