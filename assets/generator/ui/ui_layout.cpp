@@ -92,7 +92,7 @@ ScreenRect BoothHit(paint::BoothArea area) {
   const paint::BoothHitArea& a = paint::kBoothHitAreas[static_cast<int>(area)];
   return {FromW(a.left), FromHalfH(a.top), FromW(a.right), FromHalfH(a.bottom)};
 }
-ScreenRect BoothLowerHit(const view::Rect& r) {
+ScreenRect BoothLowerHit(const common::ScreenRect& r) {
   return {FromW(r.left), FromLower(r.top), FromW(r.right), FromLower(r.bottom)};
 }
 
@@ -378,11 +378,11 @@ void AddWorkshop(Tables& t) {
 ScreenPoint PanelAt(int x, int y) {
   return {FromHalfW(view::kPanelOffset.x + x), FromHalfH(view::kPanelOffset.y + y)};
 }
-ScreenRect PanelHit(const view::Rect& r) {
+ScreenRect PanelHit(const common::ScreenRect& r) {
   const ScreenPoint a = PanelAt(r.left, r.top), b = PanelAt(r.right, r.bottom);
   return {a.x, a.y, b.x, b.y};
 }
-Rect ArtOf(const view::Rect& r) {
+Rect ArtOf(const common::ScreenRect& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
@@ -415,7 +415,7 @@ void AddControlPanel(Tables& t) {
   const struct {
     const char* name;
     int image;
-    view::Rect lit;
+    common::ScreenRect lit;
   } lits[] = {{"OK", view::kOkLitBitmap, view::kOkLit},
               {"Cancel", view::kCancelLitBitmap, view::kCancelLit}};
 
@@ -427,7 +427,7 @@ void AddControlPanel(Tables& t) {
     if (!art) continue;  // no art: the art tests report the missing control
     Control c{item.name,        view::kPanelBitmap, origin,     true, PanelHit(item.area),
               ArtOf(item.area), art->look,          art->label, ""};
-    const view::Rect* lit = nullptr;
+    const common::ScreenRect* lit = nullptr;
     int litImage = 0;
     for (const auto& l : lits)
       if (std::string_view(l.name) == item.name) {
