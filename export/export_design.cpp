@@ -110,6 +110,13 @@ bool LoadPaint(gfx::Device* device, const assets::ArtModule& art, int model, int
 bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string* error) {
   akf::Shape shape;
   if (!ReadShape(designPath, &shape, error)) return false;
+  // The title block names the design after its file.
+  if (designPath != "-") {
+    const size_t slash = designPath.rfind('/') + 1;  // 0 when there is none
+    const size_t dot = designPath.rfind('.');
+    out->title = designPath.substr(
+        slash, dot != std::string::npos && dot > slash ? dot - slash : std::string::npos);
+  }
 
   // Meshes and images are made on a device without a GPU: only their CPU copies are used.
   gfx::GraphicsSystemPtr system = gfx::recording::CreateGraphicsSystem(gfx::recording::Options{});
