@@ -1,12 +1,12 @@
 #include "export/assimp_writer.h"
 
-#include <assimp/Exporter.hpp>
-#include <assimp/IOStream.hpp>
-#include <assimp/IOSystem.hpp>
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <assimp/Exporter.hpp>
+#include <assimp/IOStream.hpp>
+#include <assimp/IOSystem.hpp>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -195,8 +195,8 @@ bool WriteObj(const ExportPlane& plane, const std::string& name, double metresPe
         const size_t f = faces[k];
         aiFace& face = mesh->mFaces[k];
         face.mNumIndices = 3;
-        face.mIndices = new unsigned[3]{part.indices[f * 3], part.indices[f * 3 + 2],
-                                        part.indices[f * 3 + 1]};
+        face.mIndices =
+            new unsigned[3]{part.indices[f * 3], part.indices[f * 3 + 2], part.indices[f * 3 + 1]};
       }
       nodeMeshes.push_back(unsigned(meshes.size()));
       meshes.push_back(mesh);

@@ -15,14 +15,14 @@
 namespace exporter {
 namespace {
 
-constexpr double kMargin = 10;     // around the drawing, mm
-constexpr double kDimRoom = 16;    // beside a view for its dimension, mm
-constexpr double kGap = 20;        // between views, mm
-constexpr double kLine = 0.35;     // outline width, mm
-constexpr double kThin = 0.18;     // dimension lines, mm
-constexpr double kTextMm = 3.5;    // lettering height, mm
+constexpr double kMargin = 5;    // around the drawing (a page adds its own), mm
+constexpr double kDimRoom = 13;  // beside a view for its dimension, mm
+constexpr double kGap = 16;      // between views, mm
+constexpr double kLine = 0.35;   // outline width, mm
+constexpr double kThin = 0.18;   // dimension lines, mm
+constexpr double kTextMm = 3.5;  // lettering height, mm
 constexpr double kPointsPerMm = 72.0 / 25.4;
-constexpr double kOverlap = 10;    // shared by neighbouring pages, mm
+constexpr double kOverlap = 10;  // shared by neighbouring pages, mm
 
 enum class View { Top, Front, Side };
 
@@ -363,8 +363,8 @@ std::vector<uint8_t> WritePdfDrawing(const ExportPlane& plane, double spanMm, Pa
         if (rows * cols > 1) {
           OverlapMarks(g, aw, ah, c > 0, c + 1 < cols, r > 0, r + 1 < rows);
           char label[96];
-          std::snprintf(label, sizeof label, "   row %d of %d, column %d of %d", r + 1, rows,
-                        c + 1, cols);
+          std::snprintf(label, sizeof label, "   row %d of %d, column %d of %d", r + 1, rows, c + 1,
+                        cols);
           Text(g, plane.title + label, 0, ah + 5, 3, false, 0);
         }
         cairo_restore(g);

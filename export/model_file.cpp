@@ -15,7 +15,8 @@ std::optional<ModelFormat> FormatOfPath(const std::string& path) {
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
   std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   if (ext == "glb") return ModelFormat::Glb;
   if (ext == "gltf") return ModelFormat::Gltf;
   if (ext == "obj") return ModelFormat::Obj;

@@ -64,15 +64,16 @@ std::vector<uint8_t> Write3mf(const std::vector<PrintPart>& parts, const std::st
     Owned object = Own(raw);
     if (!Ok(NMR::lib3mf_object_setnameutf8(object.get(), part.name.c_str()), "name an object",
             error) ||
-        !Ok(NMR::lib3mf_meshobject_setgeometry(object.get(), vertices.data(), DWORD(vertices.size()),
-                                               triangles.data(), DWORD(triangles.size())),
+        !Ok(NMR::lib3mf_meshobject_setgeometry(object.get(), vertices.data(),
+                                               DWORD(vertices.size()), triangles.data(),
+                                               DWORD(triangles.size())),
             "store a mesh", error) ||
-        !Ok(NMR::lib3mf_object_createdefaultpropertyhandler(object.get(), &raw),
-            "colour an object", error))
+        !Ok(NMR::lib3mf_object_createdefaultpropertyhandler(object.get(), &raw), "colour an object",
+            error))
       return {};
     const Owned property = Own(raw);
     if (!Ok(NMR::lib3mf_defaultpropertyhandler_setbasematerial(property.get(), materialGroup,
-                                                                colour),
+                                                               colour),
             "colour an object", error))
       return {};
     objects.push_back(std::move(object));
@@ -132,12 +133,12 @@ bool Read3mf(const std::string& path, std::vector<ThreeMfObject>* objects, std::
     ThreeMfObject o;
     char name[256] = {};
     ULONG needed = 0;
-    if (!Ok(NMR::lib3mf_object_getnameutf8(object.get(), name, sizeof name, &needed),
-            "read a name", error) ||
+    if (!Ok(NMR::lib3mf_object_getnameutf8(object.get(), name, sizeof name, &needed), "read a name",
+            error) ||
         !Ok(NMR::lib3mf_meshobject_getvertexcount(object.get(), &o.vertices), "count vertices",
             error) ||
-        !Ok(NMR::lib3mf_meshobject_gettrianglecount(object.get(), &o.triangles),
-            "count triangles", error))
+        !Ok(NMR::lib3mf_meshobject_gettrianglecount(object.get(), &o.triangles), "count triangles",
+            error))
       return false;
     o.name = name;
     objects->push_back(o);
