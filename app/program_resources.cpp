@@ -1,8 +1,8 @@
 #include "app/program_resources.h"
 
-#include "app/resource_ids.h"
 #include "app/resource_tables.h"
 #include "assets/resources.h"
+#include "common/ids.h"
 
 const platform::MenuTemplate* ProgramResources::FindMenu(int id) const {
   return id == resource_id::kMainMenu ? &MainMenuTemplate() : nullptr;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "aircraft/catalogue.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/platform/window_system.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+#include "common/screen_rect.h"
+
 namespace paint {
 
 // Hit areas in the order the click handler tests them.
@@ -27,15 +29,7 @@ constexpr std::array<BoothHitArea, kBoothAreaCount> kBoothHitAreas = {{
     {BoothArea::Undo, -90, 108, -51, 133},
 }};
 
-struct ScreenRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  constexpr bool Contains(int x, int y) const {
-    return x >= left && y >= top && x < right && y < bottom;
-  }
-  bool operator==(const ScreenRect&) const = default;
-};
-
-constexpr ScreenRect BoothHitRect(BoothArea area, int width, int height) {
+constexpr common::ScreenRect BoothHitRect(BoothArea area, int width, int height) {
   const BoothHitArea& a = kBoothHitAreas[static_cast<int>(area)];
   const int h = height / 2;
   return {width + a.left, h + a.top, width + a.right, h + a.bottom};

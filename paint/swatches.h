@@ -6,23 +6,23 @@
 #include <cstdint>
 
 #include "aircraft/catalogue.h"
+#include "common/screen_rect.h"
 
 namespace paint {
 
 struct Swatch {
-  // Hit area in image pixels; left and top inside, right and bottom outside.
-  int left, top, right, bottom;
-  int sampleX, sampleY;  // the pixel whose colour the parts wear
+  common::ScreenRect area;  // in image pixels
+  int sampleX, sampleY;     // the pixel whose colour the parts wear
   std::array<PartKind, 2> parts;
   int partCount;
 };
 
 // In the order every swatch operation visits them.
 constexpr std::array<Swatch, 4> kSwatches = {{
-    {150, 106, 175, 117, 160, 114, {PartKind::CANOPY, PartKind::CANOPY}, 1},
-    {46, 218, 71, 227, 58, 224, {PartKind::PANT01, PartKind::PANT02}, 2},
-    {115, 218, 140, 227, 128, 224, {PartKind::LEG01, PartKind::LEG02}, 2},
-    {184, 218, 209, 227, 196, 224, {PartKind::SPINNER, PartKind::SPINNER}, 1},
+    {{150, 106, 175, 117}, 160, 114, {PartKind::CANOPY, PartKind::CANOPY}, 1},
+    {{46, 218, 71, 227}, 58, 224, {PartKind::PANT01, PartKind::PANT02}, 2},
+    {{115, 218, 140, 227}, 128, 224, {PartKind::LEG01, PartKind::LEG02}, 2},
+    {{184, 218, 209, 227}, 196, 224, {PartKind::SPINNER, PartKind::SPINNER}, 1},
 }};
 
 // A colour reference 0x00BBGGRR as an opaque pixel 0xAARRGGBB, and a pixel back (alpha dropped).
@@ -31,10 +31,6 @@ constexpr uint32_t PixelFromColorRef(uint32_t c) {
 }
 constexpr uint32_t ColorRefFromPixel(uint32_t p) {
   return (p >> 16 & 0xFFu) | (p & 0xFF00u) | (p & 0xFFu) << 16;
-}
-
-constexpr bool SwatchContains(const Swatch& s, int x, int y) {
-  return x >= s.left && y >= s.top && x < s.right && y < s.bottom;
 }
 
 }  // namespace paint

@@ -2,22 +2,10 @@
 // buttons are hit. Drawing, hit testing and the art generator all read these tables.
 #pragma once
 
+#include "common/screen_rect.h"
 #include "shell/platform/window_system.h"
 
 namespace view {
-
-// Left and top edges inside, right and bottom edges outside.
-struct Rect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-
-  constexpr bool Contains(int x, int y) const {
-    return x >= left && y >= top && x < right && y < bottom;
-  }
-  constexpr Rect Moved(int dx, int dy) const {
-    return {left + dx, top + dy, right + dx, bottom + dy};
-  }
-  constexpr bool operator==(const Rect&) const = default;
-};
 
 struct Point {
   int x = 0, y = 0;
@@ -40,7 +28,7 @@ constexpr int kTitleCaptionHalfWidth = 128;
 enum class StripGroup { PositionPad, RotationPad, ViewGroup };
 struct StripGroupArea {
   StripGroup group;
-  Rect area;
+  common::ScreenRect area;
 };
 constexpr StripGroupArea kStripGroups[] = {
     {StripGroup::PositionPad, {-171, -86, -112, -22}},
@@ -65,7 +53,7 @@ enum class StripAction {
 struct StripButton {
   const char* name;
   StripGroup group;
-  Rect area;  // offsets from (W, H)
+  common::ScreenRect area;  // offsets from (W, H)
   StripAction action;
   int modifier = 0;
   int arrow = 0;
@@ -139,15 +127,16 @@ constexpr StripButton kStripButtons[] = {
     {"DW", StripGroup::ViewGroup, {-197, -43, -177, -32}, StripAction::DesignWorkshop},
 };
 
-constexpr Rect StripArea(const Rect& offsets, int width, int height) {
+constexpr common::ScreenRect StripArea(const common::ScreenRect& offsets, int width, int height) {
   return offsets.Moved(width, height);
 }
 
 // The Paint Booth's Help and Next Step buttons: x from W, y from H/2 + (H/2)/2 (integer halves).
-constexpr Rect kBoothHelp{-254, 20, -199, 40};
-constexpr Rect kBoothNextStep{-160, 20, -47, 40};
+constexpr common::ScreenRect kBoothHelp{-254, 20, -199, 40};
+constexpr common::ScreenRect kBoothNextStep{-160, 20, -47, 40};
 constexpr int kBoothButtonsMinHeight = 601;  // they act only on windows taller than 600
-constexpr Rect BoothButtonArea(const Rect& offsets, int width, int height) {
+constexpr common::ScreenRect BoothButtonArea(const common::ScreenRect& offsets, int width,
+                                             int height) {
   return offsets.Moved(width, height / 2 + (height / 2) / 2);
 }
 
@@ -166,8 +155,8 @@ constexpr Point PanelOrigin(int width, int height) {
 }
 
 // The highlighted OK and Cancel are one pixel narrower on each side than their click areas.
-constexpr Rect kOkLit{247, 100, 308, 120};
-constexpr Rect kCancelLit{247, 131, 308, 151};
+constexpr common::ScreenRect kOkLit{247, 100, 308, 120};
+constexpr common::ScreenRect kCancelLit{247, 131, 308, 151};
 
 constexpr int kCheckMarkX = 290;
 constexpr int kSelectionFrameX = 53;
@@ -192,7 +181,7 @@ enum class PanelAction {
 
 struct PanelItem {
   const char* name;
-  Rect area;  // offsets from the panel origin
+  common::ScreenRect area;  // offsets from the panel origin
   PanelAction action;
   int markY = -1;  // y of its check mark or selection frame, -1 when it has none
 };

@@ -5,7 +5,7 @@
 
 namespace workshop {
 
-HitRect HoverArea::At(int width, int height) const {
+common::ScreenRect HoverArea::At(int width, int height) const {
   const float w = float(width) / 2.0f;
   const float o = float(shift * ShortOffset(height));
   return {int(w + left), int(top - o), int(w + right), int(bottom - o)};

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/screen_rect.h"
+
 namespace workshop {
 
 // Windows lower than 650 pixels move the lower rows up by this much (once or twice).
@@ -21,20 +23,11 @@ constexpr int kGroupCount = 3;
 enum Choice { kReplace = 0, kChangeSize = 1, kPosition = 2 };
 constexpr int kChoiceCount = 3;
 
-// A hit rectangle in back-buffer pixels: left and top inside, right and bottom outside.
-struct HitRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  constexpr bool Contains(int x, int y) const {
-    return x >= left && y >= top && x < right && y < bottom;
-  }
-  bool operator==(const HitRect&) const = default;
-};
-
 // A screen area with x measured from the integer half of the width and y from the top, moved
 // up by `shift` times the short-window offset.
 struct Area {
   int left, top, right, bottom, shift;
-  constexpr HitRect At(int width, int height) const {
+  constexpr common::ScreenRect At(int width, int height) const {
     const int v = width / 2, o = ShortOffset(height);
     return {v + left, top - shift * o, v + right, bottom - shift * o};
   }
@@ -77,7 +70,7 @@ constexpr Area kSaveArea{288, 396, 329, 415, 0};
 struct HoverArea {
   float left, top, right, bottom;
   int shift;
-  HitRect At(int width, int height) const;
+  common::ScreenRect At(int width, int height) const;
 };
 constexpr HoverArea kHelpHoverArea{250, 460, 305, 479, 0};
 

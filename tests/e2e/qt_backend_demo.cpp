@@ -17,7 +17,7 @@
 #include <string>
 
 #include "app/program_resources.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/platform/qt/qt_window_system.h"
 
 using namespace platform;

@@ -40,13 +40,13 @@ node "$validator" "${files[@]}" || fail "the validator found errors or warnings"
   fail "obj and drawing"
 for f in c.obj c.mtl c_FSE.png c_LSB.png c.pdf; do [ -s "$dir/$f" ] || fail "$f not written"; done
 grep -q "^mtllib c.mtl" "$dir/c.obj" || fail "the obj does not name its mtl"
-"$exporter" - -o "$dir/d.stl" --drawing "$dir/d.svg" && "$exporter" - -o "$dir/d.3mf" ||
+"$exporter" --default -o "$dir/d.stl" --drawing "$dir/d.svg" && "$exporter" --default -o "$dir/d.3mf" ||
   fail "stl, 3mf, svg"
 [ "$(head -c 5 "$dir/d.stl")" != "solid" ] || fail "the stl is not binary"
 grep -q "<svg" "$dir/d.svg" || fail "the svg is no svg"
 
 # The all-defaults design and a picture at a chosen size.
-"$exporter" - --png "$dir/side.png" --view side --size 320x200 || fail "picture"
+"$exporter" --default --png "$dir/side.png" --view side --size 320x200 || fail "picture"
 [ "$(identify -format '%wx%h' "$dir/side.png")" = "320x200" ] || fail "picture size"
 
 # Errors: the program's reason on standard error, status 1, nothing written.
@@ -75,11 +75,11 @@ done
 expect_error 2 "a4 or letter" "$dir/model1.akf" --drawing "$dir/out.pdf" --paper legal
 expect_error 1 "cannot write" "$dir/model1.akf" -o "$dir/no/such/folder/out.obj"
 [ ! -e "$dir/out.stl" ] && [ ! -e "$dir/out.pdf" ] || fail "a refused export left a file"
-expect_error 2 "WxH" - --png "$dir/p.png" --size 10x10
+expect_error 2 "WxH" --default --png "$dir/p.png" --size 10x10
 
 help=$("$exporter" --help)
-for option in -o --png --view --size --help --span --drawing --paper .obj .stl .3mf .svg .pdf \
-  side top front three-quarter "'-'"; do
+for option in -o --png --view --size --default --help --version --span --drawing --paper .obj \
+  .stl .3mf .svg .pdf side top front three-quarter "'-'"; do
   grep -q -- "$option" <<< "$help" || fail "--help does not describe $option"
 done
 echo "export command OK"

@@ -304,7 +304,7 @@ TEST(Drawing, TheThreeViewsAreWhereTheLayoutPutsThemAtTheChosenSpan) {
 TEST(Drawing, SvgIsOneSheetAndPdfTilesWhatDoesNotFitAPage) {
   exporter::ExportPlane plane;
   std::string error;
-  ASSERT_TRUE(exporter::AssembleDesign("-", &plane, &error)) << error;
+  ASSERT_TRUE(exporter::AssembleDesign(akf::Shape{}, &plane, &error)) << error;
   const auto svg = exporter::WriteSvgDrawing(plane, 180, &error);
   ASSERT_FALSE(svg.empty()) << error;
   const std::string text(svg.begin(), svg.end());

@@ -21,7 +21,7 @@ struct Size {
 const Size kScreens[] = {{1150, 738}, {800, 600},   {801, 601},
                          {640, 480},  {1920, 1080}, {1024, 767}};
 
-Box AsBox(const paint::ScreenRect& r) {
+Box AsBox(const common::ScreenRect& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
@@ -85,14 +85,14 @@ TEST(PaintBoothLayout, PressedLooksAndLowerButtonsCoverTheirHitAreasWhereTheyAre
     const struct {
       const char* control;
       int left;
-      view::Rect hit;
+      common::ScreenRect hit;
     } lower[] = {{"Booth Help", paint::kBoothHelpLeft, view::kBoothHelp},
                  {"Booth Next Step", paint::kBoothNextStepLeft, view::kBoothNextStep}};
     for (const auto& l : lower) {
       SCOPED_TRACE(l.control);
       const artgen::ui::Control* c = art_cover::ControlOf(l.control);
       ASSERT_NE(c, nullptr);
-      const view::Rect hit = view::BoothButtonArea(l.hit, s.width, s.height);
+      const common::ScreenRect hit = view::BoothButtonArea(l.hit, s.width, s.height);
       const art_cover::Coverage cover =
           art_cover::Cover(c->image, left + l.left, paint::BoothLowerButtonsTop(s.height),
                            {hit.left, hit.top, hit.right, hit.bottom}, Look::GreyButton);

@@ -18,7 +18,7 @@ struct Size {
 };
 constexpr Size kScreens[] = {{640, 480}, {1150, 738}, {801, 601}, {1920, 1080}};
 
-Box AsBox(const view::Rect& r) {
+Box AsBox(const common::ScreenRect& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
 void ExpectCovered(const art_cover::Coverage& c, double share) {
@@ -34,12 +34,12 @@ TEST(LayoutAgainstArt, TheDrawnStripCoversEveryButtonsHitArea) {
                    std::to_string(s.height));
       const ui::Control* c = art_cover::ControlOf(b.name);
       ASSERT_NE(c, nullptr);
-      const view::Rect hit = view::StripArea(b.area, s.width, s.height);
+      const common::ScreenRect hit = view::StripArea(b.area, s.width, s.height);
       ExpectCovered(art_cover::Cover(view::kStripBitmap, x, y, AsBox(hit), c->look), 0.8);
       // Each button lies inside its group, so the group test never hides it.
       for (const view::StripGroupArea& g : view::kStripGroups)
         if (g.group == b.group) {
-          const view::Rect area = view::StripArea(g.area, s.width, s.height);
+          const common::ScreenRect area = view::StripArea(g.area, s.width, s.height);
           EXPECT_TRUE(area.Contains(hit.left, hit.top) &&
                       area.Contains(hit.right - 1, hit.bottom - 1));
         }
@@ -55,7 +55,7 @@ TEST(LayoutAgainstArt, TheDrawnStripCoversEveryButtonsHitArea) {
       for (const view::StripButton& b : view::kStripButtons)
         if (std::string(b.name) == bar.control) button = &b;
       ASSERT_NE(button, nullptr);
-      const view::Rect hit = view::StripArea(button->area, s.width, s.height);
+      const common::ScreenRect hit = view::StripArea(button->area, s.width, s.height);
       const Box drawn = art_cover::PaintedBounds(view::kUnderbarBitmap, s.width + bar.at.x,
                                                  s.height + bar.at.y, ui::Look::Underbar);
       EXPECT_LE(drawn.left, hit.left);
@@ -74,7 +74,7 @@ TEST(LayoutAgainstArt, TheDrawnPanelCoversEveryItemsHitArea) {
                    std::to_string(s.height));
       const ui::Control* c = art_cover::ControlOf(item.name);
       ASSERT_NE(c, nullptr);
-      const view::Rect hit = item.area.Moved(o.x, o.y);
+      const common::ScreenRect hit = item.area.Moved(o.x, o.y);
       ExpectCovered(art_cover::Cover(view::kPanelBitmap, o.x, o.y, AsBox(hit), c->look), 0.8);
       // Marks: check boxes get the tick over them, function buttons the frame around them.
       if (item.markY < 0) continue;
@@ -99,7 +99,7 @@ TEST(LayoutAgainstArt, TheDrawnPanelCoversEveryItemsHitArea) {
     const struct {
       const char* control;
       int image;
-      view::Rect lit;
+      common::ScreenRect lit;
     } lits[] = {{"OK", view::kOkLitBitmap, view::kOkLit},
                 {"Cancel", view::kCancelLitBitmap, view::kCancelLit}};
     for (const auto& l : lits) {
@@ -108,7 +108,7 @@ TEST(LayoutAgainstArt, TheDrawnPanelCoversEveryItemsHitArea) {
       for (const view::PanelItem& i : view::kPanelItems)
         if (std::string(i.name) == l.control) item = &i;
       ASSERT_NE(item, nullptr);
-      const view::Rect hit = item->area.Moved(o.x, o.y);
+      const common::ScreenRect hit = item->area.Moved(o.x, o.y);
       // The highlight is one pixel narrower on each side than the click area.
       ExpectCovered(art_cover::Cover(l.image, o.x + l.lit.left, o.y + l.lit.top, AsBox(hit),
                                      ui::Look::BlueButtonLit),

@@ -16,7 +16,7 @@ class ViewRender : public AppFixture {
   void SetUp() override {
     createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
     ASSERT_EQ(CreateApp(), status::kOk);
-    ASSERT_TRUE(app->sprite);
+    ASSERT_TRUE(app->art.sprite);
     ASSERT_NO_FATAL_FAILURE(LoadViewArt());
     w = W();
     h = H();
@@ -30,7 +30,7 @@ class ViewRender : public AppFixture {
   uint32_t Pixel(int x, int y) const { return pixels[size_t(y) * pw + x] | 0xFF000000; }
 
   // Every pixel of the rectangle shows the bitmap drawn at `at`, texel for texel.
-  void ExpectArt(const view::Rect& r, int bitmap, view::Point at, const char* name) {
+  void ExpectArt(const common::ScreenRect& r, int bitmap, view::Point at, const char* name) {
     const gfx::Texture* t = app->UiTexture(bitmap);
     int inked = 0, wrong = 0;
     for (int y = r.top; y < r.bottom; ++y)
@@ -50,7 +50,7 @@ class ViewRender : public AppFixture {
 };
 
 TEST_F(ViewRender, TheStripsButtonsAreDrawnUnderTheirHitRectangles) {
-  app->currentPlane = 2;
+  app->modes.currentPlane = 2;
   app->device->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kClear, 1.0f, 0);
   ASSERT_EQ(app->device->BeginScene(), status::kOk);
   ASSERT_EQ(app->DrawViewButtons(), status::kOk);
@@ -59,7 +59,7 @@ TEST_F(ViewRender, TheStripsButtonsAreDrawnUnderTheirHitRectangles) {
   const view::Point stripAt{w + view::kStripAt.x, h + view::kStripAt.y};
   for (const view::StripButton& b : view::kStripButtons) {
     // The underbar lies over the strip below P2, so leave P2's lower rows to it.
-    view::Rect r = view::StripArea(b.area, w, h);
+    common::ScreenRect r = view::StripArea(b.area, w, h);
     if (b.action == view::StripAction::Plane2) r.bottom = h - 33;
     ExpectArt(r, view::kStripBitmap, stripAt, b.name);
   }
@@ -71,12 +71,12 @@ TEST_F(ViewRender, TheStripsButtonsAreDrawnUnderTheirHitRectangles) {
 }
 
 TEST_F(ViewRender, ThePanelsItemsAreDrawnUnderTheirHitRectangles) {
-  app->mouseX = app->mouseY = 0;
+  app->mouse.mouseX = app->mouse.mouseY = 0;
   const view::Point o = view::PanelOrigin(w, h);
   // The selection frame overlaps its button's edge: look at each button while another is framed.
   for (int shop : {1, 0}) {
-    app->designShopOn = shop;
-    app->paintBoothOn = !shop;
+    app->modes.designShopOn = shop;
+    app->modes.paintBoothOn = !shop;
     app->device->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kClear, 1.0f, 0);
     ASSERT_EQ(app->device->BeginScene(), status::kOk);
     ASSERT_EQ(app->RenderControlPanel(), status::kOk);

@@ -56,7 +56,7 @@ struct Size {
 };
 constexpr Size kScreens[] = {{1150, 738}, {1150, 650}, {1150, 649}, {800, 600}, {1600, 1200}};
 
-Box AsBox(const HitRect& r) {
+Box AsBox(const common::ScreenRect& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
@@ -83,7 +83,7 @@ TEST(WorkshopLayout, HoverAreasAreTheLabelPlatesTheArtDraws) {
       for (int c = 0; c < kChoiceCount; ++c) {
         SCOPED_TRACE(std::to_string(g) + "/" + std::to_string(c) + " at " +
                      std::to_string(s.height));
-        const HitRect hover = ChoiceHoverArea(Group(g), Choice(c)).At(s.width, s.height);
+        const common::ScreenRect hover = ChoiceHoverArea(Group(g), Choice(c)).At(s.width, s.height);
         const Point panel = At(kGroupPanelPlaces[g], s.width, s.height);
         const art_cover::Coverage plate =
             art_cover::Cover(image::kGroupPanels[g], int(panel.x), int(panel.y), AsBox(hover),
@@ -106,8 +106,8 @@ TEST(WorkshopLayout, ShortWindowsMoveTheLowerRowsUp) {
   EXPECT_EQ(kChoiceAreas[kWing][kReplace].At(1150, 650).top, 298);
   EXPECT_EQ(kChoiceAreas[kWing][kReplace].At(1150, 649).top, 273);
   EXPECT_EQ(kChoiceAreas[kStab][kPosition].At(1150, 649).top, 482);
-  EXPECT_EQ(kPageArrowsArea.At(1150, 649), (HitRect{720, 430, 752, 507}));
-  EXPECT_EQ(kHelpArea.At(1150, 649), (HitRect{825, 460, 881, 480}));
+  EXPECT_EQ(kPageArrowsArea.At(1150, 649), (common::ScreenRect{720, 430, 752, 507}));
+  EXPECT_EQ(kHelpArea.At(1150, 649), (common::ScreenRect{825, 460, 881, 480}));
   EXPECT_EQ(ModeMarkerY(kStab, kChangeSize, 600), 454);
   EXPECT_EQ(BaseMarkerY(8), 320);
 }

@@ -92,7 +92,7 @@ ScreenRect BoothHit(paint::BoothArea area) {
   const paint::BoothHitArea& a = paint::kBoothHitAreas[static_cast<int>(area)];
   return {FromW(a.left), FromHalfH(a.top), FromW(a.right), FromHalfH(a.bottom)};
 }
-ScreenRect BoothLowerHit(const view::Rect& r) {
+ScreenRect BoothLowerHit(const common::ScreenRect& r) {
   return {FromW(r.left), FromLower(r.top), FromW(r.right), FromLower(r.bottom)};
 }
 
@@ -155,6 +155,9 @@ void AddPaintBooth(Tables& t) {
 
 // ---- Design Workshop: workshop/workshop_layout.h ------------------------------------------
 
+namespace ws = workshop;
+namespace image = workshop::image;
+
 ScreenRect WorkshopHit(const workshop::Area& a) {
   return {FromHalfW(a.left), Z(a.top, a.shift), FromHalfW(a.right), Z(a.bottom, a.shift)};
 }
@@ -170,9 +173,8 @@ ScreenPoint WorkshopAt(float dx, float y, int shift) {
   return {FromHalfW(static_cast<int>(dx)), Z(static_cast<int>(y), shift)};
 }
 
-void AddWorkshop(Tables& t) {
-  namespace ws = workshop;
-  namespace image = workshop::image;
+// The three group panels: Replace, Change size, Position.
+void AddWorkshopChoices(Tables& t) {
   const char* panelNames[ws::kGroupCount] = {"Fuselage", "Wing", "Horizontal Stab"};
   const char* choiceNames[ws::kChoiceCount] = {"Replace", "Change size", "Position"};
   const char* choiceBare[ws::kChoiceCount] = {"", "", kPositionPlate};
@@ -210,8 +212,10 @@ void AddWorkshop(Tables& t) {
            VariantRole::MarksRadio});
     }
   }
+}
 
-  // Base Model panel: rows at image y 44 + 28 i.
+// Base Model panel: rows at image y 44 + 28 i, then Open and Save.
+void AddWorkshopBasePanel(Tables& t) {
   const ScreenPoint base = WorkshopAt(ws::kBasePanelPlace);
   for (int i = 0; i < 8; ++i) {
     const std::string label = ModelLabel(i + 1);
@@ -251,7 +255,10 @@ void AddWorkshop(Tables& t) {
                         Look::BlueButton,
                         "Save",
                         ""});
+}
 
+// Help, Next Step and the page arrows.
+void AddWorkshopButtons(Tables& t) {
   t.controls.push_back({"Workshop Help",
                         image::kHelp,
                         WorkshopAt(ws::kHelpPlace),
@@ -285,8 +292,10 @@ void AddWorkshop(Tables& t) {
                         Look::ArrowPair,
                         "",
                         ""});
+}
 
-  // Part lists: each row's art fills its hit area.
+// Part lists: each row's art fills its hit area.
+void AddWorkshopLists(Tables& t) {
   const ScreenPoint middle = WorkshopAt(ws::kMiddlePlace);
   const char* listNames[ws::kGroupCount] = {"Fuselage", "Wing", "Stab"};
   for (int page = 0; page < 2; ++page)
@@ -305,8 +314,11 @@ void AddWorkshop(Tables& t) {
                               Look::SelectFrame,
                               VariantRole::Surrounds});
       }
+}
 
-  // Value arrows in the size and position panels; each arrow fills its hit area.
+// Value arrows in the size and position panels; each arrow fills its hit area.
+void AddWorkshopArrows(Tables& t) {
+  const ScreenPoint middle = WorkshopAt(ws::kMiddlePlace);
   const struct {
     const char* name;
     Look look;
@@ -324,7 +336,10 @@ void AddWorkshop(Tables& t) {
       t.controls.push_back(
           {positionNames[i], image::kPositionPanel, middle, true, hit, art, look, "", ""});
   }
+}
 
+void AddWorkshopTextSlots(Tables& t) {
+  const ScreenPoint middle = WorkshopAt(ws::kMiddlePlace);
   // The group's name is printed for "Horizontal Stab" (its longest) at its x, and each value
   // at the wide value's x ("%2.0f", at most three characters in the 12-pixel bold face).
   const int textShift = ws::kMiddlePlace.shift;
@@ -349,16 +364,25 @@ void AddWorkshop(Tables& t) {
   }
 }
 
+void AddWorkshop(Tables& t) {
+  AddWorkshopChoices(t);
+  AddWorkshopBasePanel(t);
+  AddWorkshopButtons(t);
+  AddWorkshopLists(t);
+  AddWorkshopArrows(t);
+  AddWorkshopTextSlots(t);
+}
+
 // ---- Control Panel: view/view_layout.h ----------------------------------------------------
 
 ScreenPoint PanelAt(int x, int y) {
   return {FromHalfW(view::kPanelOffset.x + x), FromHalfH(view::kPanelOffset.y + y)};
 }
-ScreenRect PanelHit(const view::Rect& r) {
+ScreenRect PanelHit(const common::ScreenRect& r) {
   const ScreenPoint a = PanelAt(r.left, r.top), b = PanelAt(r.right, r.bottom);
   return {a.x, a.y, b.x, b.y};
 }
-Rect ArtOf(const view::Rect& r) {
+Rect ArtOf(const common::ScreenRect& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
@@ -391,7 +415,7 @@ void AddControlPanel(Tables& t) {
   const struct {
     const char* name;
     int image;
-    view::Rect lit;
+    common::ScreenRect lit;
   } lits[] = {{"OK", view::kOkLitBitmap, view::kOkLit},
               {"Cancel", view::kCancelLitBitmap, view::kCancelLit}};
 
@@ -403,7 +427,7 @@ void AddControlPanel(Tables& t) {
     if (!art) continue;  // no art: the art tests report the missing control
     Control c{item.name,        view::kPanelBitmap, origin,     true, PanelHit(item.area),
               ArtOf(item.area), art->look,          art->label, ""};
-    const view::Rect* lit = nullptr;
+    const common::ScreenRect* lit = nullptr;
     int litImage = 0;
     for (const auto& l : lits)
       if (std::string_view(l.name) == item.name) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/program_resources.h"
-#include "app/resource_ids.h"
+#include "common/ids.h"
 #include "shell/platform/qt/qt_window_system.h"
 
 namespace platform {

@@ -1,4 +1,5 @@
-// Identifiers of the program's resources and commands.
+// Identifiers of the program's resources and commands: a leaf header that every subsystem
+// may include (the shell's own ids come from below).
 #pragma once
 
 #include "shell/shell_resource_ids.h"
