@@ -100,7 +100,10 @@ class CDesignApp : public CAppShell {
   Status RestoreViewObjects() override;
 
   // --- View controls (view/view_controls.cpp) --------------------------------------------
+  Status StepMotion() override;
   Status AdvanceFrame() override;
+  bool Moving() const override;
+  bool RefreshedEverySecond() const override;
   void HandleViewKeyDown(int key);
   void HandleViewKeyUp(int key);
   void ApplyViewRates();

@@ -42,7 +42,7 @@ void StripTranslation(Matrix* g) {
 
 }  // namespace
 
-Status CDesignApp::AdvanceFrame() {
+Status CDesignApp::StepMotion() {
   if (view.flying) FlightStep();
   if (modes.autoRotateOn && !view.flying) {
     view.toPivot1 = Translation(Vec3{} - modelPosition());
@@ -57,10 +57,26 @@ Status CDesignApp::AdvanceFrame() {
     view.stabWorld = view.stabWorld * view.toPivot1 * view.stepRotation * view.fromPivot1;
     view.plane2World = view.plane2World * view.toPivot2 * view.stepRotation * view.fromPivot2;
   }
+  return status::kOk;
+}
+
+Status CDesignApp::AdvanceFrame() {
   view.lastModelPosition = modelPosition();
   view.viewDirection = {view.fuselageWorld.m[2][0], view.fuselageWorld.m[2][1],
                         view.fuselageWorld.m[2][2]};
   return status::kOk;
+}
+
+bool CDesignApp::Moving() const {
+  if (view.flying || modes.autoRotateOn || view.dragging) return true;
+  // The step turns or moves a plane (held keys, a view button, a turn left running).
+  const Matrix identity = Matrix::Identity();
+  return !(view.toPivot1 * view.stepRotation * view.fromPivot1 == identity) ||
+         !(view.toPivot2 * view.stepRotation * view.fromPivot2 == identity);
+}
+
+bool CDesignApp::RefreshedEverySecond() const {
+  return modes.positionInfoOn != 0;  // the frame-rate line
 }
 
 void CDesignApp::HandleViewKeyDown(int key) {
