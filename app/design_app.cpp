@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/window_limits.h"
 #include "common/ids.h"
 
 CDesignApp::CDesignApp() {
@@ -11,6 +12,9 @@ CDesignApp::CDesignApp() {
   textFont.reset(new (std::nothrow) CTextFont("Arial", 12, font_flags::kBold));
   for (auto& plane : planes.partMeshes)
     for (auto& mesh : plane) mesh.reset(new (std::nothrow) CPartMesh());
+  const ClientSize least = MinimumClientSize();
+  minClientWidth = least.width;
+  minClientHeight = least.height;
 }
 
 CDesignApp::~CDesignApp() = default;

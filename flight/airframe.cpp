@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -163,6 +164,23 @@ struct Slice {
 };
 
 }  // namespace
+
+PartShape ShapeOfMesh(PartKind kind, const gfx::Mesh& mesh, const gfx::Matrix& world) {
+  PartShape shape;
+  shape.kind = kind;
+  shape.world = world;
+  const uint32_t stride = gfx::VertexSize(mesh.GetFVF());
+  if (!mesh.vertexBuffer() || !mesh.indexBuffer() || stride < sizeof(gfx::Vec3)) return shape;
+  const uint8_t* bytes = mesh.vertexBuffer()->data();
+  for (uint32_t i = 0; i < mesh.GetNumVertices(); ++i) {
+    gfx::Vec3 p;
+    std::memcpy(&p, bytes + size_t(i) * stride, sizeof p);
+    shape.positions.push_back(p);
+  }
+  const uint16_t* idx = mesh.indexBuffer()->data();
+  shape.indices.assign(idx, idx + size_t(mesh.GetNumFaces()) * 3);
+  return shape;
+}
 
 bool BuildAirframe(const std::vector<PartShape>& parts, const BuildOptions& options, Airframe* out,
                    std::string* error) {

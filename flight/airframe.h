@@ -10,6 +10,7 @@
 
 #include "aircraft/catalogue.h"
 #include "flight/flight_math.h"
+#include "shell/graphics/graphics.h"
 #include "shell/graphics/math_types.h"
 
 namespace flight {
@@ -91,6 +92,9 @@ struct BuildOptions {
       0.25;  // where the battery lies, as a fraction of the fuselage from its nose
   double thrustToWeight = 0.9;  // static thrust at full throttle over the flying weight
 };
+
+// The positions and faces of a loaded mesh, drawn with `world`.
+PartShape ShapeOfMesh(PartKind kind, const gfx::Mesh& mesh, const gfx::Matrix& world);
 
 // False with `error` set when the parts hold no wing or no fuselage.
 bool BuildAirframe(const std::vector<PartShape>& parts, const BuildOptions& options, Airframe* out,

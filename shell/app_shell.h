@@ -112,6 +112,10 @@ class CAppShell {
   std::array<char, 90> deviceLabel{};
   std::array<char, 42> frameRateLabel{};
   std::string windowTitle = "Wingloft";
+  // The client area below which some screen's controls would be cut off (0: no such limit);
+  // the window is never tracked smaller, unless the desktop is.
+  int minClientWidth = 0;
+  int minClientHeight = 0;
   int32_t depthBufferWanted = 1;
   int32_t minDepthBits = 16;
   int32_t minStencilBits = 0;
@@ -130,7 +134,7 @@ class CAppShell {
   bool motionIdle_ = true;      // nothing moved since the last frame: its time is no motion
   bool frameTimerArmed_ = false;
   bool idleTraced_ = false;
-  double lastFrameAt_ = -1e9;   // absolute time of the last frame drawn (or tried)
+  double nextFrameAt_ = 0;  // absolute time the next frame is due
   int pauseCount_ = 0;
   int framesSinceMeasurement_ = 0;
   int framesPresented_ = 0;

@@ -217,8 +217,8 @@ int CAppShell::Run() {
 
 double CAppShell::SecondsToNextFrame() {
   const double now = FrameClock(ClockQuery::Absolute);
-  if (dirty_ || Moving()) return std::max(0.0, lastFrameAt_ + kFramePeriodSeconds - now);
-  if (RefreshedEverySecond()) return std::max(0.0, lastFrameAt_ + 1.0 - now);
+  if (dirty_ || Moving()) return std::max(0.0, nextFrameAt_ - now);
+  if (RefreshedEverySecond()) return std::max(0.0, nextFrameAt_ - kFramePeriodSeconds + 1.0 - now);
   return kNoFrame;
 }
 
@@ -228,8 +228,7 @@ bool CAppShell::WaitForFrame(bool frameWanted) {
     ws->WaitMessage(platform::WindowSystem::kWaitForever);
     return false;
   }
-  const double wait =
-      std::max(0.0, lastFrameAt_ + kFramePeriodSeconds - FrameClock(ClockQuery::Absolute));
+  const double wait = std::max(0.0, nextFrameAt_ - FrameClock(ClockQuery::Absolute));
   if (wait <= 0) return true;
   return !ws->WaitMessage(CeilMs(wait));
 }
@@ -257,7 +256,11 @@ Status CAppShell::RenderOneFrameNow() {
     return level;
   }
 
-  lastFrameAt_ = FrameClock(ClockQuery::Absolute);
+  // The next frame one period after this one was due, so rounding the waits to milliseconds
+  // does not slow the rate; a frame late by a whole period starts the count again.
+  const double now = FrameClock(ClockQuery::Absolute);
+  nextFrameAt_ += kFramePeriodSeconds;
+  if (nextFrameAt_ <= now) nextFrameAt_ = now + kFramePeriodSeconds;
   const double running = FrameClock(ClockQuery::Running);
   const double elapsed = FrameClock(ClockQuery::Elapsed);
   if (elapsed == 0) return status::kOk;
@@ -329,7 +332,7 @@ Status CAppShell::RenderFramesFor(double seconds) {
   while (appTime - start < seconds) {
     if (!device || FrameClockStopped()) return status::kOk;
     // Paced like the loop, but sleeping: the messages wait until the caller is done.
-    const double wait = lastFrameAt_ + kFramePeriodSeconds - FrameClock(ClockQuery::Absolute);
+    const double wait = nextFrameAt_ - FrameClock(ClockQuery::Absolute);
     if (wait > 0) windowSystem()->Sleep(CeilMs(wait));
     const float before = appTime;
     if (Status hr = RenderOneFrame(); Failed(hr)) return hr;
@@ -425,10 +428,15 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
     case msg::kGetMinMaxInfo: {
       auto* info = reinterpret_cast<platform::MinMaxInfo*>(lParam);
       if (info) {
-        info->minTrackX = 100;
-        info->minTrackY = 100;
         info->maxTrackX = info->maxSizeX = desktopRect.right;
         info->maxTrackY = info->maxSizeY = desktopRect.bottom - 26;
+        const platform::Rect least =
+            ws->AdjustWindowRect(platform::Rect{0, 0, minClientWidth, minClientHeight}, windowStyle,
+                                 ws->GetMenu(w) != platform::MenuHandle::None);
+        info->minTrackX = std::max(100, std::min(least.Width(), info->maxTrackX));
+        info->minTrackY = std::max(100, std::min(least.Height(), info->maxTrackY));
+        Trace("minimum client %dx%d, window %dx%d", minClientWidth, minClientHeight,
+              info->minTrackX, info->minTrackY);
       }
       break;
     }

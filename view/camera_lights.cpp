@@ -1,11 +1,12 @@
 // Everything a device reset loses, rebuilt: the text and mesh device objects, the background
 // quad, the sprite, and the fixed camera, light, material and states.
+#include "view/camera_lights.h"
+
 #include <bit>
 #include <cstring>
 #include <numbers>
 
 #include "aircraft/scene_lighting.h"
-#include "app/design_app.h"
 
 namespace {
 
@@ -19,9 +20,12 @@ const float kBackgroundDepth = std::bit_cast<float>(0x3F7FFFEFu);
 
 }  // namespace
 
-Status CDesignApp::RestoreViewObjects() {
-  if (!device) return status::kFail;
-  gfx::Device* d = device.get();
+namespace view {
+
+Status RestoreViewObjects(ViewState& view, aircraft::PlaneResources& planes,
+                          common::InterfaceArt& art, CTextFont* textFont, CAppShell& shell) {
+  if (!shell.device) return status::kFail;
+  gfx::Device* d = shell.device.get();
   if (textFont) textFont->RestoreTextObjects();  // the text is optional; its failure is not ours
 
   gfx::Viewport viewport;
@@ -71,7 +75,7 @@ Status CDesignApp::RestoreViewObjects() {
   d->SetTransform(gfx::kTsWorld, gfx::Matrix::Identity());
   d->SetTransform(gfx::kTsView,
                   gfx::D3DXMatrixLookAtLH({0, 0, -12.5f}, {0, 0, 1.0f}, {0, 1.0f, 0}));
-  const float aspect = float(backBufferDesc.width) / float(backBufferDesc.height);
+  const float aspect = float(shell.backBufferDesc.width) / float(shell.backBufferDesc.height);
   d->SetTransform(gfx::kTsProjection, gfx::D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 6,
                                                                       aspect, 1.0f, 1000.0f));
 
@@ -82,3 +86,5 @@ Status CDesignApp::RestoreViewObjects() {
   d->SetRenderState(gfx::kRsLighting, 1);
   return status::kOk;
 }
+
+}  // namespace view

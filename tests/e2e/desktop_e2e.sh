@@ -152,6 +152,54 @@ case "$case_name" in
     app_quit
     ;;
 
+  # Shrunk to 200 x 150, the window stops at the least client area the program asks for; there
+  # every screen's buttons are whole on screen and take their clicks.
+  smallest_window)
+    app_start "$program"
+    line=$(e2e_wait_log '^shell: minimum client [0-9]+x[0-9]+' 10) || e2e_fail "no minimum size reported"
+    read -r mw mh <<<"$(sed -E 's/.*minimum client ([0-9]+)x([0-9]+).*/\1 \2/' <<<"$line")"
+    app_leave_welcome
+    from=$(e2e_mark)
+    xdotool windowsize "$MAIN_WINDOW" 200 150
+    e2e_wait_log '^shell: device reset to [0-9]+x[0-9]+' 20 "$from" >/dev/null || e2e_fail "the window kept its size"
+    app_geometry
+    [ "$CW" = "$mw" ] && [ "$CH" = "$mh" ] || e2e_fail "shrunk to ${CW}x$CH, least ${mw}x$mh"
+    app_frames 2
+    # The workshop's Next Step (v + 230..358, 532 - o..564 - o) is inside and opens the booth.
+    nx=$((CW / 2 + 294)) ny=$((548 - $(ws_o)))
+    [ $((CW / 2 + 358)) -le "$CW" ] && [ $((564 - $(ws_o))) -le "$CH" ] || e2e_fail "Next Step is cut off"
+    app_shot s_workshop
+    [ "$(app_px s_workshop "$nx" "$ny")" != "$workshop_grey" ] || e2e_fail "no Next Step button drawn"
+    app_click "$nx" "$ny"
+    app_shot_until s_booth $(($(booth_x) + 2)) $(($(booth_y) + 2)) '!=' "$view_blue" ||
+      e2e_fail "Next Step did not open the Paint Booth"
+    # The booth's Help and Next Step on the line h + h/2 + 20..40 (h = H/2).
+    by=$((CH / 2 + CH / 4 + 30))
+    [ $((CH / 2 + CH / 4 + 40)) -le "$CH" ] || e2e_fail "the booth's buttons are cut off"
+    from=$(e2e_mark)
+    app_click $((CW - 226)) "$by"
+    e2e_wait_log '^qt-trace: dialog [0-9]+ shown' 10 "$from" >/dev/null || e2e_fail "the booth's Help did not open"
+    e2e_wait_active 'QDialog' 10 "$from" || e2e_fail "the help is not active"
+    app_shot s_booth_help
+    app_key Return
+    e2e_wait_active 'QMainWindow' 10 "$E2E_ACTIVE_AT" || e2e_fail "the help did not close"
+    app_click $((CW - 103)) "$by"
+    app_shot_until s_view $(($(booth_x) + 2)) $(($(booth_y) + 2)) '=' "$view_blue" ||
+      e2e_fail "the booth's Next Step did not lead to the View Model screen"
+    # The strip's PB (W - 295..278, H - 43..32) opens the booth again.
+    app_click $((CW - 287)) $((CH - 38))
+    app_shot_until s_booth_again $(($(booth_x) + 2)) $(($(booth_y) + 2)) '!=' "$view_blue" ||
+      e2e_fail "the strip's PB did not open the booth"
+    app_key F3
+    app_shot_until s_view_again $(($(booth_x) + 2)) $(($(booth_y) + 2)) '=' "$view_blue" ||
+      e2e_fail "F3 did not close the booth"
+    # The Control Panel, whole, and its OK.
+    [ $((CH / 2 - 225)) -ge 0 ] && [ $((CW / 2 + 167)) -le "$CW" ] || e2e_fail "the Control Panel is cut off"
+    step_open_panel s
+    step_panel_ok s
+    app_quit
+    ;;
+
   *)
     e2e_fail "unknown case $case_name"
     ;;

@@ -348,12 +348,12 @@ bool QtWindowSystem::TranslateAccelerator(WindowHandle window, const Accelerator
 }
 
 bool QtWindowSystem::WaitMessage(uint32_t timeoutMs) {
-  const bool forever = timeoutMs == kWaitForever;
+  const bool endless = timeoutMs == kWaitForever;
   const uint32_t start = TickCountMs();
   Message m;
   for (;;) {
     if (PeekMessage(&m, false)) return true;
-    int64_t wait = forever ? INT64_MAX : int64_t(timeoutMs) - int32_t(TickCountMs() - start);
+    int64_t wait = endless ? INT64_MAX : int64_t(timeoutMs) - int32_t(TickCountMs() - start);
     if (wait <= 0) return false;
     if (const std::optional<uint32_t> timer = MillisecondsToNextTimer())
       wait = std::min<int64_t>(wait, *timer);
