@@ -50,7 +50,7 @@ platform::MenuTemplate BuildMainMenu() {
       Popup("&Main", Items({kControlPanel})),
       Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
                             kNext, kPrevious, kRotate, kUndo, kReloadBitmaps, kSideBySide,
-                            kFlightSimulator, kPlane1, kPlane2})),
+                            kFlightSimulator, kRealFlight, kPlane1, kPlane2})),
       Popup("&Change",
             {Popup("Current &View", Items({kTopView, kSideView, kBottomView, kResetView})),
              Popup("&Canopy", Items({kCanopyOpaque, kCanopyTransparent})),

@@ -51,6 +51,7 @@ TEST(ResourceTables, MainMenu) {
       "&View/R&eload Bitmaps\t F9=40031",
       "&View/&Side by side\t F10=40032",
       "&View/&Flight Simulator\t F11=40033",
+      "&View/Rea&l Flight\t L=40095",
       "&View/Plane #&1\t 1=40035",
       "&View/Plane #&2\t 2=40036",
       "&Change/Current &View/&Top View\tT=40039",
@@ -137,7 +138,7 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
     ASSERT_TRUE(keyedItems.count(command)) << "accelerator without menu text: " << key;
     EXPECT_EQ(keyedItems[command], key);
   }
-  EXPECT_EQ(commandOfKey.size(), 27u);
+  EXPECT_EQ(commandOfKey.size(), 28u);  // with L, Real Flight
   // The speed commands have no menu item.
   for (const platform::MenuItem* item : items) {
     EXPECT_NE(item->command, 40042);
