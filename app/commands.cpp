@@ -385,6 +385,14 @@ class CommandRunner {
     ws_->SetCursor(painting ? a.paintCursor : a.arrowCursor);
   }
 
+  // The figures of plane 1's design as the flight model measures it.
+  void DataSheet() {
+    CDesignApp& a = app_;
+    const std::string text = view::DesignDataSheet(a.planes, a.design);
+    ws_->MessageBox(a.window, text.c_str(), "Design Data Sheet",
+                    platform::mb::kOk | platform::mb::kIconInformation);
+  }
+
   // The flight model in place of the constant-speed simulator; its menu item shows the choice.
   void RealFlight() {
     CDesignApp& a = app_;
@@ -483,6 +491,8 @@ constexpr CommandEntry kCommands[] = {
   {kAbout,             "&About",                        {},                     kNone, nullptr},
   {kDemoHelp,          "&Demo Help",                    {},                     kNone,
    [](Runner& r) { r.app().ShowHelpBox(resource_id::kDemoHelpDialog); return Done(); }},
+  {kDataSheet,         "Design Data &Sheet\t I",        {'I'},                  kNotUnderPanel,
+   [](Runner& r) { r.DataSheet(); return Done(); }},
   {kWorkshopHelp,      "D&esign Workshop Help",         {},                     kNone,
    [](Runner& r) { r.app().ShowHelpBox(resource_id::kWorkshopHelpDialog); return Done(); }},
 };

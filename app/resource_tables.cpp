@@ -58,7 +58,7 @@ platform::MenuTemplate BuildMainMenu() {
              Popup("&Wing", ModelItems(static_cast<int>(PartGroup::Wing))),
              Popup("&Horizontal Stab", ModelItems(static_cast<int>(PartGroup::Stab)))}),
       Popup("M&odels", ModelItems(-1)),
-      Popup("&Help", Items({kAbout, kDemoHelp, kWorkshopHelp})),
+      Popup("&Help", Items({kAbout, kDemoHelp, kWorkshopHelp, kDataSheet})),
   };
   return menu;
 }

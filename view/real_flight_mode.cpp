@@ -5,6 +5,7 @@
 
 #include "aircraft/assembly.h"
 #include "aircraft/scene_lighting.h"
+#include "flight/data_sheet.h"
 #include "shell/frame_clock.h"
 #include "shell/trace.h"
 #include "view/camera_lights.h"
@@ -119,6 +120,16 @@ void StepRealFlight(ViewState& view, const common::Modes& modes, double joystick
   static_assert(flight::kStepsPerSecond % kMotionStepsPerSecond == 0);
   AdvanceRealFlight(rf, flight::kStepsPerSecond / kMotionStepsPerSecond);
   TraceMilestones(rf, FollowedPlane(modes));
+}
+
+std::string DesignDataSheet(const aircraft::PlaneResources& planes,
+                            const aircraft::DesignState& design) {
+  flight::Airframe airframe;
+  std::string error;
+  if (!flight::BuildAirframe(ShapesOf(1, planes, design), flight::BuildOptions{}, &airframe,
+                             &error))
+    return "No data sheet: " + error + ".";
+  return flight::FormatDataSheet(flight::ComputeDataSheet(airframe));
 }
 
 void DrawRealFlightScene(ViewState& view, const common::Modes& modes, gfx::Device* d,

@@ -69,7 +69,8 @@ TEST(ResourceTables, MainMenu) {
   add(EightModels("&Change/&Horizontal Stab/",
                   {40061, 40062, 40074, 40075, 40084, 40085, 40086, 40087}));
   add(EightModels("M&odels/", {40064, 40017, 40068, 40069, 40088, 40089, 40090, 40091}));
-  add({"&Help/&About=40009", "&Help/&Demo Help=40028", "&Help/D&esign Workshop Help=40065"});
+  add({"&Help/&About=40009", "&Help/&Demo Help=40028", "&Help/D&esign Workshop Help=40065",
+       "&Help/Design Data &Sheet\t I=40096"});
 
   const auto& menu = MainMenuTemplate();
   EXPECT_EQ(menu.id, 141);
@@ -138,7 +139,7 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
     ASSERT_TRUE(keyedItems.count(command)) << "accelerator without menu text: " << key;
     EXPECT_EQ(keyedItems[command], key);
   }
-  EXPECT_EQ(commandOfKey.size(), 28u);  // with L, Real Flight
+  EXPECT_EQ(commandOfKey.size(), 29u);  // with L, Real Flight, and I, Design Data Sheet
   // The speed commands have no menu item.
   for (const platform::MenuItem* item : items) {
     EXPECT_NE(item->command, 40042);

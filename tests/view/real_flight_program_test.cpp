@@ -79,4 +79,27 @@ TEST_F(RealFlightProgram, OffAgainTheSimulatorIsTheConstantSpeedOne) {
   ExpectVecNear(app->plane2Position(), before + axis * float(app->view.flightSpeed), 1e-5f);
 }
 
+TEST_F(RealFlightProgram, DataSheetShowsTheDesignsFiguresAndFollowsItsChanges) {
+  Start();
+  auto sheet = [&] {
+    const size_t before = ws.boxes().size();
+    Command(command::kDataSheet);
+    EXPECT_EQ(ws.boxes().size(), before + 1);
+    return ws.boxes().back();
+  };
+  const auto first = sheet();
+  EXPECT_EQ(first.caption, "Design Data Sheet");
+  for (const char* line :
+       {"Wing area: ", "Wing span: ", "Mass: ", "Wing loading: ", "Centre of gravity: 28 %",
+        "Neutral point: ", "Static margin: ", "Stall speed: "})
+    EXPECT_NE(first.text.find(line), std::string::npos) << line;
+  EXPECT_EQ(first.text.find("unstable"), std::string::npos);
+  // The wing moved well forward: the balance falls behind the neutral point.
+  app->design.partPositionChange[2] = -0.9f;
+  app->design.partPositionChange[4] = -0.9f;
+  const auto moved = sheet();
+  EXPECT_NE(moved.text, first.text);
+  EXPECT_NE(moved.text.find("Warning: unstable"), std::string::npos);
+}
+
 }  // namespace
