@@ -64,11 +64,6 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -274,6 +269,8 @@ Resolved Resolve(const std::string& path) {
   const bool wantsFolder = path.back() == '/';
   bool finalFromLink = false, missing = false;
   int links = 0;
+  std::string statted;  // the last name looked at that was no link, and what it is
+  struct stat last {};
   while (!pending.empty()) {
     const std::string name = std::move(pending.back());
     pending.pop_back();
@@ -330,7 +327,8 @@ Resolved Resolve(const std::string& path) {
       finalFromLink = finalFromLink || final;
       continue;
     }
-    resolved = candidate;
+    resolved = statted = candidate;
+    last = info;
     if (!final && !S_ISDIR(info.st_mode)) {
       r.target = candidate;
       out.where.result = Failure(r, ReplaceStatus::CreateFailed, ENOTDIR);
@@ -339,7 +337,9 @@ Resolved Resolve(const std::string& path) {
   }
   r.target = resolved.empty() ? "/" : resolved;
   if (missing) return out;
-  if (::lstat(r.target.c_str(), &out.info) != 0) {
+  if (statted == r.target) {
+    out.info = last;
+  } else if (::lstat(r.target.c_str(), &out.info) != 0) {
     out.where.result = Failure(r, ReplaceStatus::CreateFailed, errno);
     return out;
   }
@@ -488,17 +488,17 @@ std::string BackupCacheFolder() {
 // Copies the old content to a backup that survives a kill of the write that follows; the
 // path of the backup, or "" with errno set.
 std::string WriteBackup(const std::string& target, mode_t mode, const std::vector<char>& old) {
-  std::string escaped = target;
-  for (char& c : escaped)
-    if (c == '/') c = '%';
-  const std::string cache = BackupCacheFolder();
-  const std::pair<std::string, std::string> places[] = {
-      {FolderOf(target), target + "~"},
-      {cache, cache + "/" + escaped + "~"},
-  };
   int error = EACCES;
-  for (const auto& [folder, backup] : places) {
-    if (folder.empty()) continue;
+  for (int place = 0; place < 2; ++place) {
+    // Beside the file, else (made only when needed) in the user's cache.
+    std::string folder = FolderOf(target), backup = target + "~";
+    if (place == 1) {
+      if ((folder = BackupCacheFolder()).empty()) break;
+      std::string escaped = target;
+      for (char& c : escaped)
+        if (c == '/') c = '%';
+      backup = folder + "/" + escaped + "~";
+    }
     Temporary t;
     if ((error = OpenTemporary(folder, 0600, &t)) != 0) continue;
     if (::fchmod(t.fd.get(), mode & 0777) != 0 ||
