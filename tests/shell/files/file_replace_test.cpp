@@ -124,7 +124,7 @@ class FileReplace : public ::testing::TestWithParam<bool> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, FileReplace, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Temporaries, FileReplace, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
 
 // A new file and a file saved over: whole, with the usual mode for a new one and the old
