@@ -135,4 +135,22 @@ bool ParseFile(std::span<const char> bytes, Shape* out) {
   return true;
 }
 
+std::vector<NormalisedRecord> NormalisedRecords(std::span<const char> bytes) {
+  std::vector<NormalisedRecord> changed;
+  Shape shape;
+  if (!ParseFile(bytes, &shape)) return changed;
+  const std::array<char, kFileSize> saved = BuildFile(shape);
+  for (int r = 0; r < kRecordCount; ++r) {
+    const std::string_view written(bytes.data() + r * kRecordSize, 3);
+    const std::string_view back(saved.data() + r * kRecordSize, 3);
+    // "5" and "005" are one number; only a different number is a change.
+    const bool digits = std::all_of(written.begin(), written.end(), [](char c) {
+      return std::isdigit(static_cast<unsigned char>(c)) || c == ' ';
+    });
+    if (!digits || LeadingNumber(written) != LeadingNumber(back))
+      changed.push_back({r + 1, written, LeadingNumber(back)});
+  }
+  return changed;
+}
+
 }  // namespace akf

@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace akf {
 
@@ -40,5 +41,15 @@ struct Shape {
 std::array<char, kFileSize> BuildFile(const Shape& shape);
 // False, leaving *out alone, unless the file is exactly kFileSize bytes.
 bool ParseFile(std::span<const char> bytes, Shape* out);
+
+// A record the reader did not take as written: a model outside 1..8, a change outside what its
+// encoding holds, or characters that make no such number. `read` is what a save writes back.
+struct NormalisedRecord {
+  int record;  // 1..18
+  std::string_view written;
+  int read;
+};
+// The records of a kFileSize-byte file that reading changed; empty for any other size.
+std::vector<NormalisedRecord> NormalisedRecords(std::span<const char> bytes);
 
 }  // namespace akf

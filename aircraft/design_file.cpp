@@ -45,18 +45,22 @@ bool ReadFully(int fd, char* data, size_t size) {
 
 }  // namespace
 
-ReadResult ReadDesignFile(const std::string& path, Shape* out) {
+ReadResult ReadDesignBytes(const std::string& path, std::array<char, kFileSize>* bytes) {
   // Non-blocking, so that a pipe is refused by its size instead of waiting.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) return ReadResult::OpenFailed;
   struct stat info {};
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != kFileSize)
     return ReadResult::Corrupt;
-  std::array<char, kFileSize> bytes{};
-  if (!ReadFully(file.get(), bytes.data(), bytes.size())) return ReadResult::ReadFailed;
-  file.Close();
-  ParseFile(bytes, out);
+  if (!ReadFully(file.get(), bytes->data(), bytes->size())) return ReadResult::ReadFailed;
   return ReadResult::Ok;
+}
+
+ReadResult ReadDesignFile(const std::string& path, Shape* out) {
+  std::array<char, kFileSize> bytes{};
+  const ReadResult result = ReadDesignBytes(path, &bytes);
+  if (result == ReadResult::Ok) ParseFile(bytes, out);
+  return result;
 }
 
 }  // namespace akf

@@ -56,27 +56,28 @@ class CommandRunner {
   }
 
   void SelectPlane(int plane) {
-    app_.currentPlane = plane;
-    ws_->SetWindowText(app_.window, PlaneTitle(plane, app_.planeFile[plane == 2 ? 1 : 0].data(),
-                                               app_.flightSimOn != 0));
+    app_.modes.currentPlane = plane;
+    ws_->SetWindowText(
+        app_.window,
+        PlaneTitle(plane, app_.design.planeFile[plane == 2 ? 1 : 0].data(), app_.flightSimOn != 0));
   }
 
   void ResetPlacement() {
-    app_.lastModelPosition.z = 1.0f;
+    app_.view.lastModelPosition.z = 1.0f;
     app_.PlacePlanes();
   }
 
   void FinishModeChange() {
-    app_.dragEnded = 1;
+    app_.view.dragEnded = 1;
     app_.UpdateDragRotation();
   }
 
   void LeaveBoothForTwinView() {
-    app_.paintBoothOn = 0;
-    app_.twinPosition.x = app_.boothPosition.x;
-    app_.twinPosition.y = app_.boothPosition.y;
-    app_.boothPosition.z = kTwinDepth;
-    app_.twinPosition.z = kTwinDepth;
+    app_.modes.paintBoothOn = 0;
+    app_.view.twinPosition.x = app_.view.boothPosition.x;
+    app_.view.twinPosition.y = app_.view.boothPosition.y;
+    app_.view.boothPosition.z = kTwinDepth;
+    app_.view.twinPosition.z = kTwinDepth;
   }
 
   void Refuse(const char* text) {
@@ -99,37 +100,41 @@ class CommandRunner {
   }
 
   void ReplacePart(PartGroup group, int model) {
-    if (app_.currentPlane == 2) {
+    if (app_.modes.currentPlane == 2) {
       Refuse(kPlane2PartsRefusal);
       return;
     }
-    int32_t& field = group == PartGroup::Fuselage ? app_.fuselageModel
-                     : group == PartGroup::Wing   ? app_.wingModel
-                                                  : app_.stabModel;
+    int32_t& field = group == PartGroup::Fuselage ? app_.design.fuselageModel
+                     : group == PartGroup::Wing   ? app_.design.wingModel
+                                                  : app_.design.stabModel;
     field = model;
-    app_.partListPage[static_cast<int>(group)] = PageOf(model);
+    app_.workshop.partListPage[static_cast<int>(group)] = PageOf(model);
     BusyRebuild([&] { app_.RebuildGroup(group); });
   }
 
   void ChangeModel(int model) {
     if (app_.flightSimOn) return;
-    if (!app_.designShopOn && ws_->MessageBox(app_.window, kModelChangeQuestion, "  Wingloft Demo",
-                                              platform::mb::kOkCancel) != platform::kIdOk)
+    if (!app_.modes.designShopOn &&
+        ws_->MessageBox(app_.window, kModelChangeQuestion, "  Wingloft Demo",
+                        platform::mb::kOkCancel) != platform::kIdOk)
       return;
 
     const platform::MenuHandle menu = ws_->GetMenu(app_.window);
-    if (const StatusOr<int> old = ModelsMenuCommand(app_.baseModel); old.ok())
+    if (const StatusOr<int> old = ModelsMenuCommand(app_.design.baseModel); old.ok())
       ws_->CheckMenuItem(menu, old.value, false);
     if (const StatusOr<int> item = ModelsMenuCommand(model); item.ok())
       ws_->CheckMenuItem(menu, item.value, true);
 
-    app_.baseModel = app_.fuselageModel = app_.wingModel = app_.stabModel = model;
-    app_.partListPage.fill(PageOf(model));
+    app_.design.baseModel = app_.design.fuselageModel = app_.design.wingModel =
+        app_.design.stabModel = model;
+    app_.workshop.partListPage.fill(PageOf(model));
 
     ws_->SetCursor(app_.waitCursor);
-    for (int32_t* flag : {&app_.replaceFuselageOn, &app_.replaceWingOn, &app_.replaceStabOn,
-                          &app_.sizeFuselageOn, &app_.sizeWingOn, &app_.sizeStabOn,
-                          &app_.positionFuselageOn, &app_.positionWingOn, &app_.positionStabOn})
+    for (int32_t* flag : {&app_.workshop.replaceFuselageOn(), &app_.workshop.replaceWingOn(),
+                          &app_.workshop.replaceStabOn(), &app_.workshop.sizeFuselageOn(),
+                          &app_.workshop.sizeWingOn(), &app_.workshop.sizeStabOn(),
+                          &app_.workshop.positionFuselageOn(), &app_.workshop.positionWingOn(),
+                          &app_.workshop.positionStabOn()})
       *flag = 0;
 
     app_.RenderOneFrame();
@@ -141,8 +146,8 @@ class CommandRunner {
     if (Failed(app_.RebuildPlane(2)))
       ws_->MessageBox(platform::WindowHandle::None, "\n\nFunction 'Change Models2' Failed.",
                       nullptr, platform::mb::kOk | platform::mb::kIconWarning);
-    app_.partSizeChange.fill(0);
-    app_.partPositionChange.fill(0);
+    app_.design.partSizeChange.fill(0);
+    app_.design.partPositionChange.fill(0);
     app_.ApplyPartSizes();
     app_.appActive = 1;
     app_.Pause(false);
@@ -150,19 +155,19 @@ class CommandRunner {
   }
 
   void PaintBooth() {
-    if (app_.controlPanelOn) return;
-    app_.designShopOn = 0;
-    Toggle(app_.paintBoothOn);
+    if (app_.modes.controlPanelOn) return;
+    app_.modes.designShopOn = 0;
+    Toggle(app_.modes.paintBoothOn);
     if (app_.flightSimOn) {
       SendCommand(command::kFlightSimulator);
-      app_.paintBoothOn = 1;
+      app_.modes.paintBoothOn = 1;
     }
-    if (app_.paintBoothOn) {
-      if (app_.sideBySideOn) {
-        app_.sideBySideOn = 0;
-        app_.boothPosition = app_.twinPosition;
+    if (app_.modes.paintBoothOn) {
+      if (app_.modes.sideBySideOn) {
+        app_.modes.sideBySideOn = 0;
+        app_.view.boothPosition = app_.view.twinPosition;
       } else {
-        app_.boothPosition = app_.modelPosition();
+        app_.view.boothPosition = app_.modelPosition();
       }
     }
     app_.PlacePlanes();
@@ -170,21 +175,21 @@ class CommandRunner {
   }
 
   void SideBySide() {
-    if (app_.designShopOn || app_.controlPanelOn) return;
-    if (Toggle(app_.sideBySideOn)) {
+    if (app_.modes.designShopOn || app_.modes.controlPanelOn) return;
+    if (Toggle(app_.modes.sideBySideOn)) {
       if (app_.flightSimOn) {
         app_.PlacePlanes();
         return;
       }
-      if (app_.paintBoothOn) {
+      if (app_.modes.paintBoothOn) {
         LeaveBoothForTwinView();
       } else {
         gfx::Vec3 p = app_.modelPosition();
-        app_.twinPosition.x = p.x;
-        app_.twinPosition.y = p.y;
+        app_.view.twinPosition.x = p.x;
+        app_.view.twinPosition.y = p.y;
         p.z = kTwinDepth;
         app_.setModelPosition(p);
-        app_.twinPosition.z = kTwinDepth;
+        app_.view.twinPosition.z = kTwinDepth;
       }
       app_.PlacePlanes();
     } else {
@@ -195,20 +200,20 @@ class CommandRunner {
 
   void FlightSimulator() {
     const bool entering = Toggle(app_.flightSimOn);
-    app_.autoRotateOn = 0;
-    const int select = app_.currentPlane == 1 ? command::kPlane1 : command::kPlane2;
+    app_.modes.autoRotateOn = 0;
+    const int select = app_.modes.currentPlane == 1 ? command::kPlane1 : command::kPlane2;
     if (entering) {
-      app_.designShopOn = 0;
-      app_.paintBoothOn = 0;
-      app_.viewButtonsOn = 0;
-      app_.flightAtStart = 1;
+      app_.modes.designShopOn = 0;
+      app_.modes.paintBoothOn = 0;
+      app_.modes.viewButtonsOn = 0;
+      app_.view.flightAtStart = 1;
       app_.SetViewPreset(5);
     } else {
-      app_.flying = 0;
-      app_.designShopOn = 0;
-      app_.paintBoothOn = 0;
-      app_.sideBySideOn = 0;
-      app_.viewButtonsOn = 1;
+      app_.view.flying = 0;
+      app_.modes.designShopOn = 0;
+      app_.modes.paintBoothOn = 0;
+      app_.modes.sideBySideOn = 0;
+      app_.modes.viewButtonsOn = 1;
       app_.SetViewPreset(4);
       ResetPlacement();
     }
@@ -217,27 +222,27 @@ class CommandRunner {
   }
 
   void DesignWorkshop() {
-    if (app_.controlPanelOn) return;
+    if (app_.modes.controlPanelOn) return;
     if (app_.flightSimOn) {
       SendCommand(command::kFlightSimulator);
-      app_.paintBoothOn = 1;
+      app_.modes.paintBoothOn = 1;
     }
-    if (!Toggle(app_.designShopOn)) {
+    if (!Toggle(app_.modes.designShopOn)) {
       ResetPlacement();
       return;
     }
     app_.flightSimOn = 0;
-    app_.paintBoothOn = 0;
+    app_.modes.paintBoothOn = 0;
     SelectPlane(1);
-    if (app_.autoRotateOn) {
-      app_.autoRotateOn = 0;
+    if (app_.modes.autoRotateOn) {
+      app_.modes.autoRotateOn = 0;
       app_.SetViewPreset(4);
     }
-    app_.sideBySideOn = 0;
+    app_.modes.sideBySideOn = 0;
   }
 
   void ReloadBitmaps() {
-    if (app_.flightSimOn || app_.designShopOn || app_.controlPanelOn) return;
+    if (app_.flightSimOn || app_.modes.designShopOn || app_.modes.controlPanelOn) return;
     app_.frameReady = 0;
     const int answer = ws_->MessageBox(app_.window, "Reload all bitmaps ?", "Wingloft",
                                        platform::mb::kOkCancel | platform::mb::kIconQuestion);
@@ -245,17 +250,17 @@ class CommandRunner {
     if (answer != platform::kIdOk) return;
     app_.RenderOneFrame();
     // During the welcome screen no plane is selected yet; there is nothing to reload.
-    const bool planeSelected = app_.currentPlane == 1 || app_.currentPlane == 2;
-    if (!planeSelected || Failed(app_.LoadPlaneSurfaces(app_.currentPlane)))
+    const bool planeSelected = app_.modes.currentPlane == 1 || app_.modes.currentPlane == 2;
+    if (!planeSelected || Failed(app_.LoadPlaneSurfaces(app_.modes.currentPlane)))
       ws_->MessageBox(platform::WindowHandle::None, "Reload Bitmaps Failed.", nullptr,
                       platform::mb::kOk);
     app_.PaintAt(0, false);
   }
 
   void AircraftFile(bool save) {
-    if (app_.controlPanelOn) return;
-    app_.flying = 0;
-    if (app_.currentPlane == 2) {
+    if (app_.modes.controlPanelOn) return;
+    app_.view.flying = 0;
+    if (app_.modes.currentPlane == 2) {
       Refuse(kPlane2FilesRefusal);
       return;
     }
@@ -268,9 +273,9 @@ class CommandRunner {
   }
 
   void SpeedStep(int step) {
-    app_.speedLevel += step;
+    app_.view.speedLevel += step;
     app_.UpdateFlightSpeed();
-    if (app_.controlPanelOn) RedrawPanel();
+    if (app_.modes.controlPanelOn) RedrawPanel();
   }
 
   void RedrawPanel() {
@@ -292,41 +297,44 @@ class CommandRunner {
     }
     switch (id) {
       case command::kBackground:
-        if (!a.designShopOn && !a.controlPanelOn && a.backgroundAvailable) Toggle(a.backgroundOn);
+        if (!a.modes.designShopOn && !a.modes.controlPanelOn && a.modes.backgroundAvailable)
+          Toggle(a.modes.backgroundOn);
         break;
       case command::kButtons:
-        if (!a.designShopOn && !a.controlPanelOn && !a.flightSimOn) Toggle(a.viewButtonsOn);
+        if (!a.modes.designShopOn && !a.modes.controlPanelOn && !a.flightSimOn)
+          Toggle(a.modes.viewButtonsOn);
         break;
       case command::kPaintBooth:
         PaintBooth();
         break;
       case command::kNext:
-        if (a.paintBoothOn) a.currentSurface = (a.currentSurface + 1) % kSurfaceCount;
+        if (a.modes.paintBoothOn)
+          a.paint.currentSurface = (a.paint.currentSurface + 1) % kSurfaceCount;
         break;
       case command::kChooseColor:
-        if (a.paintBoothOn) {
+        if (a.modes.paintBoothOn) {
           a.frameReady = 0;
           a.ChoosePaintColor();
           a.frameReady = 1;
         }
         break;
       case command::kPrevious:
-        if (a.paintBoothOn)
-          a.currentSurface = (a.currentSurface + kSurfaceCount - 1) % kSurfaceCount;
+        if (a.modes.paintBoothOn)
+          a.paint.currentSurface = (a.paint.currentSurface + kSurfaceCount - 1) % kSurfaceCount;
         break;
       case command::kRotate:
-        if (a.flightSimOn || a.designShopOn || a.controlPanelOn) break;
-        if (!Toggle(a.autoRotateOn)) FinishModeChange();
+        if (a.flightSimOn || a.modes.designShopOn || a.modes.controlPanelOn) break;
+        if (!Toggle(a.modes.autoRotateOn)) FinishModeChange();
         break;
       case command::kUndo:
-        if (a.paintBoothOn)
+        if (a.modes.paintBoothOn)
           if (Status hr = a.UndoPaint(); Failed(hr)) return hr;
         break;
       case command::kDemoHelp:
         a.ShowHelpBox(resource_id::kDemoHelpDialog);
         break;
       case command::kControlPanel:
-        if (Toggle(a.controlPanelOn)) {
+        if (Toggle(a.modes.controlPanelOn)) {
           a.RenderOneFrame();
           a.frameReady = 0;
         } else {
@@ -343,10 +351,10 @@ class CommandRunner {
         FlightSimulator();
         break;
       case command::kPlane1:
-        if (!a.designShopOn) SelectPlane(1);
+        if (!a.modes.designShopOn) SelectPlane(1);
         break;
       case command::kPlane2:
-        if (!a.designShopOn) SelectPlane(2);
+        if (!a.modes.designShopOn) SelectPlane(2);
         break;
       case command::kSideView:
         if (!a.flightSimOn) a.SetViewPreset(2);
@@ -367,10 +375,10 @@ class CommandRunner {
         SpeedStep(-1);
         break;
       case command::kCanopyTransparent:
-        a.canopyOpaque = 0;
+        a.view.canopyOpaque = 0;
         break;
       case command::kCanopyOpaque:
-        a.canopyOpaque = 1;
+        a.view.canopyOpaque = 1;
         break;
       case command::kDesignWorkshop:
         DesignWorkshop();
@@ -390,44 +398,44 @@ class CommandRunner {
 
   void LeftButtonDown(intptr_t lParam) {
     CDesignApp& a = app_;
-    a.mouseX = platform::PointX(lParam);
-    a.mouseY = platform::PointY(lParam);
-    if (a.controlPanelOn) {
+    a.mouse.mouseX = platform::PointX(lParam);
+    a.mouse.mouseY = platform::PointY(lParam);
+    if (a.modes.controlPanelOn) {
       a.HandleControlPanelClick();
       return;
     }
     bool offerToPanels = true;
-    if (a.designShopOn) {
+    if (a.modes.designShopOn) {
       if (a.HandleWorkshopClick()) return;
       // A workshop click that no control took turns the model.
-      offerToPanels = !a.designShopOn;
+      offerToPanels = !a.modes.designShopOn;
     }
     if (offerToPanels && !a.flightSimOn) {
       if (a.HandlePaintBoothClick()) return;
       if (a.HandleViewButtonClick()) return;
     }
-    if (a.dragging) return;
-    a.dragging = 1;
-    a.dragLastX = a.mouseX;
-    a.dragLastY = a.mouseY;
+    if (a.view.dragging) return;
+    a.view.dragging = 1;
+    a.view.dragLastX = a.mouse.mouseX;
+    a.view.dragLastY = a.mouse.mouseY;
     ws_->SetCapture(a.window);
     ws_->ShowCursor(false);
-    a.autoRotateOn = 0;
+    a.modes.autoRotateOn = 0;
     a.UpdateDragRotation();
   }
 
   void LeftButtonUp() {
     CDesignApp& a = app_;
-    if (a.keyHeld) {
+    if (a.view.keyHeld) {
       // A view button held a simulated arrow key: let it go, with its modifiers.
-      ws_->SendMessage(a.window, platform::msg::kKeyUp, static_cast<uintptr_t>(a.heldKey), 0);
+      ws_->SendMessage(a.window, platform::msg::kKeyUp, static_cast<uintptr_t>(a.view.heldKey), 0);
       ws_->SendMessage(a.window, platform::msg::kKeyUp, platform::vk::kControl, 0);
       ws_->SendMessage(a.window, platform::msg::kKeyUp, platform::vk::kShift, 0);
-      a.keyHeld = 0;
+      a.view.keyHeld = 0;
       return;
     }
-    if (a.dragging) {
-      a.dragEnded = 1;
+    if (a.view.dragging) {
+      a.view.dragEnded = 1;
       ws_->ReleaseCapture();
       ws_->ShowCursor(true);
     }
@@ -438,14 +446,15 @@ class CommandRunner {
     const CDesignApp& a = app_;
     // The request comes before its move is handled, so mouseX/mouseY are one move behind.
     const platform::Point at = ws_->ScreenToClient(a.window, ws_->GetCursorPos());
-    const bool painting = a.paintBoothOn && !a.controlPanelOn && !a.designShopOn &&
+    const bool painting = a.modes.paintBoothOn && !a.modes.controlPanelOn &&
+                          !a.modes.designShopOn &&
                           InPaintArea(at.x, at.y, static_cast<int>(a.backBufferDesc.width),
                                       static_cast<int>(a.backBufferDesc.height));
     ws_->SetCursor(painting ? a.paintCursor : a.arrowCursor);
   }
 
   void ApplyRates() {
-    if (app_.flying)
+    if (app_.view.flying)
       app_.ApplyFlightRates();
     else
       app_.ApplyViewRates();
@@ -470,12 +479,12 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       break;
     case msg::kKeyDown: {
       const int key = static_cast<int>(wParam);
-      if (controlPanelOn && key == platform::vk::kEscape) {
-        controlPanelOn = 0;
+      if (modes.controlPanelOn && key == platform::vk::kEscape) {
+        modes.controlPanelOn = 0;
         frameReady = 1;
         break;
       }
-      if (key != platform::vk::kSpace) autoRotateOn = 0;
+      if (key != platform::vk::kSpace) modes.autoRotateOn = 0;
       HandleViewKeyDown(key);
       run.ApplyRates();
       break;
@@ -485,8 +494,8 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       run.ApplyRates();
       break;
     case msg::kChar:
-      if (controlPanelOn && wParam == '\r') {
-        controlPanelOn = 0;
+      if (modes.controlPanelOn && wParam == '\r') {
+        modes.controlPanelOn = 0;
         frameReady = 1;
       }
       break;
@@ -494,13 +503,13 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       if (Status hr = run.Run(platform::LowWord(wParam)); Failed(hr)) return hr;
       break;
     case msg::kMouseMove:
-      mouseButtons = wParam;
+      mouse.mouseButtons = wParam;
       // A captured drag goes on left of and above the window with negative coordinates.
-      mouseX = platform::PointX(lParam);
-      mouseY = platform::PointY(lParam);
+      mouse.mouseX = platform::PointX(lParam);
+      mouse.mouseY = platform::PointY(lParam);
       // The loop is frozen under the Control Panel, so the panel follows the mouse here.
-      if (controlPanelOn) run.RedrawPanel();
-      if (dragging) UpdateDragRotation();
+      if (modes.controlPanelOn) run.RedrawPanel();
+      if (view.dragging) UpdateDragRotation();
       break;
     case msg::kLButtonDown:
       run.LeftButtonDown(lParam);
@@ -513,7 +522,7 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       // Both are sent, so the welcome screen's own pump never sees them in the queue: they end
       // it like a key press. (A click on the menu bar is no client click; the chosen command,
       // posted, then finds the workshop on plane 1.)
-      if (welcomeOn && !introPending) welcomeOn = 0;
+      if (modes.welcomeOn && !introPending) modes.welcomeOn = 0;
       break;
     case msg::kRButtonUp:
       ws->PostMessage(window, msg::kCommand, command::kControlPanel, 0);
@@ -523,7 +532,7 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
   // The panel freezes the loop: a pause, box, focus change or resize that ended while it is
   // shown (the menu loop, a help box, a rebuild) must not start the frames again. What it
   // covered, or a device reset, may have left the back buffer stale: draw the panel once.
-  if (controlPanelOn && frameReady) {
+  if (modes.controlPanelOn && frameReady) {
     run.RedrawPanel();
     frameReady = 0;
   }

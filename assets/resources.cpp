@@ -1,27 +1,23 @@
 #include "assets/resources.h"
 
-#include "assets/art_index.h"
+#include "assets/art_file.h"
 
 namespace assets {
 
-namespace {
-
-std::span<const uint8_t> Bytes(const ArtEntry& e) {
-  return {ArtBlob() + e.offset, e.size};
-}
-
-}  // namespace
-
 std::span<const uint8_t> FindBitmap(int id) {
-  for (const ArtEntry& e : ArtEntries())
-    if (e.id == id && std::string_view(e.type) == "BITMAP") return Bytes(e);
+  for (const ArtEntry& e : LoadedArt().entries)
+    if (e.id == id && e.type == "BITMAP") return e.bytes;
   return {};
 }
 
 std::span<const uint8_t> FindData(std::string_view type, std::string_view name) {
-  for (const ArtEntry& e : ArtEntries())
-    if (name == e.name && type == e.type) return Bytes(e);
+  for (const ArtEntry& e : LoadedArt().entries)
+    if (name == e.name && type == e.type) return e.bytes;
   return {};
+}
+
+std::string ArtProblem() {
+  return LoadedArt().error;
 }
 
 // FindCursor and FindIcon are generated with the interface art (cursor_icon.cpp).

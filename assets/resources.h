@@ -1,8 +1,10 @@
-// The art embedded in the program: meshes by type and name, bitmaps by id, cursor and icon.
+// The program's art: meshes by type and name and bitmaps by id from the art file, and the
+// cursor and icon built in.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "shell/platform/resource_types.h"
@@ -16,6 +18,10 @@ std::span<const uint8_t> FindData(std::string_view type, std::string_view name);
 // The paint cursor and the program icon; nullptr when the art has none.
 const platform::CursorImage* FindCursor(int id);
 const platform::IconImage* FindIcon(int id);
+
+// Why the art file could not be read (the path and the reason); empty when it was. Every
+// lookup above finds nothing then.
+std::string ArtProblem();
 
 // The embedded art as a module: bitmaps, meshes, the cursor and the icon; no menus,
 // accelerators or dialogs (the program's module adds those).

@@ -12,7 +12,7 @@ void BM_ExportDefaultDesignToGlb(benchmark::State& state) {
   for (auto _ : state) {
     exporter::ExportPlane plane;
     std::string error;
-    if (!exporter::AssembleDesign("-", &plane, &error)) {
+    if (!exporter::AssembleDesign(akf::Shape{}, &plane, &error)) {
       state.SkipWithError(error.c_str());
       return;
     }

@@ -1,7 +1,9 @@
 #include "export/export_design.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <span>
 
 #include "aircraft/aircraft_file.h"
 #include "aircraft/assembly.h"
@@ -13,14 +15,27 @@
 namespace exporter {
 namespace {
 
-// The reasons of the program's boxes for a design it cannot read.
-bool ReadShape(const std::string& path, akf::Shape* shape, std::string* error) {
-  if (path == "-") {
-    *shape = akf::Shape{};
-    return true;
+std::vector<std::string> NotesOn(std::span<const char> bytes) {
+  std::vector<std::string> notes;
+  for (const akf::NormalisedRecord& r : akf::NormalisedRecords(bytes)) {
+    char read[4];
+    std::snprintf(read, sizeof read, "%03d", r.read);
+    notes.push_back("record " + std::to_string(r.record) + " \"" + std::string(r.written) +
+                    "\" is out of range; read as " + read);
   }
-  switch (akf::ReadDesignFile(path, shape)) {
+  return notes;
+}
+
+}  // namespace
+
+// The reasons of the program's boxes for a design it cannot read.
+bool ReadDesign(const std::string& path, akf::Shape* shape, std::vector<std::string>* notes,
+                std::string* error) {
+  std::array<char, akf::kFileSize> bytes{};
+  switch (akf::ReadDesignBytes(path, &bytes)) {
     case akf::ReadResult::Ok:
+      akf::ParseFile(bytes, shape);
+      *notes = NotesOn(bytes);
       return true;
     case akf::ReadResult::OpenFailed:
       *error = std::string("Unable to open the file (") + std::strerror(errno) + ")";
@@ -35,6 +50,33 @@ bool ReadShape(const std::string& path, akf::Shape* shape, std::string* error) {
   }
   return false;
 }
+
+bool ReadDesignStream(std::FILE* stream, akf::Shape* shape, std::vector<std::string>* notes,
+                      std::string* error) {
+  // One byte more than a design holds tells a longer stream from a whole design.
+  std::array<char, akf::kFileSize + 1> bytes{};
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const size_t n = std::fread(bytes.data() + got, 1, bytes.size() - got, stream);
+    if (n == 0) break;
+    got += n;
+  }
+  if (std::ferror(stream)) {
+    *error = "Unable to read the file (ERROR encountered when reading the file)";
+    return false;
+  }
+  if (got != size_t(akf::kFileSize)) {
+    *error = "The aircraft file is corrupt: it is not a file of " + std::to_string(akf::kFileSize) +
+             " bytes";
+    return false;
+  }
+  const std::span<const char> design(bytes.data(), akf::kFileSize);
+  akf::ParseFile(design, shape);
+  *notes = NotesOn(design);
+  return true;
+}
+
+namespace {
 
 int ModelOf(const akf::Shape& shape, PartGroup group) {
   switch (group) {
@@ -109,7 +151,15 @@ bool LoadPaint(gfx::Device* device, const assets::ArtModule& art, int model, int
 
 bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string* error) {
   akf::Shape shape;
-  if (!ReadShape(designPath, &shape, error)) return false;
+  std::vector<std::string> notes;
+  return ReadDesign(designPath, &shape, &notes, error) && AssembleDesign(shape, out, error);
+}
+
+bool AssembleDesign(const akf::Shape& shape, ExportPlane* out, std::string* error) {
+  if (const std::string problem = assets::ArtProblem(); !problem.empty()) {
+    *error = "the program's art cannot be read: " + problem;
+    return false;
+  }
 
   // Meshes and images are made on a device without a GPU: only their CPU copies are used.
   gfx::GraphicsSystemPtr system = gfx::recording::CreateGraphicsSystem(gfx::recording::Options{});

@@ -588,7 +588,7 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, size_t size
   return r;
 }
 
-std::string DescribeFailure(const std::string& path, const ReplaceResult& r) {
+std::string FailureReason(const ReplaceResult& r) {
   std::string why;
   switch (r.status) {
     case ReplaceStatus::Ok:
@@ -618,7 +618,12 @@ std::string DescribeFailure(const std::string& path, const ReplaceResult& r) {
       why = r.error ? std::strerror(r.error) : "failed";
       break;
   }
-  std::string line = "cannot write " + path + ": " + why;
+  return why;
+}
+
+std::string DescribeFailure(const std::string& path, const ReplaceResult& r) {
+  if (r.ok()) return "";
+  std::string line = "cannot write " + path + ": " + FailureReason(r);
   if (!r.target.empty() && r.target != path && r.status != ReplaceStatus::NotAFile)
     line += " (the file is " + r.target + ")";
   return line;

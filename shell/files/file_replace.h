@@ -69,6 +69,8 @@ struct ReplaceTarget {
 };
 ReplaceTarget ResolveReplaceTarget(const std::string& path);
 
+// Why a save failed, in a few words ("it is a folder", "No space left on device", ...).
+std::string FailureReason(const ReplaceResult& result);
 // One line for an error report: "cannot write PATH: why".
 std::string DescribeFailure(const std::string& path, const ReplaceResult& result);
 

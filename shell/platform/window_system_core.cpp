@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shell/platform/data_folder.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -438,21 +440,7 @@ bool WindowSystemCore::ReleaseCapture() {
 // --- System -----------------------------------------------------------------------------------
 
 std::string WindowSystemCore::MediaFolder() const {
-  if (const char* env = std::getenv("WINGLOFT_DATA_DIR"); env && *env) {
-    std::string folder = env;
-    if (folder.back() != '/') folder += '/';
-    return folder;
-  }
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  // Installed: <prefix>/bin/wingloft with data in <prefix>/share/wingloft. From the build
-  // tree: build/app/wingloft with data in build/data.
-  for (const fs::path& candidate : {exe.parent_path().parent_path() / "share" / "wingloft",
-                                    exe.parent_path().parent_path() / "data"}) {
-    if (fs::is_directory(candidate, ec)) return candidate.string() + "/";
-  }
-  return {};
+  return DataFolder();
 }
 
 std::string WindowSystemCore::GetCurrentDirectory() const {

@@ -34,7 +34,7 @@ done
 node "$validator" "${files[@]}" || fail "the validator found errors or warnings"
 
 # The all-defaults design and a picture at a chosen size.
-"$exporter" - --png "$dir/side.png" --view side --size 320x200 || fail "picture"
+"$exporter" --default --png "$dir/side.png" --view side --size 320x200 || fail "picture"
 [ "$(identify -format '%wx%h' "$dir/side.png")" = "320x200" ] || fail "picture size"
 
 # Errors: the program's reason on standard error, status 1, nothing written.
@@ -55,10 +55,10 @@ expect_error 1 "cannot write" "$dir/model1.akf" -o "$dir/no/such/folder/out.glb"
 expect_error 2 "unknown option" "$dir/model1.akf" --colour
 expect_error 2 "nothing to do" "$dir/model1.akf"
 expect_error 2 ".glb or .gltf" "$dir/model1.akf" -o "$dir/out.obj"
-expect_error 2 "WxH" - --png "$dir/p.png" --size 10x10
+expect_error 2 "WxH" --default --png "$dir/p.png" --size 10x10
 
 help=$("$exporter" --help)
-for option in -o --png --view --size --help side top front three-quarter "'-'"; do
+for option in -o --png --view --size --default --help --version side top front three-quarter "'-'"; do
   grep -q -- "$option" <<< "$help" || fail "--help does not describe $option"
 done
 echo "export command OK"

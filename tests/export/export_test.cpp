@@ -286,7 +286,7 @@ namespace {
 TEST(ExportPicture, SideViewOfTheDefaultDesignShowsTheFuselageOnATransparentBackground) {
   ExportPlane plane;
   std::string error;
-  ASSERT_TRUE(exporter::AssembleDesign("-", &plane, &error)) << error;
+  ASSERT_TRUE(exporter::AssembleDesign(akf::Shape{}, &plane, &error)) << error;
   exporter::PictureOptions options;
   options.view = exporter::View::Side;
   options.width = 400;
@@ -331,7 +331,8 @@ TEST(ExportPicture, AShrunkDesignIsFramedLikeTheFullSizeOne) {
   akf::Shape tiny;
   tiny.sizeChange.fill(-0.95f);
   std::vector<uint8_t> covered[2];
-  const std::string designs[2] = {"-", WriteDesign(dir, tiny, "tiny.akf")};
+  const std::string designs[2] = {WriteDesign(dir, akf::Shape{}, "default.akf"),
+                                  WriteDesign(dir, tiny, "tiny.akf")};
   for (int i = 0; i < 2; ++i) {
     ExportPlane plane;
     std::string error;

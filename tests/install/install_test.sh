@@ -17,7 +17,7 @@ keep=()
 for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS LD_PRELOAD; do
   [ -n "${!v:-}" ] && keep+=("$v=${!v}")
 done
-(cd "$prefix/share" && env -i PATH=/usr/bin:/bin "${keep[@]}" "$prefix/bin/wingloft-export" - \
+(cd "$prefix/share" && env -i PATH=/usr/bin:/bin "${keep[@]}" "$prefix/bin/wingloft-export" --default \
    -o "$prefix/plane.glb" --png "$prefix/plane.png" --size 64x48) || fail "bin/wingloft-export"
 [ -s "$prefix/plane.glb" ] || fail "no model exported"
 [ "$(identify -format '%wx%h' "$prefix/plane.png")" = "64x48" ] || fail "no picture exported"

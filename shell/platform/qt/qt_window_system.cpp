@@ -1,7 +1,23 @@
 // The Qt backend: construction, the queue, windows and their geometry, the clock.
+#include <cstdio>
+
 #include "shell/platform/qt/qt_window_impl.h"
 
 namespace platform {
+
+namespace {
+
+// Qt ends a start it cannot make (no display reachable, no platform plugin) with a fatal
+// message and abort(); the program ends with its message and status 1 instead of a core.
+void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "wingloft: the window system could not be started.\n");
+    std::_Exit(1);
+  }
+}
+
+}  // namespace
 
 using qt::Quoted;
 using qt::Trace;
@@ -19,7 +35,10 @@ QtWindowSystem::Impl::Impl(QtWindowSystem& o, int argc, char** argv) : owner(o),
     qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
   // Embedding the GL window must not turn its siblings into native windows.
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  qInstallMessageHandler(EndOnFatal);
   app = std::make_unique<QApplication>(argCount, argPointers.data());
+  qInstallMessageHandler(nullptr);
+  QGuiApplication::setDesktopFileName(QStringLiteral(WINGLOFT_APP_ID));
   QApplication::setQuitOnLastWindowClosed(false);
   qt::TraceWindowActivation();
   wake = std::make_unique<QTimer>();
@@ -315,6 +334,17 @@ bool QtWindowSystem::GetMessage(Message* out) {
   }
 }
 
+bool QtWindowSystem::TranslateAccelerator(WindowHandle window, const AcceleratorTable* table,
+                                          const Message& message) {
+  // The loop's table: keys the menu bar would take in its keyboard mode go to it first.
+  if (table) impl_->accelerators = table;
+  // Traced before the command runs: it may open a modal box.
+  if (qt::TraceEnabled() && message.message == msg::kKeyDown && IsWindow(window) &&
+      impl_->IsAccelerator(message.wParam, message.modifiers))
+    Trace(QStringLiteral("accelerator key 0x%1").arg(message.wParam, 2, 16, QChar('0')));
+  return WindowSystemCore::TranslateAccelerator(window, table, message);
+}
+
 intptr_t QtWindowSystem::DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
                                        intptr_t lParam) {
   return WindowSystemCore::DefWindowProc(window, message, wParam, lParam);
@@ -365,6 +395,7 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
     if (const MenuTemplate* source = MenuTemplateOf(data.menu)) {
       w.menuBar = new QMenuBar(&widget);  // owned by the window
       impl.BuildMenu(w, w.menuBar, source->popups);
+      impl.InstallMenuBarKeys(w);
       widget.setMenuBar(w.menuBar);
     }
   }
@@ -376,6 +407,8 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
   // it, reports the program inactive when the focus-in comes late (a slow frame), so the
   // program took a loss of focus nobody made.
   w.container->setFocusPolicy(Qt::NoFocus);
+  // The main window is the focus widget, so the menu bar has it to hand the keys back to.
+  widget.setFocusPolicy(Qt::StrongFocus);
   QPalette palette = widget.palette();
   const QColor background(w.background & 0xFF, (w.background >> 8) & 0xFF,
                           (w.background >> 16) & 0xFF);
@@ -417,6 +450,7 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
     widget.show();
     widget.activateWindow();
     widget.raise();
+    widget.setFocus(Qt::ActiveWindowFocusReason);
   }
 }
 

@@ -16,7 +16,7 @@ calls='trace=%file,write,pwrite64,fsync,rename,linkat,ftruncate,fchown,fchmod,fl
 traced() {
   local folder=$1 out=$2 trace=$work/trace.txt
   shift 2
-  strace -f -qq -o "$trace" -e "$calls" ${as:-} "$export_cmd" - -o "$out" "$@" >/dev/null
+  strace -f -qq -o "$trace" -e "$calls" ${as:-} "$export_cmd" --default -o "$out" "$@" >/dev/null
   # From the walk along the output's path on: its look at the first folder of it.
   local top=/${work#/}
   top=${top%"${top#/*/}"}
@@ -107,13 +107,13 @@ for step in openat:2 fchmod:1 pwrite64:1 fsync:1 linkat:1 rename:1 openat:3 fsyn
   nth=${step#*:}
   k=$work/kill-$call-$nth
   mkdir "$k"
-  "$export_cmd" - -o "$k/plane.glb"
+  "$export_cmd" --default -o "$k/plane.glb"
   echo "x" >>"$k/plane.glb"  # the old file differs from the new one
   cp "$k/plane.glb" "$work/old.glb"
   only=()
   [ "$call" = openat ] && only=(-P "$k")
   (strace -f -qq -o /dev/null "${only[@]}" -e trace="$call" -e "inject=$call:signal=SIGKILL:when=$nth" \
-    "$export_cmd" - -o "$k/plane.glb") >/dev/null 2>&1 && fail "$step: not killed"
+    "$export_cmd" --default -o "$k/plane.glb") >/dev/null 2>&1 && fail "$step: not killed"
   left=$(names "$k")
   if [ "$step" = openat:3 ] || [ "$step" = fsync:2 ]; then
     # After the rename: the new file, whole.
@@ -127,7 +127,7 @@ for step in openat:2 fchmod:1 pwrite64:1 fsync:1 linkat:1 rename:1 openat:3 fsyn
       fail "killed at $step: $left" ;;
     *) [ "$left" = "plane.glb " ] || fail "killed at $step: $left" ;;
   esac
-  "$export_cmd" - -o "$k/plane.glb"
+  "$export_cmd" --default -o "$k/plane.glb"
   [ "$(names "$k")" = "plane.glb " ] || fail "after the save that follows a kill at $step: $(names "$k")"
   echo "killed at $step: left '$left'; the next save left '$(names "$k")'"
 done
@@ -135,14 +135,14 @@ done
 # Killed half-way through writing a hard-linked file in place: the backup holds the old content.
 k=$work/kill-inplace
 mkdir "$k"
-"$export_cmd" - -o "$k/plane.glb"
+"$export_cmd" --default -o "$k/plane.glb"
 echo "old tail" >>"$k/plane.glb"
 cp "$k/plane.glb" "$work/old.glb"
 ln "$k/plane.glb" "$k/other.glb"
 (strace -f -qq -o /dev/null -e trace=ftruncate -e inject=ftruncate:signal=SIGKILL:when=1 \
-  "$export_cmd" - -o "$k/plane.glb") >/dev/null 2>&1 && fail "in place: not killed"
+  "$export_cmd" --default -o "$k/plane.glb") >/dev/null 2>&1 && fail "in place: not killed"
 cmp -s "$k/plane.glb~" "$work/old.glb" || fail "in place: the backup is not the old file"
-"$export_cmd" - -o "$k/plane.glb"
+"$export_cmd" --default -o "$k/plane.glb"
 [ "$(names "$k")" = "other.glb plane.glb " ] || fail "in place, next save: $(names "$k")"
 echo "killed in place before the cut: the backup held the old content; the next save left '$(names "$k")'"
 echo "PASS"

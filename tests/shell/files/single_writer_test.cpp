@@ -87,16 +87,16 @@ TEST(SingleWriter, NoWriterBypassesTheRoutine) {
   std::vector<std::string> bypasses;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
        ++it) {
-    const fs::path relative = fs::relative(it->path(), root);
+    const fs::path relative = it->path().lexically_relative(root);
     const std::string first = relative.begin()->string();
-    if (it->is_directory() && it.depth() == 0 &&
-        (std::find(skipped.begin(), skipped.end(), first) != skipped.end() ||
-         first.rfind("build", 0) == 0)) {
+    if (it.depth() == 0 && (std::find(skipped.begin(), skipped.end(), first) != skipped.end() ||
+                            first.rfind("build", 0) == 0)) {
       it.disable_recursion_pending();
       continue;
     }
     const std::string ext = it->path().extension();
-    if (!it->is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".c" && ext != ".cc"))
+    if (!fs::is_regular_file(it->symlink_status()) ||
+        (ext != ".cpp" && ext != ".h" && ext != ".c" && ext != ".cc"))
       continue;
     ++scanned;
     if (std::find(allowed.begin(), allowed.end(), relative.string()) != allowed.end()) continue;

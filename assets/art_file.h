@@ -1,0 +1,33 @@
+// The art the programs read at run time: every mesh and bitmap in one file in the data folder,
+// mapped read-only on first use, so the program and the export command share one copy on disk
+// and in memory and only the pages a run touches are read.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace assets {
+
+struct ArtEntry {
+  std::string_view type;  // "XOF" for meshes, "BITMAP" for images
+  std::string_view name;  // resource name, or the asset name of a bitmap
+  int id = 0;             // bitmap id; 0 for named resources
+  std::span<const uint8_t> bytes;
+};
+
+// The entries of an art file's image; false with a reason when it is not a whole art file.
+bool ParseArt(std::span<const uint8_t> file, std::vector<ArtEntry>* entries, std::string* error);
+
+struct Art {
+  std::string path;   // the file mapped, or looked for
+  std::string error;  // why there are no entries; empty when the file was read
+  std::vector<ArtEntry> entries;
+};
+
+// The art file of the data folder, mapped on the first call and kept for the process.
+const Art& LoadedArt();
+
+}  // namespace assets

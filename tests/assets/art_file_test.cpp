@@ -1,0 +1,75 @@
+// The art file: what the generator packs the programs read back, a damaged file is refused
+// whole, and the build's own file is found from the test's location.
+#include "assets/art_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/generator/art_file_writer.h"
+
+namespace {
+
+std::vector<artgen::ArtResource> Sample() {
+  return {{"XOF", "MODEL1_WING01", 0, {'x', 'o', 'f'}},
+          {"BITMAP", "Buttons.bmp", 164, std::vector<uint8_t>(37, 0xAB)},
+          {"BITMAP", "", 299, {}}};
+}
+
+TEST(ArtFile, ReadsBackWhatWasPackedWithEachResourceAlignedAndNulEnded) {
+  const std::vector<uint8_t> file = artgen::PackArt(Sample());
+  std::vector<assets::ArtEntry> entries;
+  std::string error;
+  ASSERT_TRUE(assets::ParseArt(file, &entries, &error)) << error;
+  const auto sample = Sample();
+  ASSERT_EQ(entries.size(), sample.size());
+  for (size_t i = 0; i < sample.size(); ++i) {
+    EXPECT_EQ(entries[i].type, sample[i].type);
+    EXPECT_EQ(entries[i].name, sample[i].name);
+    EXPECT_EQ(entries[i].id, sample[i].id);
+    EXPECT_EQ(std::vector<uint8_t>(entries[i].bytes.begin(), entries[i].bytes.end()),
+              sample[i].bytes);
+    EXPECT_EQ((entries[i].bytes.data() - file.data()) % 16, 0);
+    EXPECT_EQ(entries[i].bytes.data()[entries[i].bytes.size()], 0);
+  }
+}
+
+TEST(ArtFile, RefusesADamagedFileWhole) {
+  const std::vector<uint8_t> good = artgen::PackArt(Sample());
+  const auto put = [](std::vector<uint8_t> f, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    return f;
+  };
+  const size_t lastEntry = 16 + 2 * 20;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"empty", {}},
+      {"other magic", put(good, 0, 0x12345678)},
+      {"other version", put(good, 8, 2)},
+      {"more entries than the file holds", put(good, 12, 1000000)},
+      {"cut inside the last resource", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+      {"size past the end", put(good, lastEntry + 16, 0xFFFFFFF0u)},
+      {"offset past the end", put(good, lastEntry + 12, 0xFFFFFFF0u)},
+      {"bytes not NUL-ended", put(good, 16 + 16, 2)},
+      {"name past the end", put(good, lastEntry + 4, static_cast<uint32_t>(good.size()))},
+  };
+  for (const auto& c : cases) {
+    std::vector<assets::ArtEntry> entries(1);
+    std::string error;
+    EXPECT_FALSE(assets::ParseArt(c.file, &entries, &error)) << c.what;
+    EXPECT_TRUE(entries.empty()) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+TEST(ArtFile, TheBuildsArtFileIsFoundFromTheTestsLocation) {
+  const assets::Art& art = assets::LoadedArt();
+  EXPECT_EQ(art.error, "");
+  EXPECT_EQ(art.path, std::string(WINGLOFT_DATA_DIR) + "/art.bin");
+  EXPECT_GT(art.entries.size(), 136u);
+}
+
+}  // namespace
