@@ -109,7 +109,7 @@ int SyncFolder(const std::string& folder) {
 
 std::string RandomName(const std::string& folder) {
   unsigned char bytes[6] = {};
-  if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
     // No entropy yet: the process id and a counter are unique enough, with O_EXCL behind it.
     static unsigned counter = 0;
     const unsigned v = unsigned(::getpid()) * 2654435761u + ++counter;
@@ -158,9 +158,11 @@ int OpenTemporary(const std::string& folder, mode_t mode, Temporary* out) {
       return errno;
     }
     // A cleaning save that opened it first takes it; so does one that removed it meanwhile.
+    // (Where the file system has no locks at all, no save removes it either.)
     struct stat mine {}, named {};
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.get(), &mine) != 0 ||
-        ::lstat(name.c_str(), &named) != 0 || !SameFile(mine, named))
+    if ((::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
+        ::fstat(fd.get(), &mine) != 0 || ::lstat(name.c_str(), &named) != 0 ||
+        !SameFile(mine, named))
       continue;
     out->fd = std::move(fd);
     out->name = name;
