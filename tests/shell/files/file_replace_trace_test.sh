@@ -112,8 +112,10 @@ for step in openat:2 fchmod:1 pwrite64:1 fsync:1 linkat:1 rename:1 openat:3 fsyn
   cp "$k/plane.glb" "$work/old.glb"
   only=()
   [ "$call" = openat ] && only=(-P "$k")
-  (strace -f -qq -o /dev/null "${only[@]}" -e trace="$call" -e "inject=$call:signal=SIGKILL:when=$nth" \
-    "$export_cmd" --default -o "$k/plane.glb") >/dev/null 2>&1 && fail "$step: not killed"
+  rc=$({ strace -f -qq -o /dev/null "${only[@]}" -e trace="$call" \
+    -e "inject=$call:signal=SIGKILL:when=$nth" "$export_cmd" --default -o "$k/plane.glb" \
+    >/dev/null 2>&1; echo $?; } 2>/dev/null)
+  [ "$rc" = 137 ] || fail "$step: not killed ($rc)"
   left=$(names "$k")
   if [ "$step" = openat:3 ] || [ "$step" = fsync:2 ]; then
     # After the rename: the new file, whole.
@@ -139,8 +141,9 @@ mkdir "$k"
 echo "old tail" >>"$k/plane.glb"
 cp "$k/plane.glb" "$work/old.glb"
 ln "$k/plane.glb" "$k/other.glb"
-(strace -f -qq -o /dev/null -e trace=ftruncate -e inject=ftruncate:signal=SIGKILL:when=1 \
-  "$export_cmd" --default -o "$k/plane.glb") >/dev/null 2>&1 && fail "in place: not killed"
+rc=$({ strace -f -qq -o /dev/null -e trace=ftruncate -e inject=ftruncate:signal=SIGKILL:when=1 \
+  "$export_cmd" --default -o "$k/plane.glb" >/dev/null 2>&1; echo $?; } 2>/dev/null)
+[ "$rc" = 137 ] || fail "in place: not killed ($rc)"
 cmp -s "$k/plane.glb~" "$work/old.glb" || fail "in place: the backup is not the old file"
 "$export_cmd" --default -o "$k/plane.glb"
 [ "$(names "$k")" = "other.glb plane.glb " ] || fail "in place, next save: $(names "$k")"
