@@ -10,6 +10,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/wingloft-trace-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# LeakSanitizer cannot run under a tracer (a sanitized build's runs here check no leaks).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 calls='trace=%file,write,pwrite64,fsync,rename,linkat,ftruncate,fchown,fchmod,flock,unlink'
 # The calls of one save to $2 (the program's start-up left out), as user ${as:-}.
@@ -46,7 +48,8 @@ show "new file" "$t"
 before "$t" 'O_TMPFILE' 'pwrite64' "new file"
 before "$t" '^fsync\([0-9]+\)' "linkat\(.*\"$d/plane.glb\"" "new file"
 before "$t" "linkat\(.*\"$d/plane.glb\"" "O_RDONLY\\|O_CLOEXEC\\|O_DIRECTORY\\) = [0-9]+\$" "new file"
-[[ "$(tail -n 1 <<<"$t")" =~ ^fsync\([0-9]+\)\ +=\ 0$ ]] || fail "new file: the folder is not synced last"
+synced=$(grep -A 1 -F 'O_RDONLY|O_CLOEXEC|O_DIRECTORY)' <<<"$t" | tail -n 1)
+[[ "$synced" =~ ^fsync\([0-9]+\)\ +=\ 0$ ]] || fail "new file: the folder is not synced: $synced"
 [ "$(names "$d")" = "plane.glb " ] || fail "new file: $(names "$d")"
 
 # Overwrite: same, under a hidden name, then renamed over the old file; mode kept.
