@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils shared-mime-info
   libtinygltf-dev nlohmann-json3-dev
   libassimp-dev assimp-utils lib3mf-dev libcairo2-dev admesh prusa-slicer
+  strace
 )
 
 missing=()
