@@ -1,13 +1,15 @@
 // Opening and saving the aircraft file through the file dialogs.
+#include "aircraft/aircraft_file_io.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "aircraft/aircraft_file.h"
 #include "aircraft/design_file.h"
-#include "app/design_app.h"
+#include "aircraft/plane_loading.h"
 #include "common/ids.h"
-#include "shell/graphics/matrix.h"
+#include "common/modes.h"
 
 namespace {
 
@@ -53,9 +55,10 @@ void StoreFileName(std::array<char, 90>* target, const std::string& name) {
 
 }  // namespace
 
-int CDesignApp::OpenAircraftFile() {
-  platform::WindowSystem* ws = windowSystem();
-  currentPlane = 1;
+namespace aircraft {
+
+std::optional<int> AskFileToOpen(CAppShell& shell, std::string* path, std::string* fileTitle) {
+  platform::WindowSystem* ws = shell.windowSystem();
   if (!ws) return 0;
   const platform::FileDialogResult chosen = ws->GetOpenFileName([&] {
     platform::FileDialogRequest r = AircraftFileRequest(ws, "Open Aircraft File");
@@ -64,86 +67,62 @@ int CDesignApp::OpenAircraftFile() {
   }());
   if (chosen.outcome != platform::FileDialogResult::Outcome::Chosen)
     return DialogGaveNoFile(ws, chosen);
-  return OpenAircraftFileAt(chosen.path, chosen.fileTitle);
+  *path = chosen.path;
+  *fileTitle = chosen.fileTitle;
+  return std::nullopt;
 }
 
-int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& fileTitle) {
-  platform::WindowSystem* ws = windowSystem();
-  currentPlane = 1;
-  if (!ws) return 0;
+bool ReadDesign(PlaneResources& planes, DesignState& design, CAppShell& shell,
+                const std::string& path) {
+  platform::WindowSystem* ws = shell.windowSystem();
+  const platform::WindowHandle window = shell.window;
+  if (!ws) return false;
   akf::Shape shape;
   switch (akf::ReadDesignFile(path, &shape)) {
     case akf::ReadResult::Ok:
       break;
     case akf::ReadResult::OpenFailed:
       ws->MessageBox(window, kOpenFailed, kCaption, platform::mb::kOk);
-      return 0;
+      return false;
     case akf::ReadResult::Corrupt:
       ws->MessageBox(window, kCorrupt, kCaption, platform::mb::kOk);
-      return 0;
+      return false;
     case akf::ReadResult::ReadFailed:
       ws->MessageBox(window, kReadFailed, kCaption, platform::mb::kOk);
-      return 0;
+      return false;
   }
 
-  const int previous[3] = {fuselageModel, wingModel, stabModel};
-  fuselageModel = shape.fuselageModel;
-  wingModel = shape.wingModel;
-  stabModel = shape.stabModel;
-  if (Failed(RebuildPlane(1))) {
+  const int previous[3] = {design.fuselageModel, design.wingModel, design.stabModel};
+  design.fuselageModel = shape.fuselageModel;
+  design.wingModel = shape.wingModel;
+  design.stabModel = shape.stabModel;
+  if (Failed(RebuildPlane(planes, design, shell, 1))) {
     // Back to the models that worked, found from the program's own data folder.
-    fuselageModel = previous[0];
-    wingModel = previous[1];
-    stabModel = previous[2];
+    design.fuselageModel = previous[0];
+    design.wingModel = previous[1];
+    design.stabModel = previous[2];
     if (!ws->SetCurrentDirectory(ws->MediaFolder())) {
       ws->MessageBox(window, kCannotRecover, kCaption, platform::mb::kOk);
       ws->PostMessage(window, platform::msg::kClose, 0, 0);
     }
-    RebuildPlane(1);
-    return 0;
+    RebuildPlane(planes, design, shell, 1);
+    return false;
   }
-  partSizeChange = shape.sizeChange;
-  partPositionChange = shape.positionChange;
-
-  // Re-apply the shape in the view the planes are in now: plane 2's turn and place.
-  gfx::Matrix turn = plane2World;
-  turn.SetTranslation({0, 0, 0});
-  for (int r = 0; r < 3; ++r) turn.m[r][3] = 0.0f;
-  turn.m[3][3] = 1.0f;
-  const gfx::Vec3 p2 = plane2World.Translation();
-  ApplyPartSizes();
-  gfx::Vec3 p = p2;
-  if (sideBySideOn) p.x -= 6.0f;
-  const gfx::Matrix rest = turn * gfx::D3DXMatrixTranslation(p.x, p.y, p.z);
-  auto place = [&](gfx::Matrix* group, const gfx::Matrix& scale, float y, float z) {
-    *group = gfx::D3DXMatrixTranslation(0.0f, y, z) * stepRotation * scale * rest;
-  };
-  place(&fuselageWorld, fuselageScale, partPositionChange[1], partPositionChange[0]);
-  place(&wingWorld, wingScale, partPositionChange[3], partPositionChange[2]);
-  place(&stabWorld, stabScale, partPositionChange[5], partPositionChange[4]);
-  plane2World = stepRotation * turn;
-  plane2World.SetTranslation(p2);
-
-  StoreFileName(&planeFile[0], fileTitle);
-  std::string title = std::string("Wingloft - Plane #1  ") + planeFile[0].data();
-  if (flightSimOn) title += "  -  R/C Flight Simulator ";
-  ws->SetWindowText(window, title);
-
-  if (designShopOn) {
-    // The workshop shows the fuselage's Replace choice with a part picked; no other choice
-    // may stay active behind it.
-    sizeFuselageOn = sizeWingOn = sizeStabOn = 0;
-    positionFuselageOn = positionWingOn = positionStabOn = 0;
-    replaceWingOn = replaceStabOn = 0;
-    replaceFuselageOn = 1;
-    partReplaced = 1;
-  }
-  return 1;
+  design.partSizeChange = shape.sizeChange;
+  design.partPositionChange = shape.positionChange;
+  return true;
 }
 
-int CDesignApp::SaveAircraftFile() {
-  platform::WindowSystem* ws = windowSystem();
-  currentPlane = 1;
+void ShowDesignFile(DesignState& design, CAppShell& shell, const std::string& fileTitle) {
+  StoreFileName(&design.planeFile[0], fileTitle);
+  std::string title = std::string("Wingloft - Plane #1  ") + design.planeFile[0].data();
+  if (shell.flightSimOn) title += "  -  R/C Flight Simulator ";
+  shell.windowSystem()->SetWindowText(shell.window, title);
+}
+
+int SaveDesign(DesignState& design, common::Modes& modes, CAppShell& shell) {
+  platform::WindowSystem* ws = shell.windowSystem();
+  const platform::WindowHandle window = shell.window;
   if (!ws) return 0;
   const platform::FileDialogResult chosen = ws->GetSaveFileName([&] {
     platform::FileDialogRequest r = AircraftFileRequest(ws, "Save Aircraft File");
@@ -154,11 +133,11 @@ int CDesignApp::SaveAircraftFile() {
     return DialogGaveNoFile(ws, chosen);
 
   akf::Shape shape;
-  shape.fuselageModel = fuselageModel;
-  shape.wingModel = wingModel;
-  shape.stabModel = stabModel;
-  shape.sizeChange = partSizeChange;
-  shape.positionChange = partPositionChange;
+  shape.fuselageModel = design.fuselageModel;
+  shape.wingModel = design.wingModel;
+  shape.stabModel = design.stabModel;
+  shape.sizeChange = design.partSizeChange;
+  shape.positionChange = design.partPositionChange;
   const std::array<char, akf::kFileSize> bytes = akf::BuildFile(shape);
   switch (akf::WriteFileReplacing(chosen.path, bytes.data(), bytes.size())) {
     case akf::WriteResult::Ok:
@@ -174,24 +153,14 @@ int CDesignApp::SaveAircraftFile() {
       return 0;
   }
 
-  StoreFileName(&planeFile[0], chosen.fileTitle);
-  if (designShopOn) {
+  StoreFileName(&design.planeFile[0], chosen.fileTitle);
+  if (modes.designShopOn) {
     // Selecting plane 1 shows the new name in the title; the workshop stays as it was.
-    designShopOn = 0;
+    modes.designShopOn = 0;
     ws->SendMessage(window, platform::msg::kCommand, command::kPlane1, 0);
-    designShopOn = 1;
+    modes.designShopOn = 1;
   }
   return 1;
 }
 
-void CDesignApp::OpenStartupDesign() {
-  if (startupDesign.empty()) return;
-  const std::string path = std::move(startupDesign);
-  startupDesign.clear();
-  const size_t slash = path.rfind('/');
-  // As the Open command does around its dialog.
-  flying = 0;
-  Pause(true);
-  OpenAircraftFileAt(path, slash == std::string::npos ? path : path.substr(slash + 1));
-  Pause(false);
-}
+}  // namespace aircraft

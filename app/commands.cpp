@@ -1,4 +1,14 @@
 // CDesignApp's message handling: commands, keys and the mouse, then the shell's handler.
+//
+// Sections, in file order:
+//   Box texts, InPaintArea, PlaneTitle   the pure rules commands.h declares
+//   class CommandRunner                  sequences several commands share (SelectPlane,
+//                                        BusyRebuild, ...), each command's action (ReplacePart,
+//                                        ChangeModel, PaintBooth, ...), the mode-rule check
+//                                        (Allows), and the mouse (LeftButtonDown, ...)
+//   kCommands                            the command table: id, menu text, keys, mode rule,
+//                                        action; then CommandRunner::Run, its dispatcher
+//   CDesignApp::HandleMessage            messages to the runner, then to the shell
 #include "app/commands.h"
 
 #include <string>
@@ -43,10 +53,8 @@ std::string PlaneTitle(int plane, const char* planeFile, bool flightSim) {
   return title;
 }
 
-namespace {
-
 // Everything the command handler needs that is not a field: the sequences several commands
-// share.
+// share, and the commands' actions.
 class CommandRunner {
  public:
   explicit CommandRunner(CDesignApp& app) : app_(app), ws_(app.windowSystem()) {}
@@ -56,27 +64,28 @@ class CommandRunner {
   }
 
   void SelectPlane(int plane) {
-    app_.currentPlane = plane;
-    ws_->SetWindowText(app_.window, PlaneTitle(plane, app_.planeFile[plane == 2 ? 1 : 0].data(),
-                                               app_.flightSimOn != 0));
+    app_.modes.currentPlane = plane;
+    ws_->SetWindowText(
+        app_.window,
+        PlaneTitle(plane, app_.design.planeFile[plane == 2 ? 1 : 0].data(), app_.flightSimOn != 0));
   }
 
   void ResetPlacement() {
-    app_.lastModelPosition.z = 1.0f;
+    app_.view.lastModelPosition.z = 1.0f;
     app_.PlacePlanes();
   }
 
   void FinishModeChange() {
-    app_.dragEnded = 1;
+    app_.view.dragEnded = 1;
     app_.UpdateDragRotation();
   }
 
   void LeaveBoothForTwinView() {
-    app_.paintBoothOn = 0;
-    app_.twinPosition.x = app_.boothPosition.x;
-    app_.twinPosition.y = app_.boothPosition.y;
-    app_.boothPosition.z = kTwinDepth;
-    app_.twinPosition.z = kTwinDepth;
+    app_.modes.paintBoothOn = 0;
+    app_.view.twinPosition.x = app_.view.boothPosition.x;
+    app_.view.twinPosition.y = app_.view.boothPosition.y;
+    app_.view.boothPosition.z = kTwinDepth;
+    app_.view.twinPosition.z = kTwinDepth;
   }
 
   void Refuse(const char* text) {
@@ -99,37 +108,41 @@ class CommandRunner {
   }
 
   void ReplacePart(PartGroup group, int model) {
-    if (app_.currentPlane == 2) {
+    if (app_.modes.currentPlane == 2) {
       Refuse(kPlane2PartsRefusal);
       return;
     }
-    int32_t& field = group == PartGroup::Fuselage ? app_.fuselageModel
-                     : group == PartGroup::Wing   ? app_.wingModel
-                                                  : app_.stabModel;
+    int32_t& field = group == PartGroup::Fuselage ? app_.design.fuselageModel
+                     : group == PartGroup::Wing   ? app_.design.wingModel
+                                                  : app_.design.stabModel;
     field = model;
-    app_.partListPage[static_cast<int>(group)] = PageOf(model);
+    app_.workshop.partListPage[static_cast<int>(group)] = PageOf(model);
     BusyRebuild([&] { app_.RebuildGroup(group); });
   }
 
   void ChangeModel(int model) {
     if (app_.flightSimOn) return;
-    if (!app_.designShopOn && ws_->MessageBox(app_.window, kModelChangeQuestion, "  Wingloft Demo",
-                                              platform::mb::kOkCancel) != platform::kIdOk)
+    if (!app_.modes.designShopOn &&
+        ws_->MessageBox(app_.window, kModelChangeQuestion, "  Wingloft Demo",
+                        platform::mb::kOkCancel) != platform::kIdOk)
       return;
 
     const platform::MenuHandle menu = ws_->GetMenu(app_.window);
-    if (const StatusOr<int> old = ModelsMenuCommand(app_.baseModel); old.ok())
+    if (const StatusOr<int> old = ModelsMenuCommand(app_.design.baseModel); old.ok())
       ws_->CheckMenuItem(menu, old.value, false);
     if (const StatusOr<int> item = ModelsMenuCommand(model); item.ok())
       ws_->CheckMenuItem(menu, item.value, true);
 
-    app_.baseModel = app_.fuselageModel = app_.wingModel = app_.stabModel = model;
-    app_.partListPage.fill(PageOf(model));
+    app_.design.baseModel = app_.design.fuselageModel = app_.design.wingModel =
+        app_.design.stabModel = model;
+    app_.workshop.partListPage.fill(PageOf(model));
 
     ws_->SetCursor(app_.waitCursor);
-    for (int32_t* flag : {&app_.replaceFuselageOn, &app_.replaceWingOn, &app_.replaceStabOn,
-                          &app_.sizeFuselageOn, &app_.sizeWingOn, &app_.sizeStabOn,
-                          &app_.positionFuselageOn, &app_.positionWingOn, &app_.positionStabOn})
+    for (int32_t* flag : {&app_.workshop.replaceFuselageOn(), &app_.workshop.replaceWingOn(),
+                          &app_.workshop.replaceStabOn(), &app_.workshop.sizeFuselageOn(),
+                          &app_.workshop.sizeWingOn(), &app_.workshop.sizeStabOn(),
+                          &app_.workshop.positionFuselageOn(), &app_.workshop.positionWingOn(),
+                          &app_.workshop.positionStabOn()})
       *flag = 0;
 
     app_.RenderOneFrame();
@@ -141,8 +154,8 @@ class CommandRunner {
     if (Failed(app_.RebuildPlane(2)))
       ws_->MessageBox(platform::WindowHandle::None, "\n\nFunction 'Change Models2' Failed.",
                       nullptr, platform::mb::kOk | platform::mb::kIconWarning);
-    app_.partSizeChange.fill(0);
-    app_.partPositionChange.fill(0);
+    app_.design.partSizeChange.fill(0);
+    app_.design.partPositionChange.fill(0);
     app_.ApplyPartSizes();
     app_.appActive = 1;
     app_.Pause(false);
@@ -150,19 +163,18 @@ class CommandRunner {
   }
 
   void PaintBooth() {
-    if (app_.controlPanelOn) return;
-    app_.designShopOn = 0;
-    Toggle(app_.paintBoothOn);
+    app_.modes.designShopOn = 0;
+    Toggle(app_.modes.paintBoothOn);
     if (app_.flightSimOn) {
       SendCommand(command::kFlightSimulator);
-      app_.paintBoothOn = 1;
+      app_.modes.paintBoothOn = 1;
     }
-    if (app_.paintBoothOn) {
-      if (app_.sideBySideOn) {
-        app_.sideBySideOn = 0;
-        app_.boothPosition = app_.twinPosition;
+    if (app_.modes.paintBoothOn) {
+      if (app_.modes.sideBySideOn) {
+        app_.modes.sideBySideOn = 0;
+        app_.view.boothPosition = app_.view.twinPosition;
       } else {
-        app_.boothPosition = app_.modelPosition();
+        app_.view.boothPosition = app_.modelPosition();
       }
     }
     app_.PlacePlanes();
@@ -170,21 +182,20 @@ class CommandRunner {
   }
 
   void SideBySide() {
-    if (app_.designShopOn || app_.controlPanelOn) return;
-    if (Toggle(app_.sideBySideOn)) {
+    if (Toggle(app_.modes.sideBySideOn)) {
       if (app_.flightSimOn) {
         app_.PlacePlanes();
         return;
       }
-      if (app_.paintBoothOn) {
+      if (app_.modes.paintBoothOn) {
         LeaveBoothForTwinView();
       } else {
         gfx::Vec3 p = app_.modelPosition();
-        app_.twinPosition.x = p.x;
-        app_.twinPosition.y = p.y;
+        app_.view.twinPosition.x = p.x;
+        app_.view.twinPosition.y = p.y;
         p.z = kTwinDepth;
         app_.setModelPosition(p);
-        app_.twinPosition.z = kTwinDepth;
+        app_.view.twinPosition.z = kTwinDepth;
       }
       app_.PlacePlanes();
     } else {
@@ -195,20 +206,20 @@ class CommandRunner {
 
   void FlightSimulator() {
     const bool entering = Toggle(app_.flightSimOn);
-    app_.autoRotateOn = 0;
-    const int select = app_.currentPlane == 1 ? command::kPlane1 : command::kPlane2;
+    app_.modes.autoRotateOn = 0;
+    const int select = app_.modes.currentPlane == 1 ? command::kPlane1 : command::kPlane2;
     if (entering) {
-      app_.designShopOn = 0;
-      app_.paintBoothOn = 0;
-      app_.viewButtonsOn = 0;
-      app_.flightAtStart = 1;
+      app_.modes.designShopOn = 0;
+      app_.modes.paintBoothOn = 0;
+      app_.modes.viewButtonsOn = 0;
+      app_.view.flightAtStart = 1;
       app_.SetViewPreset(5);
     } else {
-      app_.flying = 0;
-      app_.designShopOn = 0;
-      app_.paintBoothOn = 0;
-      app_.sideBySideOn = 0;
-      app_.viewButtonsOn = 1;
+      app_.view.flying = 0;
+      app_.modes.designShopOn = 0;
+      app_.modes.paintBoothOn = 0;
+      app_.modes.sideBySideOn = 0;
+      app_.modes.viewButtonsOn = 1;
       app_.SetViewPreset(4);
       ResetPlacement();
     }
@@ -217,27 +228,25 @@ class CommandRunner {
   }
 
   void DesignWorkshop() {
-    if (app_.controlPanelOn) return;
     if (app_.flightSimOn) {
       SendCommand(command::kFlightSimulator);
-      app_.paintBoothOn = 1;
+      app_.modes.paintBoothOn = 1;
     }
-    if (!Toggle(app_.designShopOn)) {
+    if (!Toggle(app_.modes.designShopOn)) {
       ResetPlacement();
       return;
     }
     app_.flightSimOn = 0;
-    app_.paintBoothOn = 0;
+    app_.modes.paintBoothOn = 0;
     SelectPlane(1);
-    if (app_.autoRotateOn) {
-      app_.autoRotateOn = 0;
+    if (app_.modes.autoRotateOn) {
+      app_.modes.autoRotateOn = 0;
       app_.SetViewPreset(4);
     }
-    app_.sideBySideOn = 0;
+    app_.modes.sideBySideOn = 0;
   }
 
   void ReloadBitmaps() {
-    if (app_.flightSimOn || app_.designShopOn || app_.controlPanelOn) return;
     app_.frameReady = 0;
     const int answer = ws_->MessageBox(app_.window, "Reload all bitmaps ?", "Wingloft",
                                        platform::mb::kOkCancel | platform::mb::kIconQuestion);
@@ -245,17 +254,16 @@ class CommandRunner {
     if (answer != platform::kIdOk) return;
     app_.RenderOneFrame();
     // During the welcome screen no plane is selected yet; there is nothing to reload.
-    const bool planeSelected = app_.currentPlane == 1 || app_.currentPlane == 2;
-    if (!planeSelected || Failed(app_.LoadPlaneSurfaces(app_.currentPlane)))
+    const bool planeSelected = app_.modes.currentPlane == 1 || app_.modes.currentPlane == 2;
+    if (!planeSelected || Failed(app_.LoadPlaneSurfaces(app_.modes.currentPlane)))
       ws_->MessageBox(platform::WindowHandle::None, "Reload Bitmaps Failed.", nullptr,
                       platform::mb::kOk);
     app_.PaintAt(0, false);
   }
 
   void AircraftFile(bool save) {
-    if (app_.controlPanelOn) return;
-    app_.flying = 0;
-    if (app_.currentPlane == 2) {
+    app_.view.flying = 0;
+    if (app_.modes.currentPlane == 2) {
       Refuse(kPlane2FilesRefusal);
       return;
     }
@@ -267,10 +275,34 @@ class CommandRunner {
     app_.Pause(false);
   }
 
+  void ChooseColor() {
+    app_.frameReady = 0;
+    app_.ChoosePaintColor();
+    app_.frameReady = 1;
+  }
+
+  // The Paint Booth's surface `step` places on (of kSurfaceCount, round).
+  void StepSurface(int step) {
+    app_.paint.currentSurface = (app_.paint.currentSurface + step) % kSurfaceCount;
+  }
+
+  void Rotate() {
+    if (!Toggle(app_.modes.autoRotateOn)) FinishModeChange();
+  }
+
+  void ControlPanel() {
+    if (Toggle(app_.modes.controlPanelOn)) {
+      app_.RenderOneFrame();
+      app_.frameReady = 0;
+    } else {
+      app_.frameReady = 1;
+    }
+  }
+
   void SpeedStep(int step) {
-    app_.speedLevel += step;
+    app_.view.speedLevel += step;
     app_.UpdateFlightSpeed();
-    if (app_.controlPanelOn) RedrawPanel();
+    if (app_.modes.controlPanelOn) RedrawPanel();
   }
 
   void RedrawPanel() {
@@ -279,155 +311,62 @@ class CommandRunner {
     app_.device->Present();
   }
 
-  // Returns a failure only when Undo's surface copy failed (the message then ends here).
-  Status Run(int id) {
-    CDesignApp& a = app_;
-    if (const std::optional<ReplaceTarget> part = ReplaceTargetOfCommand(id)) {
-      ReplacePart(part->group, part->model);
-      return status::kOk;
-    }
-    if (const std::optional<int> model = ModelOfModelsCommand(id)) {
-      ChangeModel(*model);
-      return status::kOk;
-    }
-    switch (id) {
-      case command::kBackground:
-        if (!a.designShopOn && !a.controlPanelOn && a.backgroundAvailable) Toggle(a.backgroundOn);
-        break;
-      case command::kButtons:
-        if (!a.designShopOn && !a.controlPanelOn && !a.flightSimOn) Toggle(a.viewButtonsOn);
-        break;
-      case command::kPaintBooth:
-        PaintBooth();
-        break;
-      case command::kNext:
-        if (a.paintBoothOn) a.currentSurface = (a.currentSurface + 1) % kSurfaceCount;
-        break;
-      case command::kChooseColor:
-        if (a.paintBoothOn) {
-          a.frameReady = 0;
-          a.ChoosePaintColor();
-          a.frameReady = 1;
-        }
-        break;
-      case command::kPrevious:
-        if (a.paintBoothOn)
-          a.currentSurface = (a.currentSurface + kSurfaceCount - 1) % kSurfaceCount;
-        break;
-      case command::kRotate:
-        if (a.flightSimOn || a.designShopOn || a.controlPanelOn) break;
-        if (!Toggle(a.autoRotateOn)) FinishModeChange();
-        break;
-      case command::kUndo:
-        if (a.paintBoothOn)
-          if (Status hr = a.UndoPaint(); Failed(hr)) return hr;
-        break;
-      case command::kDemoHelp:
-        a.ShowHelpBox(resource_id::kDemoHelpDialog);
-        break;
-      case command::kControlPanel:
-        if (Toggle(a.controlPanelOn)) {
-          a.RenderOneFrame();
-          a.frameReady = 0;
-        } else {
-          a.frameReady = 1;
-        }
-        break;
-      case command::kReloadBitmaps:
-        ReloadBitmaps();
-        break;
-      case command::kSideBySide:
-        SideBySide();
-        break;
-      case command::kFlightSimulator:
-        FlightSimulator();
-        break;
-      case command::kPlane1:
-        if (!a.designShopOn) SelectPlane(1);
-        break;
-      case command::kPlane2:
-        if (!a.designShopOn) SelectPlane(2);
-        break;
-      case command::kSideView:
-        if (!a.flightSimOn) a.SetViewPreset(2);
-        break;
-      case command::kTopView:
-        if (!a.flightSimOn) a.SetViewPreset(1);
-        break;
-      case command::kBottomView:
-        if (!a.flightSimOn) a.SetViewPreset(3);
-        break;
-      case command::kResetView:
-        if (!a.flightSimOn) a.SetViewPreset(4);
-        break;
-      case command::kSpeedUp:
-        SpeedStep(1);
-        break;
-      case command::kSpeedDown:
-        SpeedStep(-1);
-        break;
-      case command::kCanopyTransparent:
-        a.canopyOpaque = 0;
-        break;
-      case command::kCanopyOpaque:
-        a.canopyOpaque = 1;
-        break;
-      case command::kDesignWorkshop:
-        DesignWorkshop();
-        break;
-      case command::kWorkshopHelp:
-        a.ShowHelpBox(resource_id::kWorkshopHelpDialog);
-        break;
-      case command::kOpenAircraftFile:
-        AircraftFile(false);
-        break;
-      case command::kSaveAircraftFile:
-        AircraftFile(true);
-        break;
-    }
-    return status::kOk;
+  // A command through its row of the command table: refused silently when its mode rule
+  // says so. Returns a failure only when Undo's surface copy failed (the message then ends
+  // here).
+  Status Run(int id);
+
+  bool Allows(uint32_t rule) const {
+    const CDesignApp& a = app_;
+    return !((rule & mode_rule::kNotInWorkshop && a.modes.designShopOn) ||
+             (rule & mode_rule::kNotUnderPanel && a.modes.controlPanelOn) ||
+             (rule & mode_rule::kNotInFlightSim && a.flightSimOn) ||
+             (rule & mode_rule::kInPaintBooth && !a.modes.paintBoothOn) ||
+             (rule & mode_rule::kBackgroundAvailable && !a.modes.backgroundAvailable));
   }
+
+  CDesignApp& app() { return app_; }
 
   void LeftButtonDown(intptr_t lParam) {
     CDesignApp& a = app_;
-    a.mouseX = platform::PointX(lParam);
-    a.mouseY = platform::PointY(lParam);
-    if (a.controlPanelOn) {
+    a.mouse.mouseX = platform::PointX(lParam);
+    a.mouse.mouseY = platform::PointY(lParam);
+    if (a.modes.controlPanelOn) {
       a.HandleControlPanelClick();
       return;
     }
     bool offerToPanels = true;
-    if (a.designShopOn) {
+    if (a.modes.designShopOn) {
       if (a.HandleWorkshopClick()) return;
       // A workshop click that no control took turns the model.
-      offerToPanels = !a.designShopOn;
+      offerToPanels = !a.modes.designShopOn;
     }
     if (offerToPanels && !a.flightSimOn) {
       if (a.HandlePaintBoothClick()) return;
       if (a.HandleViewButtonClick()) return;
     }
-    if (a.dragging) return;
-    a.dragging = 1;
-    a.dragLastX = a.mouseX;
-    a.dragLastY = a.mouseY;
+    if (a.view.dragging) return;
+    a.view.dragging = 1;
+    a.view.dragLastX = a.mouse.mouseX;
+    a.view.dragLastY = a.mouse.mouseY;
     ws_->SetCapture(a.window);
     ws_->ShowCursor(false);
-    a.autoRotateOn = 0;
+    a.modes.autoRotateOn = 0;
     a.UpdateDragRotation();
   }
 
   void LeftButtonUp() {
     CDesignApp& a = app_;
-    if (a.keyHeld) {
+    if (a.view.keyHeld) {
       // A view button held a simulated arrow key: let it go, with its modifiers.
-      ws_->SendMessage(a.window, platform::msg::kKeyUp, static_cast<uintptr_t>(a.heldKey), 0);
+      ws_->SendMessage(a.window, platform::msg::kKeyUp, static_cast<uintptr_t>(a.view.heldKey), 0);
       ws_->SendMessage(a.window, platform::msg::kKeyUp, platform::vk::kControl, 0);
       ws_->SendMessage(a.window, platform::msg::kKeyUp, platform::vk::kShift, 0);
-      a.keyHeld = 0;
+      a.view.keyHeld = 0;
       return;
     }
-    if (a.dragging) {
-      a.dragEnded = 1;
+    if (a.view.dragging) {
+      a.view.dragEnded = 1;
       ws_->ReleaseCapture();
       ws_->ShowCursor(true);
     }
@@ -438,14 +377,15 @@ class CommandRunner {
     const CDesignApp& a = app_;
     // The request comes before its move is handled, so mouseX/mouseY are one move behind.
     const platform::Point at = ws_->ScreenToClient(a.window, ws_->GetCursorPos());
-    const bool painting = a.paintBoothOn && !a.controlPanelOn && !a.designShopOn &&
+    const bool painting = a.modes.paintBoothOn && !a.modes.controlPanelOn &&
+                          !a.modes.designShopOn &&
                           InPaintArea(at.x, at.y, static_cast<int>(a.backBufferDesc.width),
                                       static_cast<int>(a.backBufferDesc.height));
     ws_->SetCursor(painting ? a.paintCursor : a.arrowCursor);
   }
 
   void ApplyRates() {
-    if (app_.flying)
+    if (app_.view.flying)
       app_.ApplyFlightRates();
     else
       app_.ApplyViewRates();
@@ -456,7 +396,113 @@ class CommandRunner {
   platform::WindowSystem* ws_;
 };
 
+namespace {
+
+using namespace command;
+using namespace mode_rule;
+namespace vk = platform::vk;
+using Runner = CommandRunner;
+
+Status Done() {
+  return status::kOk;
+}
+
+// Every command with a menu item or a key, once, in menu order: the menu, the accelerator
+// table and the dispatcher read it. A command without menu text is reached by its keys (and
+// the buttons that send it) only; Exit and About are acted on by the shell.
+// clang-format off
+constexpr CommandEntry kCommands[] = {
+  // id                 menu text                        keys                    mode rule
+  {kOpenAircraftFile,  "&Open Aircraft File\t O",      {'O'},                  kNotUnderPanel,
+   [](Runner& r) { r.AircraftFile(false); return Done(); }},
+  {kSaveAircraftFile,  "Sa&ve Aircraft File\t V",      {'V'},                  kNotUnderPanel,
+   [](Runner& r) { r.AircraftFile(true); return Done(); }},
+  {kExit,              "E&xit\t Q",                    {'Q'},                  kNone, nullptr},
+  {kControlPanel,      "&Control Panel - Right Click", {},                     kNone,
+   [](Runner& r) { r.ControlPanel(); return Done(); }},
+  {kDesignWorkshop,    "&Design Workshop\t D",         {'D'},                  kNotUnderPanel,
+   [](Runner& r) { r.DesignWorkshop(); return Done(); }},
+  {kBackground,        "&Background\t F1",             {vk::kF1},
+   kNotInWorkshop | kNotUnderPanel | kBackgroundAvailable,
+   [](Runner& r) { Toggle(r.app().modes.backgroundOn); return Done(); }},
+  {kButtons,           "B&uttons\t F2",                {vk::kF2},
+   kNotInWorkshop | kNotUnderPanel | kNotInFlightSim,
+   [](Runner& r) { Toggle(r.app().modes.viewButtonsOn); return Done(); }},
+  {kPaintBooth,        "&Paint Booth\t F3",            {vk::kF3},              kNotUnderPanel,
+   [](Runner& r) { r.PaintBooth(); return Done(); }},
+  {kChooseColor,       "&Choose Color\t F4",           {vk::kF4},              kInPaintBooth,
+   [](Runner& r) { r.ChooseColor(); return Done(); }},
+  {kNext,              "&Next\t F5",                   {vk::kF5},              kInPaintBooth,
+   [](Runner& r) { r.StepSurface(1); return Done(); }},
+  {kPrevious,          "P&revious\t F6",               {vk::kF6},              kInPaintBooth,
+   [](Runner& r) { r.StepSurface(kSurfaceCount - 1); return Done(); }},
+  {kRotate,            "R&otate\t F7",                 {vk::kF7},
+   kNotInFlightSim | kNotInWorkshop | kNotUnderPanel,
+   [](Runner& r) { r.Rotate(); return Done(); }},
+  {kUndo,              "&Undo\t F8",                   {vk::kF8},              kInPaintBooth,
+   [](Runner& r) { return r.app().UndoPaint(); }},
+  {kReloadBitmaps,     "R&eload Bitmaps\t F9",         {vk::kF9},
+   kNotInFlightSim | kNotInWorkshop | kNotUnderPanel,
+   [](Runner& r) { r.ReloadBitmaps(); return Done(); }},
+  {kSideBySide,        "&Side by side\t F10",          {vk::kF10},
+   kNotInWorkshop | kNotUnderPanel,
+   [](Runner& r) { r.SideBySide(); return Done(); }},
+  {kFlightSimulator,   "&Flight Simulator\t F11",      {vk::kF11},             kNone,
+   [](Runner& r) { r.FlightSimulator(); return Done(); }},
+  {kPlane1,            "Plane #&1\t 1",                {'1', vk::kNumpad1},    kNotInWorkshop,
+   [](Runner& r) { r.SelectPlane(1); return Done(); }},
+  {kPlane2,            "Plane #&2\t 2",                {'2', vk::kNumpad2},    kNotInWorkshop,
+   [](Runner& r) { r.SelectPlane(2); return Done(); }},
+  {kTopView,           "&Top View\tT",                 {'T'},                  kNotInFlightSim,
+   [](Runner& r) { r.app().SetViewPreset(1); return Done(); }},
+  {kSideView,          "&Side View\tS",                {'S'},                  kNotInFlightSim,
+   [](Runner& r) { r.app().SetViewPreset(2); return Done(); }},
+  {kBottomView,        "&Bottom View\tB",              {'B'},                  kNotInFlightSim,
+   [](Runner& r) { r.app().SetViewPreset(3); return Done(); }},
+  {kResetView,         "&Reset View\tR",               {'R'},                  kNotInFlightSim,
+   [](Runner& r) { r.app().SetViewPreset(4); return Done(); }},
+  {kCanopyOpaque,      "O&paque\t   P",                {'P'},                  kNone,
+   [](Runner& r) { r.app().view.canopyOpaque = 1; return Done(); }},
+  {kCanopyTransparent, "Tra&nsparent\t   N",           {'N'},                  kNone,
+   [](Runner& r) { r.app().view.canopyOpaque = 0; return Done(); }},
+  {kSpeedUp,           nullptr,                         {vk::kAdd},             kNone,
+   [](Runner& r) { r.SpeedStep(1); return Done(); }},
+  {kSpeedDown,         nullptr,                         {vk::kSubtract},        kNone,
+   [](Runner& r) { r.SpeedStep(-1); return Done(); }},
+  {kAbout,             "&About",                        {},                     kNone, nullptr},
+  {kDemoHelp,          "&Demo Help",                    {},                     kNone,
+   [](Runner& r) { r.app().ShowHelpBox(resource_id::kDemoHelpDialog); return Done(); }},
+  {kWorkshopHelp,      "D&esign Workshop Help",         {},                     kNone,
+   [](Runner& r) { r.app().ShowHelpBox(resource_id::kWorkshopHelpDialog); return Done(); }},
+};
+// clang-format on
+
 }  // namespace
+
+std::span<const CommandEntry> CommandTable() {
+  return kCommands;
+}
+
+const CommandEntry* FindCommand(int id) {
+  for (const CommandEntry& c : kCommands)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+Status CommandRunner::Run(int id) {
+  // The part and model families are numbered by the catalogue.
+  if (const std::optional<ReplaceTarget> part = ReplaceTargetOfCommand(id)) {
+    ReplacePart(part->group, part->model);
+    return status::kOk;
+  }
+  if (const std::optional<int> model = ModelOfModelsCommand(id)) {
+    ChangeModel(*model);
+    return status::kOk;
+  }
+  const CommandEntry* c = FindCommand(id);
+  if (!c || !c->action || !Allows(c->rule)) return status::kOk;
+  return c->action(*this);
+}
 
 intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, uintptr_t wParam,
                                    intptr_t lParam) {
@@ -470,12 +516,12 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       break;
     case msg::kKeyDown: {
       const int key = static_cast<int>(wParam);
-      if (controlPanelOn && key == platform::vk::kEscape) {
-        controlPanelOn = 0;
+      if (modes.controlPanelOn && key == platform::vk::kEscape) {
+        modes.controlPanelOn = 0;
         frameReady = 1;
         break;
       }
-      if (key != platform::vk::kSpace) autoRotateOn = 0;
+      if (key != platform::vk::kSpace) modes.autoRotateOn = 0;
       HandleViewKeyDown(key);
       run.ApplyRates();
       break;
@@ -485,8 +531,8 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       run.ApplyRates();
       break;
     case msg::kChar:
-      if (controlPanelOn && wParam == '\r') {
-        controlPanelOn = 0;
+      if (modes.controlPanelOn && wParam == '\r') {
+        modes.controlPanelOn = 0;
         frameReady = 1;
       }
       break;
@@ -494,13 +540,13 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       if (Status hr = run.Run(platform::LowWord(wParam)); Failed(hr)) return hr;
       break;
     case msg::kMouseMove:
-      mouseButtons = wParam;
+      mouse.mouseButtons = wParam;
       // A captured drag goes on left of and above the window with negative coordinates.
-      mouseX = platform::PointX(lParam);
-      mouseY = platform::PointY(lParam);
+      mouse.mouseX = platform::PointX(lParam);
+      mouse.mouseY = platform::PointY(lParam);
       // The loop is frozen under the Control Panel, so the panel follows the mouse here.
-      if (controlPanelOn) run.RedrawPanel();
-      if (dragging) UpdateDragRotation();
+      if (modes.controlPanelOn) run.RedrawPanel();
+      if (view.dragging) UpdateDragRotation();
       break;
     case msg::kLButtonDown:
       run.LeftButtonDown(lParam);
@@ -513,7 +559,7 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       // Both are sent, so the welcome screen's own pump never sees them in the queue: they end
       // it like a key press. (A click on the menu bar is no client click; the chosen command,
       // posted, then finds the workshop on plane 1.)
-      if (welcomeOn && !introPending) welcomeOn = 0;
+      if (modes.welcomeOn && !introPending) modes.welcomeOn = 0;
       break;
     case msg::kRButtonUp:
       ws->PostMessage(window, msg::kCommand, command::kControlPanel, 0);
@@ -523,7 +569,7 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
   // The panel freezes the loop: a pause, box, focus change or resize that ended while it is
   // shown (the menu loop, a help box, a rebuild) must not start the frames again. What it
   // covered, or a device reset, may have left the back buffer stale: draw the panel once.
-  if (controlPanelOn && frameReady) {
+  if (modes.controlPanelOn && frameReady) {
     run.RedrawPanel();
     frameReady = 0;
   }

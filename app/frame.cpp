@@ -3,6 +3,7 @@
 
 #include "app/design_app.h"
 #include "shell/trace.h"
+#include "view/real_flight_mode.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ Status CDesignApp::DrawFrame() {
   gfx::Device* dev = device.get();
   if (!dev) return status::kFail;
 
-  if (designShopOn && !controlPanelOn) {
+  if (modes.designShopOn && !modes.controlPanelOn) {
     if (Succeeded(RenderDesignShop())) return status::kOk;
     windowSystem()->MessageBox(platform::WindowHandle::None,
                                "\n  Error encountered in RenderDesignShop().  \n\n",
@@ -57,58 +58,65 @@ Status CDesignApp::DrawFrame() {
   dev->SetRenderState(gfx::kRsFillMode, gfx::kFillSolid);
   dev->SetRenderState(gfx::kRsLighting, 1);
 
-  if (controlPanelOn) {
+  if (modes.controlPanelOn) {
     RenderControlPanel();  // ends the scene itself
     return status::kOk;
   }
 
-  if (backgroundOn) {
-    dev->SetTexture(0, backgroundTexture.get());
-    dev->SetStreamSource(0, backgroundVertices.get(), 24);
+  const float W = static_cast<float>(backBufferDesc.width);
+  const float H = static_cast<float>(backBufferDesc.height);
+  const bool realFlight = view::RealFlightActive(view, flightSimOn != 0);
+  if (realFlight)
+    view::DrawRealFlightScene(view, modes, dev, art.backgroundTexture.get(), W, H);
+  else
+    view::RestoreFixedCamera(view, dev, W, H);
+  if (modes.backgroundOn && !realFlight) {
+    dev->SetTexture(0, art.backgroundTexture.get());
+    dev->SetStreamSource(0, view.backgroundVertices.get(), 24);
     dev->SetVertexShader(gfx::fvf::kScreenTextured);
-    dev->SetIndices(backgroundIndices.get(), 0);
+    dev->SetIndices(view.backgroundIndices.get(), 0);
     dev->DrawIndexedPrimitive(gfx::kPtTriangleList, 0, 4, 0, 2);
   }
 
-  if (currentPlane == 1 || sideBySideOn) DrawPlane(1);
-  if (currentPlane == 2 || sideBySideOn) DrawPlane(2);
+  if (modes.currentPlane == 1 || modes.sideBySideOn) DrawPlane(1);
+  if (modes.currentPlane == 2 || modes.sideBySideOn) DrawPlane(2);
 
-  if (paintBoothOn)
+  if (modes.paintBoothOn)
     if (Status hr = DrawPaintBooth(); Failed(hr)) {
       dev->EndScene();
       return hr;
     }
-  if (viewButtonsOn)
+  if (modes.viewButtonsOn)
     if (Status hr = DrawViewButtons(); Failed(hr)) {
       dev->EndScene();
       return hr;
     }
 
-  const float W = static_cast<float>(backBufferDesc.width);
-  if (positionInfoOn && textFont) {
+  if (modes.positionInfoOn && textFont) {
     char line[96];
     textFont->DrawString(2, 0, kInfoTextColor, frameRateLabel.data(), 0);
     textFont->DrawString(2, 20, kInfoTextColor, deviceLabel.data(), 0);
-    std::snprintf(line, sizeof line, "Direction x=%2.2f, y=%2.2f, z=%2.2f", -viewDirection.x,
-                  -viewDirection.y, -viewDirection.z);
+    std::snprintf(line, sizeof line, "Direction x=%2.2f, y=%2.2f, z=%2.2f", -view.viewDirection.x,
+                  -view.viewDirection.y, -view.viewDirection.z);
     textFont->DrawString(2, 40, kInfoTextColor, line, 0);
     const gfx::Vec3 p = modelPosition();
     std::snprintf(line, sizeof line, "Position x=%2.2f, y=%2.2f, z=%2.2f", p.x, p.y, p.z);
     textFont->DrawString(2, 60, kInfoTextColor, line, 0);
   }
+  if (realFlight) view::DrawRealFlightReadout(view, modes, textFont.get());
 
-  if (welcomeOn) {
+  if (modes.welcomeOn) {
     dev->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kWelcomeClearColor, 1.0f, 0);
     const auto drawPicture = [&](gfx::Texture* texture, float x, float y) {
-      if (!sprite || !texture) return;
+      if (!art.sprite || !texture) return;
       const gfx::Vec2 at{x, y};
-      sprite->Draw(texture, nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF);
+      art.sprite->Draw(texture, nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF);
     };
     drawPicture(UiTexture(kLogoBitmap), W / 2 - 118, 15);
     if (textFont)
       textFont->DrawString(W / 2 - 180, 65, kWelcomeTextColor,
                            "Welcome to Wingloft, Version 1.3 Demo.", 0);
-    if (pressToStartOn) {
+    if (modes.pressToStartOn) {
       if (textFont) textFont->DrawString(W / 2 - 50, 640, kWelcomeTextColor, "Press To Start", 0);
       const std::array<float, 3> xs = {W / 2 - 460, W / 2 - 128, W / 2 + 204};
       for (size_t i = 0; i < kWelcomePictures.size(); ++i)
@@ -126,20 +134,20 @@ bool CDesignApp::PumpOneMessage() {
   // Look before taking: a sent message handled while looking (a loss of focus, the menu
   // opening) may end the welcome screen, and whatever is queued behind it, such as the
   // command chosen in that menu, then belongs to the running program.
-  if (ws->PeekMessage(&m, false) && welcomeOn && ws->PeekMessage(&m, true)) {
+  if (ws->PeekMessage(&m, false) && modes.welcomeOn && ws->PeekMessage(&m, true)) {
     if (m.message == platform::msg::kQuit) {
       // The window has closed: leave the welcome screen and let the run loop see the quit.
       ws->PostQuitMessage(static_cast<int>(m.wParam));
-      welcomeOn = 0;
+      modes.welcomeOn = 0;
       return false;
     }
     ws->TranslateMessage(m);
     ws->DispatchMessage(m);
-    if (EndsWelcome(m.message)) welcomeOn = 0;
+    if (EndsWelcome(m.message)) modes.welcomeOn = 0;
   }
   // A sent loss of focus (HandleMessage) or a close may have ended it while we looked.
-  if (!welcomeOn || !device || !ws->IsWindow(window)) {
-    welcomeOn = 0;
+  if (!modes.welcomeOn || !device || !ws->IsWindow(window)) {
+    modes.welcomeOn = 0;
     return false;
   }
   return true;
@@ -151,8 +159,8 @@ void CDesignApp::PlayIntro() {
   const auto closed = [&] { return !device || !ws->IsWindow(window); };
 
   introPending = 0;
-  currentPlane = 0;
-  viewButtonsOn = 0;
+  modes.currentPlane = 0;
+  modes.viewButtonsOn = 0;
   RenderOneFrame();
 
   const float t0 = appTime;
@@ -165,24 +173,24 @@ void CDesignApp::PlayIntro() {
     RenderOneFrame();
   }
 
-  if (!pressed && welcomeOn && !closed()) {
-    pressToStartOn = 1;
+  if (!pressed && modes.welcomeOn && !closed()) {
+    modes.pressToStartOn = 1;
     TraceWelcome("waits for a key");
     RenderOneFrame();
     while (PumpOneMessage() && !closed()) RenderOneFrame();
   }
   if (closed()) {
-    welcomeOn = 0;
-    pressToStartOn = 0;
+    modes.welcomeOn = 0;
+    modes.pressToStartOn = 0;
     TraceWelcome("closed");
     return;
   }
 
-  currentPlane = 1;
-  viewButtonsOn = 1;
-  welcomeOn = 0;
-  pressToStartOn = 0;
-  designShopOn = 1;
+  modes.currentPlane = 1;
+  modes.viewButtonsOn = 1;
+  modes.welcomeOn = 0;
+  modes.pressToStartOn = 0;
+  modes.designShopOn = 1;
   TraceWelcome("ended");
   RenderOneFrame();
   OpenStartupDesign();

@@ -87,10 +87,10 @@ Program& ViewProgram() {
     if (Failed(q.Create())) return q;
     CDesignApp& a = *q.app;
     a.introPending = 0;
-    a.welcomeOn = 0;
-    a.designShopOn = 0;
-    a.viewButtonsOn = 0;
-    a.currentPlane = 1;
+    a.modes.welcomeOn = 0;
+    a.modes.designShopOn = 0;
+    a.modes.viewButtonsOn = 0;
+    a.modes.currentPlane = 1;
     a.presentParams.backBufferWidth = kWidth;
     a.presentParams.backBufferHeight = kHeight;
     a.ResetDevice();
@@ -107,10 +107,10 @@ void RunFrames(benchmark::State& state, bool scene) {
     state.SkipWithError("no 1150 x 738 program");
     return;
   }
-  a.backgroundOn = 1;
-  a.sideBySideOn = scene ? 1 : 0;
-  a.currentPlane = scene ? 1 : 0;
-  a.positionInfoOn = scene ? 1 : 0;
+  a.modes.backgroundOn = 1;
+  a.modes.sideBySideOn = scene ? 1 : 0;
+  a.modes.currentPlane = scene ? 1 : 0;
+  a.modes.positionInfoOn = scene ? 1 : 0;
   for (int i = 0; i < 3; ++i) p.Frame();  // warm up: uploads, shader variants
   for (auto _ : state) {
     if (Failed(p.Frame())) {

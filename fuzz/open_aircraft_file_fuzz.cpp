@@ -36,7 +36,7 @@ struct Program {
     mi.createGraphics = [this] { return gfx::recording::CreateGraphicsSystem({}, &log); };
     if (Failed(app->Create(mi))) __builtin_trap();
     app->introPending = 0;
-    app->welcomeOn = 0;
+    app->modes.welcomeOn = 0;
     fd = ::memfd_create("aircraft-file", MFD_CLOEXEC);
     if (fd < 0) __builtin_trap();
     path = "/proc/self/fd/" + std::to_string(fd);
@@ -78,16 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Only a file of the right size is read; every other one is refused with one box.
   const bool refused = p.ws.boxes().size() != boxesBefore;
   if (refused != (size != size_t(akf::kFileSize))) __builtin_trap();
-  if (app.frameReady != 1 || app.currentPlane != 1) __builtin_trap();
-  for (int m : {app.fuselageModel, app.wingModel, app.stabModel})
+  if (app.frameReady != 1 || app.modes.currentPlane != 1) __builtin_trap();
+  for (int m : {app.design.fuselageModel, app.design.wingModel, app.design.stabModel})
     if (m < 1 || m > 8) __builtin_trap();
-  for (float v : app.partSizeChange)
+  for (float v : app.design.partSizeChange)
     if (!InRange(v, -0.96f, 2.5f)) __builtin_trap();
-  for (float v : app.partPositionChange)
+  for (float v : app.design.partPositionChange)
     if (!InRange(v, -4.96f, 4.96f)) __builtin_trap();
   for (int k = 0; k < kPartKindCount; ++k)
     if (!app.PartMesh(1, static_cast<PartKind>(k))->deviceMesh) __builtin_trap();
-  for (const gfx::Matrix* m : {&app.fuselageWorld, &app.wingWorld, &app.stabWorld})
+  for (const gfx::Matrix* m : {&app.view.fuselageWorld, &app.view.wingWorld, &app.view.stabWorld})
     for (const auto& row : m->m)
       for (float v : row)
         if (!std::isfinite(v)) __builtin_trap();

@@ -1,11 +1,13 @@
 // Painting a surface: flood fill at the click, swatch colours, undo.
+#include "paint/paint_at.h"
+
+#include "aircraft/plane_loading.h"
 #include "aircraft/scene_lighting.h"
-#include "app/design_app.h"
 #include "paint/flood_fill.h"
 #include "paint/paint_booth_layout.h"
 #include "paint/swatches.h"
 
-static_assert(kSwatchCount == static_cast<int>(paint::kSwatches.size()));
+static_assert(paint::kSwatchCount == static_cast<int>(paint::kSwatches.size()));
 
 namespace {
 
@@ -20,10 +22,10 @@ void SetPartColor(CPartMesh* mesh, platform::ColorRef color) {
   mesh->materials[0] = MakeMaterialOfColor(color);
 }
 
-void SetSwatchColor(const CDesignApp& app, int plane, const paint::Swatch& swatch,
+void SetSwatchColor(const aircraft::PlaneResources& planes, int plane, const paint::Swatch& swatch,
                     platform::ColorRef color) {
   for (int i = 0; i < swatch.partCount; ++i)
-    SetPartColor(app.PartMesh(plane, swatch.parts[i]), color);
+    SetPartColor(planes.PartMesh(plane, swatch.parts[i]), color);
 }
 
 // The frame loop stays paused while a surface is being painted, whichever way PaintAt leaves.
@@ -40,114 +42,125 @@ class ScopedPause {
 
 }  // namespace
 
-uint32_t CDesignApp::ReadFillPixel(int x, int y) const {
-  return paint::ReadPixel({reinterpret_cast<uint8_t*>(fillBits), fillWidth, fillHeight, fillPitch},
+namespace paint {
+
+uint32_t ReadFillPixel(const PaintState& paint, int x, int y) {
+  return paint::ReadPixel({reinterpret_cast<uint8_t*>(paint.fillBits), paint.fillWidth,
+                           paint.fillHeight, paint.fillPitch},
                           x, y);
 }
 
-void CDesignApp::WriteFillPixel(int x, int y, uint32_t value) {
-  paint::WritePixel({reinterpret_cast<uint8_t*>(fillBits), fillWidth, fillHeight, fillPitch}, x, y,
-                    value);
+void WriteFillPixel(PaintState& paint, int x, int y, uint32_t value) {
+  paint::WritePixel({reinterpret_cast<uint8_t*>(paint.fillBits), paint.fillWidth, paint.fillHeight,
+                     paint.fillPitch},
+                    x, y, value);
 }
 
-platform::ColorRef CDesignApp::ReadSwatchColor(int x, int y) const {
-  return paint::ColorRefFromPixel(ReadFillPixel(x, y));
+platform::ColorRef ReadSwatchColor(const PaintState& paint, int x, int y) {
+  return paint::ColorRefFromPixel(ReadFillPixel(paint, x, y));
 }
 
-Status CDesignApp::PaintAt(int surface, bool paintFlag) {
-  const int p = currentPlane;
+Status PaintAt(PaintState& paint, aircraft::PlaneResources& planes, const common::Mouse& mouse,
+               CAppShell& shell, int plane, int surface, bool paintFlag) {
+  const int p = plane;
   if (p < 1 || p > kPlaneCount || !IsValidSurface(surface)) return status::kInvalidArgument;
-  if (!device || !paintSurface[p - 1][surface]) return status::kInvalidCall;
-  const ScopedPause paused(*this);
-  gfx::Texture* paintImage = paintSurface[p - 1][surface].get();
+  if (!shell.device || !planes.paintSurface[p - 1][surface]) return status::kInvalidCall;
+  const ScopedPause paused(shell);
+  gfx::Texture* paintImage = planes.paintSurface[p - 1][surface].get();
 
   // The undo copy is taken on every call, whether or not the fill then changes a pixel.
-  if (Status hr = gfx::CopyLevel0(undoSurface[p - 1][surface].get(), paintImage); Failed(hr))
+  if (Status hr = gfx::CopyLevel0(planes.undoSurface[p - 1][surface].get(), paintImage); Failed(hr))
     return hr;
   gfx::LockedRect locked;
   if (Status hr = paintImage->LockRect(0, &locked, nullptr, 0); Failed(hr)) return hr;
   const int size = SurfaceSize(surface).value;
-  fillWidth = fillHeight = size;
-  fillPitch = locked.pitch;
-  fillBits = static_cast<uint32_t*>(locked.bits);
+  paint.fillWidth = paint.fillHeight = size;
+  paint.fillPitch = locked.pitch;
+  paint.fillBits = static_cast<uint32_t*>(locked.bits);
 
   if (surface == FSE) {
     if (!paintFlag) {
-      SyncSwatchColors();
+      SyncSwatchColors(paint, planes, p);
       paintImage->UnlockRect(0);
-      fillBits = nullptr;
+      paint.fillBits = nullptr;
       return status::kOk;
     }
-    PaintSwatches();
+    PaintSwatches(paint, planes, mouse, shell, p);
   }
 
-  const int width = static_cast<int>(backBufferDesc.width);
-  const int height = static_cast<int>(backBufferDesc.height);
-  const int seedX = mouseX - (width + paint::kBoothImageLeft);
-  const int seedY = mouseY - (height / 2 + paint::kBoothImageTop);
-  paint::FloodFill({reinterpret_cast<uint8_t*>(fillBits), fillWidth, fillHeight, fillPitch}, seedX,
-                   seedY, paint::PixelFromColorRef(paintColor), {0, 0, size - 1, size - 1},
-                   fillStack);
+  const int width = static_cast<int>(shell.backBufferDesc.width);
+  const int height = static_cast<int>(shell.backBufferDesc.height);
+  const int seedX = mouse.mouseX - (width + paint::kBoothImageLeft);
+  const int seedY = mouse.mouseY - (height / 2 + paint::kBoothImageTop);
+  paint::FloodFill({reinterpret_cast<uint8_t*>(paint.fillBits), paint.fillWidth, paint.fillHeight,
+                    paint.fillPitch},
+                   seedX, seedY, paint::PixelFromColorRef(paint.paintColor),
+                   {0, 0, size - 1, size - 1}, fillStack);
   paintImage->UnlockRect(0);
-  fillBits = nullptr;
+  paint.fillBits = nullptr;
 
-  if (Failed(CopySurfaceToModel(p, surface))) {
-    windowSystem()->MessageBox(platform::WindowHandle::None, "Load Surface from Surface FAILED.",
-                               nullptr, platform::mb::kOk);
+  if (Failed(aircraft::CopySurfaceToModel(planes, p, surface))) {
+    shell.windowSystem()->MessageBox(platform::WindowHandle::None,
+                                     "Load Surface from Surface FAILED.", nullptr,
+                                     platform::mb::kOk);
     return status::kFail;
   }
-  const Status bound = device->SetTexture(0, modelTexture[p - 1][surface]);
+  const Status bound = shell.device->SetTexture(0, planes.modelTexture[p - 1][surface]);
   return Failed(bound) ? bound : status::kOk;
 }
 
-void CDesignApp::PaintSwatches() {
-  const int p = currentPlane;
-  const int left = static_cast<int>(backBufferDesc.width) + paint::kBoothImageLeft;
-  const int top = static_cast<int>(backBufferDesc.height) / 2 + paint::kBoothImageTop;
-  for (int s = 0; s < kSwatchCount; ++s) {
+void PaintSwatches(PaintState& paint, aircraft::PlaneResources& planes, const common::Mouse& mouse,
+                   const CAppShell& shell, int plane) {
+  const int p = plane;
+  const int left = static_cast<int>(shell.backBufferDesc.width) + paint::kBoothImageLeft;
+  const int top = static_cast<int>(shell.backBufferDesc.height) / 2 + paint::kBoothImageTop;
+  for (int s = 0; s < paint::kSwatchCount; ++s) {
     const paint::Swatch& swatch = paint::kSwatches[s];
-    if (swatch.area.Contains(mouseX - left, mouseY - top)) {
-      swatchPreviousColor[s][p - 1] = ReadSwatchColor(swatch.sampleX, swatch.sampleY);
-      SetSwatchColor(*this, p, swatch, paintColor);
-      swatchUndoPending[s][p - 1] = 1;
+    if (swatch.area.Contains(mouse.mouseX - left, mouse.mouseY - top)) {
+      paint.swatchPreviousColor[s][p - 1] = ReadSwatchColor(paint, swatch.sampleX, swatch.sampleY);
+      SetSwatchColor(planes, p, swatch, paint.paintColor);
+      paint.swatchUndoPending[s][p - 1] = 1;
     } else {
       // This fill replaced this plane's undo copy only; the other plane's pending swatch
       // colour still belongs to its own undo copy.
-      swatchUndoPending[s][p - 1] = 0;
+      paint.swatchUndoPending[s][p - 1] = 0;
     }
   }
 }
 
-void CDesignApp::SyncSwatchColors() {
-  const int p = currentPlane;
-  for (int s = 0; s < kSwatchCount; ++s) {
+void SyncSwatchColors(PaintState& paint, aircraft::PlaneResources& planes, int plane) {
+  const int p = plane;
+  for (int s = 0; s < paint::kSwatchCount; ++s) {
     const paint::Swatch& swatch = paint::kSwatches[s];
-    const platform::ColorRef c = ReadSwatchColor(swatch.sampleX, swatch.sampleY);
-    SetSwatchColor(*this, p, swatch, c);
-    swatchPreviousColor[s][p - 1] = c;
-    swatchUndoPending[s][p - 1] = 0;
+    const platform::ColorRef c = ReadSwatchColor(paint, swatch.sampleX, swatch.sampleY);
+    SetSwatchColor(planes, p, swatch, c);
+    paint.swatchPreviousColor[s][p - 1] = c;
+    paint.swatchUndoPending[s][p - 1] = 0;
   }
 }
 
-void CDesignApp::UndoSwatchColors() {
-  const int p = currentPlane;
+void UndoSwatchColors(PaintState& paint, aircraft::PlaneResources& planes, int plane) {
+  const int p = plane;
   if (p < 1 || p > kPlaneCount) return;
-  for (int s = 0; s < kSwatchCount; ++s) {
-    if (!swatchUndoPending[s][p - 1]) continue;
-    SetSwatchColor(*this, p, paint::kSwatches[s], swatchPreviousColor[s][p - 1]);
-    swatchUndoPending[s][p - 1] = 0;
+  for (int s = 0; s < paint::kSwatchCount; ++s) {
+    if (!paint.swatchUndoPending[s][p - 1]) continue;
+    SetSwatchColor(planes, p, paint::kSwatches[s], paint.swatchPreviousColor[s][p - 1]);
+    paint.swatchUndoPending[s][p - 1] = 0;
   }
 }
 
-Status CDesignApp::UndoPaint() {
-  const int p = currentPlane, i = currentSurface;
+Status UndoPaint(PaintState& paint, aircraft::PlaneResources& planes, gfx::Device* device,
+                 int plane) {
+  const int p = plane, i = paint.currentSurface;
   if (p < 1 || p > kPlaneCount || !IsValidSurface(i)) return status::kInvalidArgument;
   if (!device) return status::kInvalidCall;
-  gfx::Texture* undo = undoSurface[p - 1][i].get();
-  if (Status hr = gfx::CopyLevel0(paintSurface[p - 1][i].get(), undo); Failed(hr)) return hr;
-  gfx::Texture* model = modelTexture[p - 1][i];
+  gfx::Texture* undo = planes.undoSurface[p - 1][i].get();
+  if (Status hr = gfx::CopyLevel0(planes.paintSurface[p - 1][i].get(), undo); Failed(hr)) return hr;
+  gfx::Texture* model = planes.modelTexture[p - 1][i];
   if (Status hr = gfx::CopyLevel0(model, undo); Failed(hr)) return hr;
   if (Status hr = device->SetTexture(0, model); Failed(hr)) return hr;
-  if (i == FSE) UndoSwatchColors();
+  if (i == FSE) UndoSwatchColors(paint, planes, p);
   return status::kOk;
 }
+
+}  // namespace paint

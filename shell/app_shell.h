@@ -50,6 +50,7 @@ class CAppShell {
 
   // The loop's frame: check the device, advance, draw, present.
   Status RenderOneFrame();
+  Status RenderOneFrameNow();
   // Renders frames until appTime has advanced by `seconds`. Gives up when the clock is
   // stopped or the device cannot draw, so a caller never hangs.
   Status RenderFramesFor(double seconds);
@@ -96,6 +97,10 @@ class CAppShell {
   std::array<char, 90> deviceLabel{};
   std::array<char, 42> frameRateLabel{};
   std::string windowTitle = "Wingloft";
+  // The client area below which some screen's controls would be cut off (0: no such limit);
+  // the window is never tracked smaller, unless the desktop is.
+  int minClientWidth = 0;
+  int minClientHeight = 0;
   int32_t depthBufferWanted = 1;
   int32_t minDepthBits = 16;
   int32_t minStencilBits = 0;
@@ -114,5 +119,6 @@ class CAppShell {
   int framesSinceMeasurement_ = 0;
   int framesPresented_ = 0;
   bool traceNextFrame_ = false;
+  bool drawing_ = false;  // inside RenderOneFrame: the back buffer may hold half a frame
   double lastMeasurement_ = 0;
 };

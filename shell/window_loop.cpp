@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,6 +175,13 @@ int CAppShell::Run() {
 
 Status CAppShell::RenderOneFrame() {
   if (!device) return status::kFail;
+  drawing_ = true;
+  const Status hr = RenderOneFrameNow();
+  drawing_ = false;
+  return hr;
+}
+
+Status CAppShell::RenderOneFrameNow() {
   const Status level = device->TestCooperativeLevel();
   if (Failed(level)) {
     if (level == status::kDeviceLost) return status::kOk;
@@ -320,8 +328,9 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
       frameReady = 0;
       break;
     case msg::kPaint:
-      // While paused the last frame stays visible.
-      if (device && !frameReady && windowed) device->Present();
+      // The last frame stays visible: while paused, and when a box opens between frames
+      // (its modal loop runs no frames) over what a closed menu left on screen.
+      if (device && windowed && (!frameReady || !drawing_)) device->Present();
       break;
     case msg::kClose: {
       ws->KillTimer(window, kJoystickTimer);
@@ -336,10 +345,15 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
     case msg::kGetMinMaxInfo: {
       auto* info = reinterpret_cast<platform::MinMaxInfo*>(lParam);
       if (info) {
-        info->minTrackX = 100;
-        info->minTrackY = 100;
         info->maxTrackX = info->maxSizeX = desktopRect.right;
         info->maxTrackY = info->maxSizeY = desktopRect.bottom - 26;
+        const platform::Rect least =
+            ws->AdjustWindowRect(platform::Rect{0, 0, minClientWidth, minClientHeight}, windowStyle,
+                                 ws->GetMenu(w) != platform::MenuHandle::None);
+        info->minTrackX = std::max(100, std::min(least.Width(), info->maxTrackX));
+        info->minTrackY = std::max(100, std::min(least.Height(), info->maxTrackY));
+        Trace("minimum client %dx%d, window %dx%d", minClientWidth, minClientHeight,
+              info->minTrackX, info->minTrackY);
       }
       break;
     }

@@ -1,6 +1,9 @@
 // The Control Panel overlay.
-#include "app/design_app.h"
+#include "view/control_panel.h"
+
 #include "common/ids.h"
+#include "view/real_flight_mode.h"
+#include "view/view_controls.h"
 #include "view/view_layout.h"
 
 namespace {
@@ -9,109 +12,115 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 }  // namespace
 
-Status CDesignApp::RenderControlPanel() {
-  const view::Point o = view::PanelOrigin(static_cast<int>(backBufferDesc.width),
-                                          static_cast<int>(backBufferDesc.height));
+namespace view {
+
+Status RenderControlPanel(const ViewState& view, const common::Modes& modes,
+                          const common::Mouse& mouse, const common::InterfaceArt& art,
+                          CTextFont* textFont, CAppShell& shell) {
+  const view::Point o = view::PanelOrigin(static_cast<int>(shell.backBufferDesc.width),
+                                          static_cast<int>(shell.backBufferDesc.height));
   auto draw = [&](int bitmap, int x, int y) {
-    if (!sprite) return;
+    if (!art.sprite) return;
     const gfx::Vec2 at{static_cast<float>(o.x + x), static_cast<float>(o.y + y)};
-    sprite->Draw(UiTexture(bitmap), nullptr, nullptr, nullptr, 0, &at, kWhite);
+    art.sprite->Draw(art.UiTexture(bitmap), nullptr, nullptr, nullptr, 0, &at, kWhite);
   };
   auto mark = [&](view::PanelAction action, int bitmap, int x) {
     draw(bitmap, x, view::FindPanelItem(action)->markY);
   };
 
   draw(view::kPanelBitmap, 0, 0);
-  if (view::kOkLit.Moved(o.x, o.y).Contains(mouseX, mouseY))
+  if (view::kOkLit.Moved(o.x, o.y).Contains(mouse.mouseX, mouse.mouseY))
     draw(view::kOkLitBitmap, view::kOkLit.left, view::kOkLit.top);
-  if (view::kCancelLit.Moved(o.x, o.y).Contains(mouseX, mouseY))
+  if (view::kCancelLit.Moved(o.x, o.y).Contains(mouse.mouseX, mouse.mouseY))
     draw(view::kCancelLitBitmap, view::kCancelLit.left, view::kCancelLit.top);
 
   using A = view::PanelAction;
   const int check = view::kCheckMarkBitmap, frame = view::kSelectionFrameBitmap;
-  if (backgroundOn) mark(A::Background, check, view::kCheckMarkX);
-  if (viewButtonsOn) mark(A::Buttons, check, view::kCheckMarkX);
-  if (currentPlane == 1) mark(A::Plane1, check, view::kCheckMarkX);
-  if (currentPlane == 2) mark(A::Plane2, check, view::kCheckMarkX);
-  if (positionInfoOn) mark(A::FramesPerSecond, check, view::kCheckMarkX);
+  if (modes.backgroundOn) mark(A::Background, check, view::kCheckMarkX);
+  if (modes.viewButtonsOn) mark(A::Buttons, check, view::kCheckMarkX);
+  if (modes.currentPlane == 1) mark(A::Plane1, check, view::kCheckMarkX);
+  if (modes.currentPlane == 2) mark(A::Plane2, check, view::kCheckMarkX);
+  if (modes.positionInfoOn) mark(A::FramesPerSecond, check, view::kCheckMarkX);
+  if (view.realFlightOn) mark(A::RealFlight, check, view::kCheckMarkX);
 
   // Several frames can show at once (flying side by side).
-  if (designShopOn) mark(A::Workshop, frame, view::kSelectionFrameX);
-  if (paintBoothOn) mark(A::PaintBooth, frame, view::kSelectionFrameX);
-  if (!paintBoothOn && !flightSimOn && !designShopOn)
+  if (modes.designShopOn) mark(A::Workshop, frame, view::kSelectionFrameX);
+  if (modes.paintBoothOn) mark(A::PaintBooth, frame, view::kSelectionFrameX);
+  if (!modes.paintBoothOn && !shell.flightSimOn && !modes.designShopOn)
     mark(A::ViewModel, frame, view::kSelectionFrameX);
-  if (flightSimOn) mark(A::FlyModel, frame, view::kSelectionFrameX);
-  if (sideBySideOn) mark(A::SideBySide, frame, view::kSelectionFrameX);
+  if (shell.flightSimOn) mark(A::FlyModel, frame, view::kSelectionFrameX);
+  if (modes.sideBySideOn) mark(A::SideBySide, frame, view::kSelectionFrameX);
 
   if (textFont) {
-    const view::SpeedText speed = view::FormatSpeedLevel(speedLevel);
+    const view::SpeedText speed = view::FormatSpeedLevel(view.speedLevel);
     textFont->DrawString(static_cast<float>(o.x + view::kSpeedTextAt.x),
                          static_cast<float>(o.y + view::kSpeedTextAt.y), view::kSpeedTextColour,
                          speed.text, 0);
   }
-  if (device) device->EndScene();
+  if (shell.device) shell.device->EndScene();
   return status::kOk;
 }
 
-bool CDesignApp::HandleControlPanelClick() {
-  const view::Point o = view::PanelOrigin(static_cast<int>(backBufferDesc.width),
-                                          static_cast<int>(backBufferDesc.height));
+bool HandleControlPanelClick(ViewState& view, common::Modes& modes, const common::Mouse& mouse,
+                             const aircraft::DesignState& design, CAppShell& shell) {
+  const view::Point o = view::PanelOrigin(static_cast<int>(shell.backBufferDesc.width),
+                                          static_cast<int>(shell.backBufferDesc.height));
   const view::PanelItem* hit = nullptr;
   for (const view::PanelItem& item : view::kPanelItems) {
-    if (item.area.Moved(o.x, o.y).Contains(mouseX, mouseY)) {
+    if (item.area.Moved(o.x, o.y).Contains(mouse.mouseX, mouse.mouseY)) {
       hit = &item;
       break;
     }
   }
   if (!hit) return false;
 
-  platform::WindowSystem* ws = windowSystem();
-  auto send = [&](int c) { ws->SendMessage(window, platform::msg::kCommand, c, 0); };
+  platform::WindowSystem* ws = shell.windowSystem();
+  auto send = [&](int c) { ws->SendMessage(shell.window, platform::msg::kCommand, c, 0); };
   // Several commands refuse to act while the panel is open.
   auto run = [&](int c) {
-    controlPanelOn = 0;
+    modes.controlPanelOn = 0;
     send(c);
-    controlPanelOn = 1;
+    modes.controlPanelOn = 1;
   };
 
   using A = view::PanelAction;
   switch (hit->action) {
     case A::Workshop:
-      paintBoothOn = 0;
-      if (flightSimOn) run(command::kFlightSimulator);
-      if (!designShopOn) run(command::kDesignWorkshop);
+      modes.paintBoothOn = 0;
+      if (shell.flightSimOn) run(command::kFlightSimulator);
+      if (!modes.designShopOn) run(command::kDesignWorkshop);
       break;
     case A::PaintBooth:
-      designShopOn = 0;
-      if (!paintBoothOn) run(command::kPaintBooth);
+      modes.designShopOn = 0;
+      if (!modes.paintBoothOn) run(command::kPaintBooth);
       break;
     case A::ViewModel:
-      if (designShopOn) run(command::kDesignWorkshop);
-      if (paintBoothOn) run(command::kPaintBooth);
-      if (flightSimOn) run(command::kFlightSimulator);
-      if (sideBySideOn) {
+      if (modes.designShopOn) run(command::kDesignWorkshop);
+      if (modes.paintBoothOn) run(command::kPaintBooth);
+      if (shell.flightSimOn) run(command::kFlightSimulator);
+      if (modes.sideBySideOn) {
         run(command::kSideBySide);
-        PlacePlanes();
+        PlacePlanes(view, modes, design, shell.flightSimOn);
       }
       break;
     case A::FlyModel:
-      designShopOn = 0;
-      if (!flightSimOn) run(command::kFlightSimulator);
+      modes.designShopOn = 0;
+      if (!shell.flightSimOn) run(command::kFlightSimulator);
       break;
     case A::SideBySide:
-      designShopOn = 0;
+      modes.designShopOn = 0;
       run(command::kSideBySide);
       break;
     case A::Close:
-      controlPanelOn = 0;
-      frameReady = 1;
+      modes.controlPanelOn = 0;
+      shell.frameReady = 1;
       return true;
     case A::Background:
-      designShopOn = 0;
+      modes.designShopOn = 0;
       run(command::kBackground);
       break;
     case A::Buttons:
-      designShopOn = 0;
+      modes.designShopOn = 0;
       run(command::kButtons);
       break;
     case A::Plane1:
@@ -121,7 +130,7 @@ bool CDesignApp::HandleControlPanelClick() {
       send(command::kPlane2);
       break;
     case A::FramesPerSecond:
-      positionInfoOn = !positionInfoOn;
+      modes.positionInfoOn = !modes.positionInfoOn;
       break;
     case A::SpeedUp:
       send(command::kSpeedUp);
@@ -129,7 +138,12 @@ bool CDesignApp::HandleControlPanelClick() {
     case A::SpeedDown:
       send(command::kSpeedDown);
       break;
+    case A::RealFlight:
+      ToggleRealFlight(view, modes, design, shell.flightSimOn != 0);
+      break;
   }
-  RenderOneFrame();
+  shell.RenderOneFrame();
   return true;
 }
+
+}  // namespace view

@@ -1,13 +1,12 @@
 // Clicks on the Design Workshop screen and the changes they make.
-#include "aircraft/assembly.h"
-#include "app/design_app.h"
+#include "workshop/workshop_actions.h"
+
 #include "common/ids.h"
-#include "shell/graphics/matrix.h"
 #include "workshop/workshop_layout.h"
 
-namespace {
+namespace workshop {
 
-using namespace workshop;
+namespace {
 
 // View presets of the view controls.
 constexpr int kTopViewPreset = 1;
@@ -16,27 +15,31 @@ constexpr int kResetViewPreset = 4;
 
 }  // namespace
 
-bool CDesignApp::HandleWorkshopClick() {
-  if (!designShopOn) return false;
-  platform::WindowSystem* ws = windowSystem();
-  const int W = static_cast<int>(backBufferDesc.width);
-  const int H = static_cast<int>(backBufferDesc.height);
-  auto hit = [&](const Area& a) { return a.At(W, H).Contains(mouseX, mouseY); };
+bool HandleWorkshopClick(WorkshopState& workshop, common::Modes& modes,
+                         aircraft::DesignState& design, const common::Mouse& mouse,
+                         CAppShell& shell, const Changes& changes) {
+  if (!modes.designShopOn) return false;
+  platform::WindowSystem* ws = shell.windowSystem();
+  const int W = static_cast<int>(shell.backBufferDesc.width);
+  const int H = static_cast<int>(shell.backBufferDesc.height);
+  auto hit = [&](const Area& a) { return a.At(W, H).Contains(mouse.mouseX, mouse.mouseY); };
   auto post = [&](int command) {
-    if (ws) ws->PostMessage(window, platform::msg::kCommand, static_cast<uintptr_t>(command), 0);
+    if (ws)
+      ws->PostMessage(shell.window, platform::msg::kCommand, static_cast<uintptr_t>(command), 0);
   };
   auto send = [&](int command) {
-    if (ws) ws->SendMessage(window, platform::msg::kCommand, static_cast<uintptr_t>(command), 0);
+    if (ws)
+      ws->SendMessage(shell.window, platform::msg::kCommand, static_cast<uintptr_t>(command), 0);
   };
 
   int32_t* const flags[kGroupCount][kChoiceCount] = {
-      {&replaceFuselageOn, &sizeFuselageOn, &positionFuselageOn},
-      {&replaceWingOn, &sizeWingOn, &positionWingOn},
-      {&replaceStabOn, &sizeStabOn, &positionStabOn}};
+      {&workshop.replaceFuselageOn(), &workshop.sizeFuselageOn(), &workshop.positionFuselageOn()},
+      {&workshop.replaceWingOn(), &workshop.sizeWingOn(), &workshop.positionWingOn()},
+      {&workshop.replaceStabOn(), &workshop.sizeStabOn(), &workshop.positionStabOn()}};
   auto clearChoices = [&] {
     for (auto& group : flags)
       for (int32_t* f : group) *f = 0;
-    partReplaced = 0;
+    workshop.partReplaced = 0;
   };
 
   // 1. The choices of the group panels.
@@ -49,14 +52,14 @@ bool CDesignApp::HandleWorkshopClick() {
       }
 
   // 2. A row of the replacement list, while the list is shown.
-  if (!partReplaced)
+  if (!workshop.partReplaced)
     for (int g = 0; g < kGroupCount; ++g) {
       if (!*flags[g][kReplace]) continue;
       for (int r = 0; r < 4; ++r)
         if (hit(kListRowAreas[r])) {
-          const int model = partListPage[g] == 2 ? r + 5 : r + 1;
+          const int model = workshop.partListPage[g] == 2 ? r + 5 : r + 1;
           post(kReplaceCommands[g][model - 1]);
-          partReplaced = 1;
+          workshop.partReplaced = 1;
           return true;
         }
       break;
@@ -71,20 +74,20 @@ bool CDesignApp::HandleWorkshopClick() {
     constexpr int kSizeAxis[3] = {0, 2, 1};
     for (int g = 0; g < kGroupCount; ++g) {
       if (!*flags[g][kChangeSize]) continue;
-      float* value = &partSizeChange[3 * g + kSizeAxis[row]];
+      float* value = &design.partSizeChange[3 * g + kSizeAxis[row]];
       if (!(up ? StepUp(value) : StepDown(value, ChangeKind::Size))) continue;
-      if (row == 2) heightChanged = 1;
-      ApplyPartSizes();
+      if (row == 2) workshop.heightChanged = 1;
+      changes.applyPartSizes();
     }
     if (row < 2)
       for (int g = 0; g < kGroupCount; ++g) {
         if (!*flags[g][kPosition]) continue;
         // Row 1 moves along the length (Forward lowers z), row 2 up and down.
-        float* value = &partPositionChange[2 * g + row];
+        float* value = &design.partPositionChange[2 * g + row];
         const bool raise = row == 0 ? !up : up;
         if (!(raise ? StepUp(value) : StepDown(value, ChangeKind::Position))) continue;
-        moveAlongLength = row == 0 ? 1 : 0;
-        ApplyPartPositions();
+        workshop.moveAlongLength = row == 0 ? 1 : 0;
+        changes.applyPartPositions();
       }
     return true;
   }
@@ -93,7 +96,7 @@ bool CDesignApp::HandleWorkshopClick() {
   for (int i = 0; i < 8; ++i)
     if (hit(BaseModelArea(i))) {
       post(kModelCommands[i]);
-      baseMarkerY = BaseModelArea(i).top;
+      workshop.baseMarkerY = BaseModelArea(i).top;
       clearChoices();
       return true;
     }
@@ -101,20 +104,20 @@ bool CDesignApp::HandleWorkshopClick() {
   // 5. The page arrows turn the page of the list being shown.
   if (hit(kPageArrowsArea)) {
     for (int g = 0; g < kGroupCount; ++g)
-      if (*flags[g][kReplace]) partListPage[g] = partListPage[g] == 1 ? 2 : 1;
+      if (*flags[g][kReplace]) workshop.partListPage[g] = workshop.partListPage[g] == 1 ? 2 : 1;
     return true;
   }
 
   if (hit(kHelpArea)) {
-    if (ws && instance.resources)
-      ws->DialogBox(*instance.resources, resource_id::kWorkshopHelpDialog, window);
+    if (ws && shell.instance.resources)
+      ws->DialogBox(*shell.instance.resources, resource_id::kWorkshopHelpDialog, shell.window);
     return true;
   }
 
   // Next Step closes the workshop and opens the Paint Booth.
   if (hit(kNextStepArea)) {
     send(command::kDesignWorkshop);
-    paintBoothOn = 0;
+    modes.paintBoothOn = 0;
     post(command::kPaintBooth);
     return true;
   }
@@ -130,20 +133,26 @@ bool CDesignApp::HandleWorkshopClick() {
   return false;
 }
 
-void CDesignApp::ApplyPartSizes() {
-  fuselageScale = assembly::GroupScale(partSizeChange, PartGroup::Fuselage);
-  wingScale = assembly::GroupScale(partSizeChange, PartGroup::Wing);
-  stabScale = assembly::GroupScale(partSizeChange, PartGroup::Stab);
+int PresetForSizes(WorkshopState& workshop, const common::Modes& modes) {
   // Show the change from the side that makes it visible.
-  if (designShopOn) {
-    SetViewPreset(heightChanged ? kSideViewPreset : kTopViewPreset);
-    heightChanged = 0;
-  } else {
-    SetViewPreset(kResetViewPreset);
-  }
+  if (!modes.designShopOn) return kResetViewPreset;
+  const int preset = workshop.heightChanged ? kSideViewPreset : kTopViewPreset;
+  workshop.heightChanged = 0;
+  return preset;
 }
 
-void CDesignApp::ApplyPartPositions() {
-  SetViewPreset(moveAlongLength ? kTopViewPreset : kSideViewPreset);
-  moveAlongLength = 1;
+int PresetForPositions(WorkshopState& workshop) {
+  const int preset = workshop.moveAlongLength ? kTopViewPreset : kSideViewPreset;
+  workshop.moveAlongLength = 1;
+  return preset;
 }
+
+void ShowOpenedDesign(WorkshopState& workshop) {
+  // The workshop shows the fuselage's Replace choice with a part picked; no other choice
+  // may stay active behind it.
+  workshop.ClearChoices();
+  workshop.replaceFuselageOn() = 1;
+  workshop.partReplaced = 1;
+}
+
+}  // namespace workshop

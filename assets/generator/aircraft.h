@@ -74,11 +74,11 @@ class PlanPainter {
 
 struct Aircraft {
   int model = 1;
-  std::string name;
+  std::string name{};
 
   // Fuselage body: stations from nose to tail; cross-sections are superellipses.
   double zNose = -1.6, zTail = 2.3;
-  Curve top, bottom, halfWidth, squareness;
+  Curve top{}, bottom{}, halfWidth{}, squareness{};
   // Vertical fin, part of the fuselage mesh.
   double finRootY = 0.1, finTipY = 0.9;
   double finRootLE = 1.6, finRootTE = 2.35, finTipLE = 2.1, finTipTE = 2.35;
@@ -86,18 +86,24 @@ struct Aircraft {
 
   // Canopy: sits on the body top between z0 and z1, reaching canopyTop.
   double canopyZ0 = -0.6, canopyZ1 = 0.4;
-  Curve canopyTop;
+  Curve canopyTop{};
   double canopyWidth = 0.85;   // of the body half-width at the top
   double canopySwatchZ = 0.0;  // the station drawn at the canopy swatch
   float canopyAlpha = 0.6f;
   uint32_t canopyColour = 0x20304A;
+  // Cabin window posts of a cabin model, each side: z where a post leaves the sill, z where it
+  // meets the roof. Part of the fuselage, outside the glazing.
+  std::vector<std::array<double, 2>> cabinPosts{};
+  // An opaque cabin roof over the glazing from z0 to z1 (none when z1 <= z0), leaving the
+  // side windows below it.
+  std::array<double, 2> cabinRoof{0, 0};
 
   Vec3 pilotSeat{0, 0.1, 0};  // bottom of the torso
   double pilotScale = 1.0;
   uint32_t pilotShirt = 0x3050A0, pilotHelmet = 0xE0E0E0;
 
-  std::vector<Panel> wing;                      // one panel, two for the biplane
-  std::vector<std::array<Vec3, 2>> wingStruts;  // "01" side; mirrored for "02"
+  std::vector<Panel> wing{};                      // one panel, two for the biplane
+  std::vector<std::array<Vec3, 2>> wingStruts{};  // "01" side; mirrored for "02"
   double strutRadius = 0.025;
   uint32_t wingStrutColour = 0xC8C8D0;
   Panel stab;
@@ -124,10 +130,10 @@ struct Aircraft {
   uint32_t background = 0xDCE3EA;
   uint32_t bodyColour = 0xF0F0F0, wingColour = 0xF0F0F0, stabColour = 0xF0F0F0;
   uint32_t wingBottomColour = 0xF0F0F0, stabBottomColour = 0xF0F0F0;
-  std::function<void(SidePainter&)> paintSide;
+  std::function<void(SidePainter&)> paintSide{};
   // surface is RWT..LSB; `bottom` tells the lower skins apart.
-  std::function<void(PlanPainter&, bool bottom)> paintWing;
-  std::function<void(PlanPainter&, bool bottom)> paintStab;
+  std::function<void(PlanPainter&, bool bottom)> paintWing{};
+  std::function<void(PlanPainter&, bool bottom)> paintStab{};
 };
 
 std::vector<Aircraft> AllAircraft();

@@ -38,7 +38,7 @@ XWriteOptions OptionsFor(int model, PartKind kind) {
   o.crlf = model <= 5;
   o.normals = !(model == 8 && (kind == PartKind::WING01B || kind == PartKind::WING02B));
   o.faceNormals = kind == PartKind::LEG01 || kind == PartKind::LEG02;
-  o.shortMaterialList = kind == PartKind::SPINNER;
+  o.shortMaterialList = false;  // every importer takes full lists; the reader takes both
   return o;
 }
 

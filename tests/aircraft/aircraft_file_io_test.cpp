@@ -68,14 +68,14 @@ class AircraftFileIo : public WorkshopFixture {
 
 TEST_F(AircraftFileIo, SaveWritesTheDesignAndShowsItsNameInTheWorkshop) {
   Start();
-  app->currentPlane = 2;
-  app->fuselageModel = 6;
-  app->wingModel = 7;
-  app->stabModel = 8;
+  app->modes.currentPlane = 2;
+  app->design.fuselageModel = 6;
+  app->design.wingModel = 7;
+  app->design.stabModel = 8;
   float v = 0;
   for (int i = 0; i < 23; ++i) v += 0.05f;  // shown as 23
-  app->partSizeChange[2] = v;
-  app->partPositionChange[4] = 0.15f;
+  app->design.partSizeChange[2] = v;
+  app->design.partPositionChange[4] = 0.15f;
   Choose(folder / "Racer.akf");
   EXPECT_EQ(app->SaveAircraftFile(), 1);
 
@@ -85,11 +85,11 @@ TEST_F(AircraftFileIo, SaveWritesTheDesignAndShowsItsNameInTheWorkshop) {
   EXPECT_EQ(file.substr(20, 3), "023");
   EXPECT_EQ(file.substr(85, 3), "203");
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"Racer.akf"});
-  EXPECT_STREQ(app->planeFile[0].data(), "Racer.akf");
-  EXPECT_EQ(app->currentPlane, 1);
+  EXPECT_STREQ(app->design.planeFile[0].data(), "Racer.akf");
+  EXPECT_EQ(app->modes.currentPlane, 1);
   EXPECT_TRUE(ws.boxes().empty());
   EXPECT_EQ(recorder->commands, std::vector<int>{40035});
-  EXPECT_EQ(app->designShopOn, 1);
+  EXPECT_EQ(app->modes.designShopOn, 1);
 
   ASSERT_EQ(ws.fileRequests().size(), 1u);
   const auto& r = ws.fileRequests()[0];
@@ -105,23 +105,23 @@ TEST_F(AircraftFileIo, SaveWritesTheDesignAndShowsItsNameInTheWorkshop) {
 
 TEST_F(AircraftFileIo, SaveOutsideTheWorkshopSendsNoCommand) {
   Start();
-  app->designShopOn = 0;
+  app->modes.designShopOn = 0;
   WriteAll(folder / "old.akf", "older contents");
   Choose(folder / "old.akf");
   EXPECT_EQ(app->SaveAircraftFile(), 1);
   EXPECT_EQ(ReadAll(folder / "old.akf"), Design({}));
   EXPECT_TRUE(recorder->commands.empty());
-  EXPECT_STREQ(app->planeFile[0].data(), "old.akf");
+  EXPECT_STREQ(app->design.planeFile[0].data(), "old.akf");
 }
 
 TEST_F(AircraftFileIo, CancelledDialogsChangeNothing) {
   Start();
-  app->currentPlane = 2;
+  app->modes.currentPlane = 2;
   EXPECT_EQ(app->OpenAircraftFile(), 1);
   EXPECT_EQ(app->SaveAircraftFile(), 1);
   EXPECT_TRUE(ws.boxes().empty());
-  EXPECT_EQ(app->currentPlane, 1);
-  EXPECT_STREQ(app->planeFile[0].data(), "Default.akf");
+  EXPECT_EQ(app->modes.currentPlane, 1);
+  EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf");
   ASSERT_EQ(ws.fileRequests().size(), 2u);
   const auto& open = ws.fileRequests()[0];
   EXPECT_FALSE(open.save);
@@ -167,17 +167,17 @@ TEST_F(AircraftFileIo, OpenRefusesWhatIsNotAnAircraftFile) {
   };
   Start();
   for (const auto& c : cases) {
-    app->fuselageModel = 3;
-    app->partSizeChange[0] = 0.5f;
+    app->design.fuselageModel = 3;
+    app->design.partSizeChange[0] = 0.5f;
     const fs::path path = folder / c.name;
     if (c.folder) fs::create_directory(path);
     if (!c.contents.empty()) WriteAll(path, c.contents);
     Choose(path);
     EXPECT_EQ(app->OpenAircraftFile(), 0) << c.name;
     ExpectOneBox(c.message);
-    EXPECT_EQ(app->fuselageModel, 3) << c.name;
-    EXPECT_EQ(app->partSizeChange[0], 0.5f) << c.name;
-    EXPECT_STREQ(app->planeFile[0].data(), "Default.akf") << c.name;
+    EXPECT_EQ(app->design.fuselageModel, 3) << c.name;
+    EXPECT_EQ(app->design.partSizeChange[0], 0.5f) << c.name;
+    EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf") << c.name;
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(AircraftFileIo, AFailedSaveKeepsThePreviousFile) {
   Start();
   const std::string previous = Design({3, 3, 3, {0.5f}, {}});
   WriteAll(folder / "plane.akf", previous);
-  app->fuselageModel = 5;
+  app->design.fuselageModel = 5;
 
   // The disk takes no more than 10 bytes.
   struct sigaction ignore {
@@ -207,7 +207,7 @@ TEST_F(AircraftFileIo, AFailedSaveKeepsThePreviousFile) {
   ExpectOneBox("   Unable to write the AKF file !!    \n    Unexpected error has occurred.    ");
   EXPECT_EQ(ReadAll(folder / "plane.akf"), previous);
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"plane.akf"});
-  EXPECT_STREQ(app->planeFile[0].data(), "Default.akf");
+  EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf");
   EXPECT_TRUE(recorder->commands.empty());
 }
 
@@ -272,19 +272,19 @@ TEST_F(AircraftFileIo, AFailedRebuildRestoresThePreviousModels) {
     ASSERT_TRUE(ws.SetCurrentDirectory(folder.string()));
     if (Succeeded(app->RebuildPlane(1)))
       GTEST_SKIP() << "the plane rebuilds without its texture files";
-    app->fuselageModel = 2;
-    app->wingModel = 3;
-    app->stabModel = 4;
-    app->partSizeChange[5] = 0.25f;
+    app->design.fuselageModel = 2;
+    app->design.wingModel = 3;
+    app->design.stabModel = 4;
+    app->design.partSizeChange[5] = 0.25f;
     WriteAll(folder / "other.akf", Design({5, 6, 7, {1.0f}, {}}));
     Choose(folder / "other.akf");
     const size_t boxesBefore = ws.boxes().size();
     EXPECT_EQ(app->OpenAircraftFile(), 0);
-    EXPECT_EQ(app->fuselageModel, 2);
-    EXPECT_EQ(app->wingModel, 3);
-    EXPECT_EQ(app->stabModel, 4);
-    EXPECT_EQ(app->partSizeChange, (std::array<float, 9>{0, 0, 0, 0, 0, 0.25f, 0, 0, 0}));
-    EXPECT_STREQ(app->planeFile[0].data(), "Default.akf");
+    EXPECT_EQ(app->design.fuselageModel, 2);
+    EXPECT_EQ(app->design.wingModel, 3);
+    EXPECT_EQ(app->design.stabModel, 4);
+    EXPECT_EQ(app->design.partSizeChange, (std::array<float, 9>{0, 0, 0, 0, 0, 0.25f, 0, 0, 0}));
+    EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf");
     const char* kFatal =
         "\t FATAL ERROR  -  UNABLE TO RECOVER !!\t\t\n\n\t Wingloft will now close.\t";
     bool fatal = false;
@@ -306,51 +306,52 @@ TEST_F(AircraftFileIo, AFailedRebuildRestoresThePreviousModels) {
 TEST_F(AircraftFileIo, OpenAppliesTheFileInTheCurrentView) {
   Start();
   if (Failed(app->RebuildPlane(1))) GTEST_SKIP() << "plane 1 cannot be rebuilt here";
-  app->fuselageModel = 6;
-  app->wingModel = 7;
-  app->stabModel = 8;
+  app->design.fuselageModel = 6;
+  app->design.wingModel = 7;
+  app->design.stabModel = 8;
   float v = 0;
   for (int i = 0; i < 23; ++i) v += 0.05f;
-  app->partSizeChange = {v, 0, 0.25f, 0, -0.5f, 0, 0, 0, 2.4999988f};
-  app->partPositionChange = {-0.15f, 0.3f, 0.5f, -0.1f, 0, 0};
-  const auto savedSizes = app->partSizeChange;
-  const auto savedPositions = app->partPositionChange;
+  app->design.partSizeChange = {v, 0, 0.25f, 0, -0.5f, 0, 0, 0, 2.4999988f};
+  app->design.partPositionChange = {-0.15f, 0.3f, 0.5f, -0.1f, 0, 0};
+  const auto savedSizes = app->design.partSizeChange;
+  const auto savedPositions = app->design.partPositionChange;
   Choose(folder / "Design.akf");
   ASSERT_EQ(app->SaveAircraftFile(), 1);
 
-  app->fuselageModel = app->wingModel = app->stabModel = 1;
-  app->partSizeChange = {};
-  app->partPositionChange = {};
-  app->sizeWingOn = 1;
-  app->sideBySideOn = 1;
+  app->design.fuselageModel = app->design.wingModel = app->design.stabModel = 1;
+  app->design.partSizeChange = {};
+  app->design.partPositionChange = {};
+  app->workshop.sizeWingOn() = 1;
+  app->modes.sideBySideOn = 1;
   app->flightSimOn = 1;
   const gfx::Matrix r2 = gfx::D3DXMatrixRotationY(0.7f);
-  app->plane2World = r2 * gfx::D3DXMatrixTranslation(1, 2, 9);
+  app->view.plane2World = r2 * gfx::D3DXMatrixTranslation(1, 2, 9);
   Choose(folder / "Design.akf");
   ASSERT_EQ(app->OpenAircraftFile(), 1);
 
-  EXPECT_EQ(app->fuselageModel, 6);
-  EXPECT_EQ(app->wingModel, 7);
-  EXPECT_EQ(app->stabModel, 8);
-  for (int i = 0; i < 8; ++i) EXPECT_NEAR(app->partSizeChange[i], savedSizes[i], 1e-6) << i;
-  EXPECT_EQ(app->partSizeChange[8], float(0.05 * 49)) << "50 steps do not fit a record";
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(app->partPositionChange[i], savedPositions[i], 1e-6) << i;
-  EXPECT_STREQ(app->planeFile[0].data(), "Design.akf");
+  EXPECT_EQ(app->design.fuselageModel, 6);
+  EXPECT_EQ(app->design.wingModel, 7);
+  EXPECT_EQ(app->design.stabModel, 8);
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(app->design.partSizeChange[i], savedSizes[i], 1e-6) << i;
+  EXPECT_EQ(app->design.partSizeChange[8], float(0.05 * 49)) << "50 steps do not fit a record";
+  for (int i = 0; i < 6; ++i)
+    EXPECT_NEAR(app->design.partPositionChange[i], savedPositions[i], 1e-6) << i;
+  EXPECT_STREQ(app->design.planeFile[0].data(), "Design.akf");
   EXPECT_EQ(ws.GetWindowText(app->window),
             "Wingloft - Plane #1  Design.akf  -  R/C Flight Simulator ");
-  EXPECT_EQ(app->replaceFuselageOn, 1);
-  EXPECT_EQ(app->partReplaced, 1);
-  EXPECT_EQ(app->sizeWingOn, 0);
+  EXPECT_EQ(app->workshop.replaceFuselageOn(), 1);
+  EXPECT_EQ(app->workshop.partReplaced, 1);
+  EXPECT_EQ(app->workshop.sizeWingOn(), 0);
 
-  const gfx::Matrix step = app->stepRotation;
-  const gfx::Matrix wing = gfx::D3DXMatrixTranslation(0, -0.1f, 0.5f) * step * app->wingScale * r2 *
-                           gfx::D3DXMatrixTranslation(1 - 6, 2, 9);
+  const gfx::Matrix step = app->view.stepRotation;
+  const gfx::Matrix wing = gfx::D3DXMatrixTranslation(0, -0.1f, 0.5f) * step * app->view.wingScale *
+                           r2 * gfx::D3DXMatrixTranslation(1 - 6, 2, 9);
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(app->wingWorld.m[r][c], wing.m[r][c], 1e-5f);
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(app->view.wingWorld.m[r][c], wing.m[r][c], 1e-5f);
   const gfx::Matrix plane2 = step * r2;
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(app->plane2World.m[r][c], plane2.m[r][c], 1e-5f);
-  EXPECT_EQ(app->plane2World.Translation(), (gfx::Vec3{1, 2, 9}));
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(app->view.plane2World.m[r][c], plane2.m[r][c], 1e-5f);
+  EXPECT_EQ(app->view.plane2World.Translation(), (gfx::Vec3{1, 2, 9}));
 }
 
 }  // namespace

@@ -50,23 +50,23 @@ class BasicAppFixture : public ::testing::Test {
   // The view's bitmaps (the strip's, the panel's, the title bar's and the sprite's), the
   // program's font and the sprite, where the device resources have not made them yet.
   void LoadViewArt() {
-    for (size_t i = 0; i < app->uiTexture.size(); ++i) {
-      if (!app->uiTexture[i]) {
-        ASSERT_EQ(LoadBitmap(kUiTextureIds[i], &app->uiTexture[i]), status::kOk);
+    for (size_t i = 0; i < app->art.uiTexture.size(); ++i) {
+      if (!app->art.uiTexture[i]) {
+        ASSERT_EQ(LoadBitmap(kUiTextureIds[i], &app->art.uiTexture[i]), status::kOk);
       }
     }
-    for (size_t i = 0; i < app->spriteTexture.size(); ++i) {
+    for (size_t i = 0; i < app->art.spriteTexture.size(); ++i) {
       const int id = kSpriteTextureIds[i];
-      if (!app->spriteTexture[i] && (id == 221 || id == 245)) {
-        ASSERT_EQ(LoadBitmap(id, &app->spriteTexture[i]), status::kOk);
+      if (!app->art.spriteTexture[i] && (id == 221 || id == 245)) {
+        ASSERT_EQ(LoadBitmap(id, &app->art.spriteTexture[i]), status::kOk);
       }
     }
     if (!app->textFont->atlas()) {
       ASSERT_EQ(app->textFont->CreateGlyphTexture(device()), status::kOk);
       ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
     }
-    if (!app->sprite) {
-      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
+    if (!app->art.sprite) {
+      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->art.sprite), status::kOk);
     }
   }
   // One of the program's bitmaps as an unscaled texture, magenta transparent.

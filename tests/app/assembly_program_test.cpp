@@ -58,8 +58,8 @@ TEST_F(Assembly, StartLoadsEveryResourceInItsSlot) {
       EXPECT_FALSE(mesh->materials.empty()) << plane << " " << k;
       EXPECT_NE(mesh->deviceMesh, nullptr) << plane << " " << k;
       if (const std::optional<int> s = SurfaceOfPart(static_cast<PartKind>(k))) {
-        EXPECT_EQ(app->modelTexture[plane - 1][*s], mesh->textures[0].get());
-        EXPECT_NE(app->paintSurface[plane - 1][*s], nullptr);
+        EXPECT_EQ(app->planes.modelTexture[plane - 1][*s], mesh->textures[0].get());
+        EXPECT_NE(app->planes.paintSurface[plane - 1][*s], nullptr);
       }
     }
   }
@@ -91,30 +91,30 @@ TEST_F(Assembly, StartLoadsEveryResourceInItsSlot) {
     return a.width == b.width && a.height == b.height && a.bytes == b.bytes;
   };
   for (int i = 0; i < kUiTextureCount; ++i)
-    EXPECT_TRUE(samePicture(app->uiTexture[i].get(), kUiTextureIds[i])) << kUiTextureLabels[i];
+    EXPECT_TRUE(samePicture(app->art.uiTexture[i].get(), kUiTextureIds[i])) << kUiTextureLabels[i];
   for (int i = 0; i < kSpriteTextureCount; ++i)
-    EXPECT_TRUE(samePicture(app->spriteTexture[i].get(), kSpriteTextureIds[i])) << i;
+    EXPECT_TRUE(samePicture(app->art.spriteTexture[i].get(), kSpriteTextureIds[i])) << i;
   EXPECT_EQ(SpriteSlot(213), 33);
   EXPECT_EQ(SpriteSlot(257), 23);
   EXPECT_EQ(SpriteSlot(100), -1);
 
   // The background: a full mipmap chain, available but not shown.
-  ASSERT_NE(app->backgroundTexture, nullptr);
-  EXPECT_GT(app->backgroundTexture->GetLevelCount(), 1u);
-  EXPECT_EQ(app->backgroundAvailable, 1);
-  EXPECT_EQ(app->backgroundOn, 0);
+  ASSERT_NE(app->art.backgroundTexture, nullptr);
+  EXPECT_GT(app->art.backgroundTexture->GetLevelCount(), 1u);
+  EXPECT_EQ(app->modes.backgroundAvailable, 1);
+  EXPECT_EQ(app->modes.backgroundOn, 0);
 
   // Start placement: nose to the camera, upright, plane 1 at z 1 and plane 2 at z 0.
   gfx::Matrix start = gfx::D3DXMatrixRotationYawPitchRoll(0, std::numbers::pi_v<float> / 2,
                                                           std::numbers::pi_v<float>);
   start.SetTranslation({0, 0.2f, 1.0f});
-  EXPECT_EQ(app->fuselageWorld, start);
-  EXPECT_EQ(app->wingWorld, start);
-  EXPECT_EQ(app->stabWorld, start);
+  EXPECT_EQ(app->view.fuselageWorld, start);
+  EXPECT_EQ(app->view.wingWorld, start);
+  EXPECT_EQ(app->view.stabWorld, start);
   start.SetTranslation({0, 0.2f, 0});
-  EXPECT_EQ(app->plane2World, start);
-  EXPECT_EQ(app->boothPosition, (gfx::Vec3{0, 0.2f, 1.0f}));
-  EXPECT_EQ(app->twinPosition, (gfx::Vec3{0, 0.2f, 1.0f}));
+  EXPECT_EQ(app->view.plane2World, start);
+  EXPECT_EQ(app->view.boothPosition, (gfx::Vec3{0, 0.2f, 1.0f}));
+  EXPECT_EQ(app->view.twinPosition, (gfx::Vec3{0, 0.2f, 1.0f}));
 
   EXPECT_EQ(ws.GetWindowText(app->window), kPlane1Title);
   const platform::MenuHandle menu = ws.GetMenu(app->window);
@@ -135,14 +135,14 @@ TEST_F(Assembly, MissingBackgroundIsReportedOnceAndTheProgramGoesOn) {
             "will\nbe medium blue and it cannot be changed.");
   EXPECT_EQ(box.caption, platform::kDefaultMessageBoxCaption);
   EXPECT_EQ(box.flags, platform::mb::kOk);
-  EXPECT_EQ(app->backgroundAvailable, 0);
-  EXPECT_EQ(app->backgroundTexture, nullptr);
+  EXPECT_EQ(app->modes.backgroundAvailable, 0);
+  EXPECT_EQ(app->art.backgroundTexture, nullptr);
   EXPECT_EQ(ws.GetWindowText(app->window), kPlane1Title);
 
   // Without an image the background cannot be switched on.
-  app->designShopOn = 0;
+  app->modes.designShopOn = 0;
   Command(40007);
-  EXPECT_EQ(app->backgroundOn, 0);
+  EXPECT_EQ(app->modes.backgroundOn, 0);
 }
 
 TEST_F(Assembly, MissingFuselageTextureStopsTheStartWithThePlane1Box) {
@@ -178,11 +178,11 @@ TEST_F(Assembly, Plane2FuselageWithoutItsTextureHasItsOwnBox) {
   EXPECT_EQ(ws.boxes()[0].caption, platform::kDefaultMessageBoxCaption);
   EXPECT_EQ(ws.boxes()[0].owner, platform::WindowHandle::None);
   // No stale alias of a texture that is gone.
-  EXPECT_EQ(app->modelTexture[1][FSE], nullptr);
+  EXPECT_EQ(app->planes.modelTexture[1][FSE], nullptr);
   // Wings and stabs fail silently.
   EXPECT_EQ(app->LoadGroup(2, PartGroup::Wing), status::kMediaNotFound);
   EXPECT_EQ(ws.boxes().size(), 1u);
-  EXPECT_EQ(app->modelTexture[1][RWT], nullptr);
+  EXPECT_EQ(app->planes.modelTexture[1][RWT], nullptr);
   // Both failed groups stay empty, and a device reset brings none of their parts back.
   ASSERT_EQ(app->ReleaseVolatileResources(), status::kOk);
   ASSERT_EQ(app->RestoreViewObjects(), status::kOk);
@@ -206,10 +206,10 @@ class DrawPlaneTest : public RunningAppFixture {
   void SetUp() override {
     ASSERT_EQ(CreateApp(), status::kOk);
     // Distinct group matrices, so every draw tells which one it used.
-    app->wingWorld = gfx::D3DXMatrixTranslation(1, 0, 0);
-    app->stabWorld = gfx::D3DXMatrixTranslation(2, 0, 0);
-    app->fuselageWorld = gfx::D3DXMatrixTranslation(3, 0, 0);
-    app->plane2World = gfx::D3DXMatrixTranslation(4, 0, 0);
+    app->view.wingWorld = gfx::D3DXMatrixTranslation(1, 0, 0);
+    app->view.stabWorld = gfx::D3DXMatrixTranslation(2, 0, 0);
+    app->view.fuselageWorld = gfx::D3DXMatrixTranslation(3, 0, 0);
+    app->view.plane2World = gfx::D3DXMatrixTranslation(4, 0, 0);
   }
 
   std::vector<DrawSignature> Signatures(size_t from = 0) const {
@@ -237,7 +237,7 @@ class DrawPlaneTest : public RunningAppFixture {
 TEST_F(DrawPlaneTest, PartsInOrderWithTheirGroupMatricesAndTheCanopyBlendedLast) {
   for (const bool opaque : {false, true}) {
     SCOPED_TRACE(opaque ? "opaque canopy" : "transparent canopy");
-    app->canopyOpaque = opaque;
+    app->view.canopyOpaque = opaque;
     for (int plane = 1; plane <= 2; ++plane) {
       SCOPED_TRACE(plane);
       log->draws.clear();
@@ -248,10 +248,10 @@ TEST_F(DrawPlaneTest, PartsInOrderWithTheirGroupMatricesAndTheCanopyBlendedLast)
         ASSERT_FALSE(part.empty());
         want.insert(want.end(), part.begin(), part.end());
         const StatusOr<PartGroup> g = GroupOf(k);
-        const gfx::Matrix& world = plane == 2                   ? app->plane2World
-                                   : g.value == PartGroup::Wing ? app->wingWorld
-                                   : g.value == PartGroup::Stab ? app->stabWorld
-                                                                : app->fuselageWorld;
+        const gfx::Matrix& world = plane == 2                   ? app->view.plane2World
+                                   : g.value == PartGroup::Wing ? app->view.wingWorld
+                                   : g.value == PartGroup::Stab ? app->view.stabWorld
+                                                                : app->view.fuselageWorld;
         worlds.insert(worlds.end(), part.size(), world);
       }
       const size_t canopyDraws = Alone(plane, PartKind::CANOPY).size();
@@ -281,10 +281,10 @@ TEST_F(DrawPlaneTest, PilotOnlyBehindATransparentCanopy) {
   const auto contains = [](const std::vector<DrawSignature>& all, const DrawSignature& one) {
     return std::find(all.begin(), all.end(), one) != all.end();
   };
-  app->canopyOpaque = 0;
+  app->view.canopyOpaque = 0;
   DrawPlane(1);
   EXPECT_TRUE(contains(Signatures(), pilot[0]));
-  app->canopyOpaque = 1;
+  app->view.canopyOpaque = 1;
   DrawPlane(1);
   EXPECT_FALSE(contains(Signatures(), pilot[0]));
 }
@@ -294,7 +294,7 @@ TEST_F(Assembly, ReplacingAWingReloadsPlane1PaintAndLeavesPlane2Alone) {
   const CPartMesh* plane2Wing = app->PartMesh(2, PartKind::WING01T);
   const gfx::Texture* plane2WingTexture = plane2Wing->textures[0].get();
   // Paint one pixel of plane 1's fuselage.
-  gfx::Texture* fuselage = app->paintSurface[0][FSE].get();
+  gfx::Texture* fuselage = app->planes.paintSurface[0][FSE].get();
   gfx::LockedRect r;
   ASSERT_EQ(fuselage->LockRect(0, &r, nullptr, 0), status::kOk);
   const uint32_t before = static_cast<uint32_t*>(r.bits)[0];
@@ -302,20 +302,21 @@ TEST_F(Assembly, ReplacingAWingReloadsPlane1PaintAndLeavesPlane2Alone) {
   fuselage->UnlockRect(0);
 
   Command(40060);  // Change wing: Low Wing
-  EXPECT_EQ(app->wingModel, 2);
-  EXPECT_EQ(app->fuselageModel, 1);
-  EXPECT_EQ(app->partListPage[1], 1);
+  EXPECT_EQ(app->design.wingModel, 2);
+  EXPECT_EQ(app->design.fuselageModel, 1);
+  EXPECT_EQ(app->workshop.partListPage[1], 1);
   EXPECT_NE(app->PartMesh(1, PartKind::WING01T)->deviceMesh, nullptr);
-  EXPECT_EQ(app->modelTexture[0][RWT], app->PartMesh(1, PartKind::WING01T)->textures[0].get());
-  EXPECT_EQ(app->paintSurface[0][FSE]->PixelArgb(0, 0), before);
+  EXPECT_EQ(app->planes.modelTexture[0][RWT],
+            app->PartMesh(1, PartKind::WING01T)->textures[0].get());
+  EXPECT_EQ(app->planes.paintSurface[0][FSE]->PixelArgb(0, 0), before);
   EXPECT_EQ(plane2Wing->textures[0].get(), plane2WingTexture);
   EXPECT_EQ(app->appActive, 1);
   EXPECT_EQ(app->frameReady, 1);
   EXPECT_EQ(ws.currentCursor(), app->arrowCursor);
 
   Command(40084);  // Change stab: RC Biplane, on the part list's second page
-  EXPECT_EQ(app->stabModel, 5);
-  EXPECT_EQ(app->partListPage[2], 2);
+  EXPECT_EQ(app->design.stabModel, 5);
+  EXPECT_EQ(app->workshop.partListPage[2], 2);
 }
 
 }  // namespace

@@ -38,17 +38,18 @@ class Commands : public RunningAppFixture {
   void SetUp() override { StartRunning(); }
 
   Modes Get() const {
-    return {app->designShopOn,  app->paintBoothOn, app->flightSimOn,   app->sideBySideOn,
-            app->viewButtonsOn, app->autoRotateOn, app->controlPanelOn};
+    return {app->modes.designShopOn,  app->modes.paintBoothOn,  app->flightSimOn,
+            app->modes.sideBySideOn,  app->modes.viewButtonsOn, app->modes.autoRotateOn,
+            app->modes.controlPanelOn};
   }
   void Set(const Modes& m) {
-    app->designShopOn = m.designShop;
-    app->paintBoothOn = m.paintBooth;
+    app->modes.designShopOn = m.designShop;
+    app->modes.paintBoothOn = m.paintBooth;
     app->flightSimOn = m.flightSim;
-    app->sideBySideOn = m.sideBySide;
-    app->viewButtonsOn = m.viewButtons;
-    app->autoRotateOn = m.autoRotate;
-    app->controlPanelOn = m.controlPanel;
+    app->modes.sideBySideOn = m.sideBySide;
+    app->modes.viewButtonsOn = m.viewButtons;
+    app->modes.autoRotateOn = m.autoRotate;
+    app->modes.controlPanelOn = m.controlPanel;
     app->frameReady = m.controlPanel ? 0 : 1;
   }
   std::string Title() const { return ws.GetWindowText(app->window); }
@@ -112,7 +113,7 @@ TEST_F(Commands, InterlockTable) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    app->currentPlane = 1;
+    app->modes.currentPlane = 1;
     Set(row.before);
     Command(row.command);
     EXPECT_EQ(Get(), row.after);
@@ -121,37 +122,37 @@ TEST_F(Commands, InterlockTable) {
 }
 
 TEST_F(Commands, BackgroundNextPreviousAndCanopy) {
-  app->designShopOn = 0;
+  app->modes.designShopOn = 0;
   Command(40007);
-  EXPECT_EQ(app->backgroundOn, 1);
-  app->controlPanelOn = 1;
+  EXPECT_EQ(app->modes.backgroundOn, 1);
+  app->modes.controlPanelOn = 1;
   Command(40007);
-  EXPECT_EQ(app->backgroundOn, 1);
-  app->controlPanelOn = 0;
+  EXPECT_EQ(app->modes.backgroundOn, 1);
+  app->modes.controlPanelOn = 0;
 
   // Next and Previous wrap, and do nothing outside the booth.
   Command(40012);
-  EXPECT_EQ(app->currentSurface, 0);
-  app->paintBoothOn = 1;
-  app->currentSurface = 8;
+  EXPECT_EQ(app->paint.currentSurface, 0);
+  app->modes.paintBoothOn = 1;
+  app->paint.currentSurface = 8;
   Command(40012);
-  EXPECT_EQ(app->currentSurface, 0);
+  EXPECT_EQ(app->paint.currentSurface, 0);
   Command(40014);
-  EXPECT_EQ(app->currentSurface, 8);
+  EXPECT_EQ(app->paint.currentSurface, 8);
   Command(40014);
-  EXPECT_EQ(app->currentSurface, 7);
+  EXPECT_EQ(app->paint.currentSurface, 7);
 
   Command(40045);
-  EXPECT_EQ(app->canopyOpaque, 1);
+  EXPECT_EQ(app->view.canopyOpaque, 1);
   Command(40044);
-  EXPECT_EQ(app->canopyOpaque, 0);
+  EXPECT_EQ(app->view.canopyOpaque, 0);
 }
 
 TEST_F(Commands, Plane2RefusesPartsAndFilesWithItsBoxes) {
-  app->designShopOn = 0;
+  app->modes.designShopOn = 0;
   Command(40036);
-  ASSERT_EQ(app->currentPlane, 2);
-  app->designShopOn = 1;  // refused even inside the workshop
+  ASSERT_EQ(app->modes.currentPlane, 2);
+  app->modes.designShopOn = 1;  // refused even inside the workshop
   struct Case {
     int command;
     const char* text;
@@ -171,14 +172,14 @@ TEST_F(Commands, Plane2RefusesPartsAndFilesWithItsBoxes) {
     EXPECT_EQ(box.flags, platform::mb::kOk);
     EXPECT_EQ(app->frameReady, 1);
   }
-  EXPECT_EQ(app->wingModel, 1);
-  EXPECT_EQ(app->stabModel, 1);
+  EXPECT_EQ(app->design.wingModel, 1);
+  EXPECT_EQ(app->design.stabModel, 1);
   EXPECT_TRUE(ws.fileRequests().empty());
 }
 
 TEST_F(Commands, TitlesFollowThePlaneAndTheFlightSimulator) {
   EXPECT_EQ(Title(), "Wingloft - Plane #1  Default.akf");
-  app->designShopOn = 0;
+  app->modes.designShopOn = 0;
   Command(40036);
   EXPECT_EQ(Title(), "Wingloft - Plane #2  Default2.akf");
   Command(40033);
@@ -193,16 +194,16 @@ TEST_F(Commands, TitlesFollowThePlaneAndTheFlightSimulator) {
   EXPECT_EQ(Title(), "Wingloft - Plane #1  Default.akf");
   // Plane selection is refused inside the workshop.
   Command(40036);
-  EXPECT_EQ(app->currentPlane, 1);
+  EXPECT_EQ(app->modes.currentPlane, 1);
   EXPECT_EQ(PlaneTitle(2, "My Plane.akf", true),
             "Wingloft - Plane #2  My Plane.akf  -  R/C Flight Simulator ");
 }
 
 TEST_F(Commands, ModelChangeAsksOutsideTheWorkshopAndRebuildsBothPlanes) {
-  app->designShopOn = 0;
-  app->partSizeChange[4] = 0.5f;
-  app->partPositionChange[1] = 0.25f;
-  app->sizeWingOn = 1;
+  app->modes.designShopOn = 0;
+  app->design.partSizeChange[4] = 0.5f;
+  app->design.partPositionChange[1] = 0.25f;
+  app->workshop.sizeWingOn() = 1;
   const platform::MenuHandle menu = ws.GetMenu(app->window);
 
   ws.QueueBoxAnswer(platform::kIdCancel);
@@ -212,44 +213,44 @@ TEST_F(Commands, ModelChangeAsksOutsideTheWorkshopAndRebuildsBothPlanes) {
   EXPECT_EQ(ws.boxes()[0].caption, "  Wingloft Demo");
   EXPECT_EQ(ws.boxes()[0].owner, app->window);
   EXPECT_EQ(ws.boxes()[0].flags, platform::mb::kOkCancel);
-  EXPECT_EQ(app->baseModel, 1);
-  EXPECT_EQ(app->partSizeChange[4], 0.5f);
+  EXPECT_EQ(app->design.baseModel, 1);
+  EXPECT_EQ(app->design.partSizeChange[4], 0.5f);
   EXPECT_EQ(ws.IsMenuItemChecked(menu, 40064), std::optional<bool>(true));
 
   Command(40088);  // answered OK
   ASSERT_EQ(ws.boxes().size(), 2u);
-  EXPECT_EQ(app->baseModel, 5);
-  EXPECT_EQ(app->fuselageModel, 5);
-  EXPECT_EQ(app->wingModel, 5);
-  EXPECT_EQ(app->stabModel, 5);
-  EXPECT_EQ(app->partListPage, (std::array<int32_t, 3>{2, 2, 2}));
+  EXPECT_EQ(app->design.baseModel, 5);
+  EXPECT_EQ(app->design.fuselageModel, 5);
+  EXPECT_EQ(app->design.wingModel, 5);
+  EXPECT_EQ(app->design.stabModel, 5);
+  EXPECT_EQ(app->workshop.partListPage, (std::array<int32_t, 3>{2, 2, 2}));
   EXPECT_EQ(ws.IsMenuItemChecked(menu, 40064), std::optional<bool>(false));
   EXPECT_EQ(ws.IsMenuItemChecked(menu, 40088), std::optional<bool>(true));
-  EXPECT_EQ(app->sizeWingOn, 0);
-  EXPECT_TRUE(std::all_of(app->partSizeChange.begin(), app->partSizeChange.end(),
+  EXPECT_EQ(app->workshop.sizeWingOn(), 0);
+  EXPECT_TRUE(std::all_of(app->design.partSizeChange.begin(), app->design.partSizeChange.end(),
                           [](float v) { return v == 0; }));
-  EXPECT_EQ(app->partPositionChange[1], 0);
-  EXPECT_EQ(app->modelTexture[1][FSE], app->PartMesh(2, PartKind::FUSE)->textures[0].get());
+  EXPECT_EQ(app->design.partPositionChange[1], 0);
+  EXPECT_EQ(app->planes.modelTexture[1][FSE], app->PartMesh(2, PartKind::FUSE)->textures[0].get());
   EXPECT_EQ(Title(), "Wingloft - Plane #1  Default.akf");
   EXPECT_EQ(app->appActive, 1);
   EXPECT_EQ(app->frameReady, 1);
   EXPECT_EQ(ws.currentCursor(), app->arrowCursor);
 
   // Inside the workshop nobody is asked; during flight nothing happens.
-  app->designShopOn = 1;
+  app->modes.designShopOn = 1;
   Command(40017);
   EXPECT_EQ(ws.boxes().size(), 2u);
-  EXPECT_EQ(app->baseModel, 2);
-  app->designShopOn = 0;
+  EXPECT_EQ(app->design.baseModel, 2);
+  app->modes.designShopOn = 0;
   app->flightSimOn = 1;
   Command(40064);
   EXPECT_EQ(ws.boxes().size(), 2u);
-  EXPECT_EQ(app->baseModel, 2);
+  EXPECT_EQ(app->design.baseModel, 2);
 }
 
 TEST_F(Commands, PaintCursorOnlyOverThePaintArea) {
-  app->designShopOn = 0;
-  app->paintBoothOn = 1;
+  app->modes.designShopOn = 0;
+  app->modes.paintBoothOn = 1;
   const int w = W(), h2 = H() / 2;
   struct Case {
     int x, y;
@@ -276,40 +277,40 @@ TEST_F(Commands, PaintCursorOnlyOverThePaintArea) {
   EXPECT_TRUE(InPaintArea(800, 345, 1000, 501));
   EXPECT_FALSE(InPaintArea(800, 346, 1000, 501));
   // Not over the workshop or under the panel.
-  app->controlPanelOn = 1;
+  app->modes.controlPanelOn = 1;
   EXPECT_EQ(cursorAt(w - 200, h2), app->arrowCursor);
-  app->controlPanelOn = 0;
-  app->designShopOn = 1;
+  app->modes.controlPanelOn = 0;
+  app->modes.designShopOn = 1;
   EXPECT_EQ(cursorAt(w - 200, h2), app->arrowCursor);
 }
 
 TEST_F(Commands, KeysAndButtonsAroundTheControlPanel) {
-  app->designShopOn = 0;
+  app->modes.designShopOn = 0;
   // The right button posts the panel command: it acts after the current message.
   ws.PostMouse(app->window, platform::msg::kRButtonUp, 10, 10);
   platform::Message m;
   ASSERT_TRUE(ws.PeekMessage(&m, true));
   ws.DispatchMessage(m);
-  EXPECT_EQ(app->controlPanelOn, 0);
+  EXPECT_EQ(app->modes.controlPanelOn, 0);
   Pump();
-  EXPECT_EQ(app->controlPanelOn, 1);
+  EXPECT_EQ(app->modes.controlPanelOn, 1);
   EXPECT_EQ(app->frameReady, 0);
   // ESC closes it; so does Enter as a character.
   ws.PostKey(app->window, platform::vk::kEscape, true);
   Pump();
-  EXPECT_EQ(app->controlPanelOn, 0);
+  EXPECT_EQ(app->modes.controlPanelOn, 0);
   EXPECT_EQ(app->frameReady, 1);
   Command(40029);
   app->HandleMessage(app->window, platform::msg::kChar, '\r', 0);
-  EXPECT_EQ(app->controlPanelOn, 0);
+  EXPECT_EQ(app->modes.controlPanelOn, 0);
   EXPECT_EQ(app->frameReady, 1);
 
   // SPACE keeps the rotation going, any other key stops it.
-  app->autoRotateOn = 1;
+  app->modes.autoRotateOn = 1;
   app->HandleMessage(app->window, platform::msg::kKeyDown, platform::vk::kSpace, 0);
-  EXPECT_EQ(app->autoRotateOn, 1);
+  EXPECT_EQ(app->modes.autoRotateOn, 1);
   app->HandleMessage(app->window, platform::msg::kKeyDown, platform::vk::kLeft, 0);
-  EXPECT_EQ(app->autoRotateOn, 0);
+  EXPECT_EQ(app->modes.autoRotateOn, 0);
 }
 
 // The two help commands show their dialogs owned by the window, the loop paused meanwhile.
@@ -332,8 +333,8 @@ TEST_F(Commands, HelpCommandsShowTheirDialogsPaused) {
 // while it is shown may start the frames again, and the About box stays refused.
 TEST_F(Commands, TheLoopStaysFrozenUnderTheControlPanel) {
   namespace msg = platform::msg;
-  app->designShopOn = 0;
-  app->currentPlane = 1;
+  app->modes.designShopOn = 0;
+  app->modes.currentPlane = 1;
   Command(40033);  // flying behind the panel must stop with it
   Command(40029);
   ASSERT_EQ(app->frameReady, 0);
@@ -356,7 +357,7 @@ TEST_F(Commands, TheLoopStaysFrozenUnderTheControlPanel) {
     SCOPED_TRACE(step.what);
     step.act();
     Pump();
-    EXPECT_EQ(app->controlPanelOn, 1);
+    EXPECT_EQ(app->modes.controlPanelOn, 1);
     EXPECT_EQ(app->frameReady, 0);
   }
   // A resize resets the device; the loop stays frozen, so the panel is drawn anew at once.
@@ -378,36 +379,36 @@ TEST_F(Commands, TheLoopStaysFrozenUnderTheControlPanel) {
 }
 
 TEST_F(Commands, AClickNoPanelTakesStartsADrag) {
-  app->designShopOn = 0;
-  app->autoRotateOn = 1;
+  app->modes.designShopOn = 0;
+  app->modes.autoRotateOn = 1;
   ws.PostMouse(app->window, platform::msg::kLButtonDown, 400, 300);
   Pump();
-  EXPECT_EQ(app->dragging, 1);
-  EXPECT_EQ(app->dragLastX, 400);
-  EXPECT_EQ(app->dragLastY, 300);
-  EXPECT_EQ(app->autoRotateOn, 0);
+  EXPECT_EQ(app->view.dragging, 1);
+  EXPECT_EQ(app->view.dragLastX, 400);
+  EXPECT_EQ(app->view.dragLastY, 300);
+  EXPECT_EQ(app->modes.autoRotateOn, 0);
   EXPECT_EQ(ws.captureWindow(), app->window);
   ws.PostMouse(app->window, platform::msg::kLButtonUp, 410, 300);
   Pump();
   // The release ends the drag (the turn's update takes the end mark) and frees the mouse.
-  EXPECT_EQ(app->dragging, 0);
+  EXPECT_EQ(app->view.dragging, 0);
   EXPECT_EQ(ws.captureWindow(), platform::WindowHandle::None);
 
   // In the workshop a click that no workshop control takes turns the model; the booth and
   // the view strip are not asked, even where their buttons would be.
-  app->designShopOn = 1;
-  app->viewButtonsOn = 1;
+  app->modes.designShopOn = 1;
+  app->modes.viewButtonsOn = 1;
   ws.PostMouse(app->window, platform::msg::kLButtonDown, 3, H() / 2);
   Pump();
-  EXPECT_EQ(app->dragging, 1);
+  EXPECT_EQ(app->view.dragging, 1);
   ws.PostMouse(app->window, platform::msg::kLButtonUp, 3, H() / 2);
   Pump();
-  ASSERT_EQ(app->dragging, 0);
+  ASSERT_EQ(app->view.dragging, 0);
   ws.PostMouse(app->window, platform::msg::kLButtonDown, W() - 165, H() - 56);  // "Move left"
   Pump();
-  EXPECT_EQ(app->dragging, 1);
-  EXPECT_EQ(app->keyHeld, 0);
-  EXPECT_EQ(app->designShopOn, 1);
+  EXPECT_EQ(app->view.dragging, 1);
+  EXPECT_EQ(app->view.keyHeld, 0);
+  EXPECT_EQ(app->modes.designShopOn, 1);
 }
 
 }  // namespace

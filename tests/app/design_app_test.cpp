@@ -27,55 +27,79 @@ TEST(DesignApp, FreshObjectHasItsStartingState) {
   EXPECT_STREQ(app.frameRateLabel.data(), "");
 
   // Selection and design.
-  EXPECT_EQ(app.currentPlane, 0);
-  EXPECT_EQ(app.currentSurface, 0);
-  EXPECT_EQ(app.fuselageModel, 1);
-  EXPECT_EQ(app.wingModel, 1);
-  EXPECT_EQ(app.stabModel, 1);
-  EXPECT_EQ(app.baseModel, 1);
-  EXPECT_EQ(app.partListPage, (std::array<int32_t, 3>{1, 1, 1}));
-  EXPECT_EQ(app.baseMarkerY, 80);
-  EXPECT_EQ(app.moveAlongLength, 1);
-  EXPECT_EQ(app.speedLevel, 6);
-  EXPECT_DOUBLE_EQ(app.flightSpeed, -0.06);
-  EXPECT_EQ(app.buttonRepeatCount, 2);
-  EXPECT_EQ(app.paintColor, 0x000000FFu);
-  for (auto c : app.customColors) EXPECT_EQ(c, 0x00FFFFFFu);
-  EXPECT_STREQ(app.planeFile[0].data(), "Default.akf");
-  EXPECT_STREQ(app.planeFile[1].data(), "Default2.akf");
-  EXPECT_EQ(app.viewDirection, (gfx::Vec3{0, 0, 1}));
+  EXPECT_EQ(app.modes.currentPlane, 0);
+  EXPECT_EQ(app.paint.currentSurface, 0);
+  EXPECT_EQ(app.design.fuselageModel, 1);
+  EXPECT_EQ(app.design.wingModel, 1);
+  EXPECT_EQ(app.design.stabModel, 1);
+  EXPECT_EQ(app.design.baseModel, 1);
+  EXPECT_EQ(app.workshop.partListPage, (std::array<int32_t, 3>{1, 1, 1}));
+  EXPECT_EQ(app.workshop.baseMarkerY, 80);
+  EXPECT_EQ(app.workshop.moveAlongLength, 1);
+  EXPECT_EQ(app.view.speedLevel, 6);
+  EXPECT_DOUBLE_EQ(app.view.flightSpeed, -0.06);
+  EXPECT_EQ(app.view.buttonRepeatCount, 2);
+  EXPECT_EQ(app.paint.paintColor, 0x000000FFu);
+  for (auto c : app.paint.customColors) EXPECT_EQ(c, 0x00FFFFFFu);
+  EXPECT_STREQ(app.design.planeFile[0].data(), "Default.akf");
+  EXPECT_STREQ(app.design.planeFile[1].data(), "Default2.akf");
+  EXPECT_EQ(app.view.viewDirection, (gfx::Vec3{0, 0, 1}));
 
   // Flags: all 0 but these five.
   const std::pair<const char*, int32_t> flags[] = {
-      {"backgroundAvailable", app.backgroundAvailable},
-      {"welcomeOn", app.welcomeOn},
+      {"backgroundAvailable", app.modes.backgroundAvailable},
+      {"welcomeOn", app.modes.welcomeOn},
       {"introPending", app.introPending},
       {"joystickEnabled", app.joystickEnabled},
-      {"flightAtStart", app.flightAtStart},
+      {"flightAtStart", app.view.flightAtStart},
   };
   for (auto [name, value] : flags) EXPECT_EQ(value, 1) << name;
   const int32_t zeroFlags[] = {
-      app.backgroundOn,       app.controlPanelOn,    app.viewButtonsOn,   app.paintBoothOn,
-      app.positionInfoOn,     app.sideBySideOn,      app.colorButtonDown, app.nextButtonDown,
-      app.prevButtonDown,     app.autoRotateOn,      app.undoButtonDown,  app.pressToStartOn,
-      app.designShopOn,       app.replaceFuselageOn, app.replaceWingOn,   app.replaceStabOn,
-      app.partReplaced,       app.sizeFuselageOn,    app.sizeWingOn,      app.sizeStabOn,
-      app.positionFuselageOn, app.positionWingOn,    app.positionStabOn,  app.flying,
-      app.canopyOpaque,       app.flightSimOn,       app.keyHeld,         app.dragging,
-      app.dragEnded,          app.shiftDown,         app.controlDown,     app.heightChanged,
+      app.modes.backgroundOn,
+      app.modes.controlPanelOn,
+      app.modes.viewButtonsOn,
+      app.modes.paintBoothOn,
+      app.modes.positionInfoOn,
+      app.modes.sideBySideOn,
+      app.paint.colorButtonDown,
+      app.paint.nextButtonDown,
+      app.paint.prevButtonDown,
+      app.modes.autoRotateOn,
+      app.paint.undoButtonDown,
+      app.modes.pressToStartOn,
+      app.modes.designShopOn,
+      app.workshop.replaceFuselageOn(),
+      app.workshop.replaceWingOn(),
+      app.workshop.replaceStabOn(),
+      app.workshop.partReplaced,
+      app.workshop.sizeFuselageOn(),
+      app.workshop.sizeWingOn(),
+      app.workshop.sizeStabOn(),
+      app.workshop.positionFuselageOn(),
+      app.workshop.positionWingOn(),
+      app.workshop.positionStabOn(),
+      app.view.flying,
+      app.view.canopyOpaque,
+      app.flightSimOn,
+      app.view.keyHeld,
+      app.view.dragging,
+      app.view.dragEnded,
+      app.view.shiftDown,
+      app.view.controlDown,
+      app.workshop.heightChanged,
   };
   for (size_t i = 0; i < std::size(zeroFlags); ++i) EXPECT_EQ(zeroFlags[i], 0) << i;
-  for (const auto& swatch : app.swatchUndoPending)
+  for (const auto& swatch : app.paint.swatchUndoPending)
     for (auto f : swatch) EXPECT_EQ(f, 0);
 
   const gfx::Matrix* matrices[] = {
-      &app.fuselageWorld, &app.wingWorld,     &app.stabWorld,  &app.plane2World,
-      &app.stepRotation,  &app.fuselageScale, &app.wingScale,  &app.stabScale,
-      &app.fromPivot1,    &app.toPivot1,      &app.fromPivot2, &app.toPivot2,
+      &app.view.fuselageWorld, &app.view.wingWorld,     &app.view.stabWorld,  &app.view.plane2World,
+      &app.view.stepRotation,  &app.view.fuselageScale, &app.view.wingScale,  &app.view.stabScale,
+      &app.view.fromPivot1,    &app.view.toPivot1,      &app.view.fromPivot2, &app.view.toPivot2,
   };
   for (const gfx::Matrix* m : matrices) EXPECT_TRUE(m->IsIdentity());
-  for (float v : app.partSizeChange) EXPECT_EQ(v, 0.0f);
-  for (float v : app.partPositionChange) EXPECT_EQ(v, 0.0f);
+  for (float v : app.design.partSizeChange) EXPECT_EQ(v, 0.0f);
+  for (float v : app.design.partPositionChange) EXPECT_EQ(v, 0.0f);
 
   // Owned objects exist; device resources do not.
   ASSERT_NE(app.textFont, nullptr);
@@ -91,8 +115,8 @@ TEST(DesignApp, FreshObjectHasItsStartingState) {
   // currentPlane is 0 during the welcome screen: no plane, not plane -1's memory.
   EXPECT_EQ(app.PartMesh(0, PartKind::FUSE), nullptr);
   EXPECT_EQ(app.PartMesh(3, PartKind::WHEELS), nullptr);
-  for (const auto& t : app.uiTexture) EXPECT_EQ(t, nullptr);
-  for (const auto& t : app.spriteTexture) EXPECT_EQ(t, nullptr);
+  for (const auto& t : app.art.uiTexture) EXPECT_EQ(t, nullptr);
+  for (const auto& t : app.art.spriteTexture) EXPECT_EQ(t, nullptr);
 }
 
 TEST(DesignApp, TextureSlotTables) {

@@ -26,7 +26,7 @@ class Welcome : public RunningAppFixture {
   // Called on every look into the queue. A welcome screen that never ends fails the test
   // instead of hanging it: a quit message ends any wait.
   void TrackPressToStart() {
-    if (app->pressToStartOn) sawPressToStart = true;
+    if (app->modes.pressToStartOn) sawPressToStart = true;
     if (app->appTime > 100 && !gaveUp) {
       gaveUp = true;
       ADD_FAILURE() << "the welcome screen did not end";
@@ -50,11 +50,11 @@ class Welcome : public RunningAppFixture {
     ASSERT_EQ(app->RenderOneFrame(), status::kOk);
   }
   void ExpectWorkshop() {
-    EXPECT_EQ(app->welcomeOn, 0);
-    EXPECT_EQ(app->pressToStartOn, 0);
-    EXPECT_EQ(app->designShopOn, 1);
-    EXPECT_EQ(app->currentPlane, 1);
-    EXPECT_EQ(app->viewButtonsOn, 1);
+    EXPECT_EQ(app->modes.welcomeOn, 0);
+    EXPECT_EQ(app->modes.pressToStartOn, 0);
+    EXPECT_EQ(app->modes.designShopOn, 1);
+    EXPECT_EQ(app->modes.currentPlane, 1);
+    EXPECT_EQ(app->modes.viewButtonsOn, 1);
     EXPECT_EQ(app->introPending, 0);
   }
 };
@@ -98,7 +98,7 @@ TEST_P(WelcomeEnds, OnThisActionButNotOnAMoveOrAKeyRelease) {
       ws.PostKey(app->window, 'Z', false);
     } else if (app->appTime >= 2.5f && step == 1) {
       ++step;
-      EXPECT_EQ(app->welcomeOn, 1);
+      EXPECT_EQ(app->modes.welcomeOn, 1);
       GetParam().act(*app, ws);
     }
   };
@@ -146,8 +146,8 @@ TEST_F(Welcome, OpeningTheMenuEndsItBeforeTheChosenCommandActs) {
   ExpectWorkshop();
   Pump();
   EXPECT_EQ(app->flightSimOn, 1);
-  EXPECT_EQ(app->designShopOn, 0);
-  EXPECT_EQ(app->currentPlane, 1);
+  EXPECT_EQ(app->modes.designShopOn, 0);
+  EXPECT_EQ(app->modes.currentPlane, 1);
   EXPECT_EQ(ws.GetWindowText(app->window),
             "Wingloft - Plane #1  Default.akf  -  R/C Flight Simulator ");
 }
@@ -157,7 +157,7 @@ TEST_F(Welcome, AcceleratorsAreNotTranslatedDuringTheWelcomeScreen) {
   UserActsAt(0.2f, [this] { ws.PostKey(app->window, platform::vk::kF3, true); });
   FirstFrame();
   ExpectWorkshop();
-  EXPECT_EQ(app->paintBoothOn, 0);
+  EXPECT_EQ(app->modes.paintBoothOn, 0);
 }
 
 // Where a text or picture was drawn: the top-left of its pre-transformed vertices.
@@ -174,9 +174,9 @@ TEST_F(Welcome, ScreenClearsWhatWasDrawnBeforeAndPlacesItsPictures) {
   // A frame of the welcome screen with the twin view and the diagnostic lines on: both are
   // drawn, then cleared away by the welcome screen.
   app->introPending = 0;
-  app->sideBySideOn = 1;
-  app->positionInfoOn = 1;
-  app->pressToStartOn = 1;
+  app->modes.sideBySideOn = 1;
+  app->modes.positionInfoOn = 1;
+  app->modes.pressToStartOn = 1;
   log->calls.clear();
   log->draws.clear();
   ASSERT_EQ(app->DrawFrame(), status::kOk);
@@ -201,10 +201,10 @@ TEST_F(Welcome, ScreenClearsWhatWasDrawnBeforeAndPlacesItsPictures) {
              std::abs(p.y - (y - 0.5f)) < 1e-3f;
     });
   };
-  EXPECT_TRUE(drawnAt(app->uiTexture[7].get(), w / 2 - 118, 15));
-  EXPECT_TRUE(drawnAt(app->spriteTexture[SpriteSlot(213)].get(), w / 2 - 460, 110));
-  EXPECT_TRUE(drawnAt(app->spriteTexture[SpriteSlot(214)].get(), w / 2 - 128, 110));
-  EXPECT_TRUE(drawnAt(app->spriteTexture[SpriteSlot(215)].get(), w / 2 + 204, 110));
+  EXPECT_TRUE(drawnAt(app->art.uiTexture[7].get(), w / 2 - 118, 15));
+  EXPECT_TRUE(drawnAt(app->art.spriteTexture[SpriteSlot(213)].get(), w / 2 - 460, 110));
+  EXPECT_TRUE(drawnAt(app->art.spriteTexture[SpriteSlot(214)].get(), w / 2 - 128, 110));
+  EXPECT_TRUE(drawnAt(app->art.spriteTexture[SpriteSlot(215)].get(), w / 2 + 204, 110));
 
   // "Press To Start" at y 640 whatever the height: glyph quads that start on that row.
   const bool textAt640 = std::any_of(log->draws.begin(), log->draws.end(), [&](const auto& d) {
@@ -217,17 +217,17 @@ TEST_F(Welcome, ScreenClearsWhatWasDrawnBeforeAndPlacesItsPictures) {
   EXPECT_TRUE(textAt640);
 
   // Without "Press To Start" neither the text row nor the pictures.
-  app->pressToStartOn = 0;
+  app->modes.pressToStartOn = 0;
   log->draws.clear();
   ASSERT_EQ(app->DrawFrame(), status::kOk);
-  EXPECT_FALSE(drawnAt(app->spriteTexture[SpriteSlot(213)].get(), w / 2 - 460, 110));
-  EXPECT_TRUE(drawnAt(app->uiTexture[7].get(), w / 2 - 118, 15));
+  EXPECT_FALSE(drawnAt(app->art.spriteTexture[SpriteSlot(213)].get(), w / 2 - 460, 110));
+  EXPECT_TRUE(drawnAt(app->art.uiTexture[7].get(), w / 2 - 118, 15));
 }
 
 TEST_F(Welcome, ACloseDuringTheWelcomeScreenEndsTheProgramWithoutDrawingAgain) {
   int presentsAtClose = -1;
   ws.onPeek = [&] {
-    if (app->pressToStartOn && presentsAtClose < 0) {
+    if (app->modes.pressToStartOn && presentsAtClose < 0) {
       ws.SendMessage(app->window, platform::msg::kClose, 0, 0);
       presentsAtClose = log->presents;
     }
@@ -238,30 +238,31 @@ TEST_F(Welcome, ACloseDuringTheWelcomeScreenEndsTheProgramWithoutDrawingAgain) {
   EXPECT_EQ(log->presents, presentsAtClose);
   EXPECT_FALSE(ws.IsWindow(app->window));
   EXPECT_EQ(app->device, nullptr);
-  EXPECT_EQ(app->designShopOn, 0);
+  EXPECT_EQ(app->modes.designShopOn, 0);
 }
 
 class Frame : public RunningAppFixture {};
 
 TEST_F(Frame, PlanesDrawnBySelectionAndTwinView) {
   StartRunning();
-  app->designShopOn = 0;
-  app->viewButtonsOn = 0;
-  app->plane2World = gfx::D3DXMatrixTranslation(7, 7, 7);
+  app->modes.designShopOn = 0;
+  app->modes.viewButtonsOn = 0;
+  app->view.plane2World = gfx::D3DXMatrixTranslation(7, 7, 7);
   struct Case {
     int plane;
     int twin;
     bool plane1, plane2;
   } cases[] = {{1, 0, true, false}, {2, 0, false, true}, {1, 1, true, true}, {2, 1, true, true}};
   for (const Case& c : cases) {
-    app->currentPlane = c.plane;
-    app->sideBySideOn = c.twin;
+    app->modes.currentPlane = c.plane;
+    app->modes.sideBySideOn = c.twin;
     log->draws.clear();
     ASSERT_EQ(app->DrawFrame(), status::kOk);
-    const auto n2 = std::count_if(log->draws.begin(), log->draws.end(),
-                                  [&](const auto& d) { return d.state.world == app->plane2World; });
+    const auto n2 = std::count_if(log->draws.begin(), log->draws.end(), [&](const auto& d) {
+      return d.state.world == app->view.plane2World;
+    });
     const auto n1 = std::count_if(log->draws.begin(), log->draws.end(), [&](const auto& d) {
-      return d.state.world == app->fuselageWorld;
+      return d.state.world == app->view.fuselageWorld;
     });
     EXPECT_EQ(n1 > 0, c.plane1) << c.plane << c.twin;
     EXPECT_EQ(n2 > 0, c.plane2) << c.plane << c.twin;
@@ -270,23 +271,23 @@ TEST_F(Frame, PlanesDrawnBySelectionAndTwinView) {
 
 TEST_F(Frame, BackgroundQuadWhenSwitchedOn) {
   StartRunning();
-  app->designShopOn = 0;
-  app->currentPlane = 0;
+  app->modes.designShopOn = 0;
+  app->modes.currentPlane = 0;
   const auto backgroundDraws = [&] {
     return std::count_if(log->draws.begin(), log->draws.end(), [&](const auto& d) {
-      return d.state.textures[0] == app->backgroundTexture;
+      return d.state.textures[0] == app->art.backgroundTexture;
     });
   };
   log->draws.clear();
   app->DrawFrame();
   EXPECT_EQ(backgroundDraws(), 0);
   Command(40007);
-  ASSERT_EQ(app->backgroundOn, 1);
+  ASSERT_EQ(app->modes.backgroundOn, 1);
   log->draws.clear();
   app->DrawFrame();
   ASSERT_EQ(backgroundDraws(), 1);
   const auto& d = *std::find_if(log->draws.begin(), log->draws.end(), [&](const auto& r) {
-    return r.state.textures[0] == app->backgroundTexture;
+    return r.state.textures[0] == app->art.backgroundTexture;
   });
   EXPECT_EQ(d.format, gfx::fvf::kScreenTextured);
   EXPECT_EQ(d.stride, 24u);
@@ -337,12 +338,12 @@ std::vector<DrawnText> TextsDrawn(const gfx::recording::Log& log, const CTextFon
 
 TEST_F(Frame, DiagnosticLinesShowTheLabelsTheViewDirectionAndThePosition) {
   StartRunning();
-  app->designShopOn = 0;
-  app->viewButtonsOn = 0;
-  app->positionInfoOn = 1;
+  app->modes.designShopOn = 0;
+  app->modes.viewButtonsOn = 0;
+  app->modes.positionInfoOn = 1;
   std::strcpy(app->frameRateLabel.data(), "59.94 fps (800x600x32) (D16)");
   ASSERT_STRNE(app->deviceLabel.data(), "");
-  app->viewDirection = {0.25f, -0.5f, 1.0f};
+  app->view.viewDirection = {0.25f, -0.5f, 1.0f};
   app->setModelPosition({1.5f, -2.25f, 3.0f});
   log->draws.clear();
   ASSERT_EQ(app->DrawFrame(), status::kOk);
@@ -356,7 +357,7 @@ TEST_F(Frame, DiagnosticLinesShowTheLabelsTheViewDirectionAndThePosition) {
   };
   EXPECT_EQ(TextsDrawn(*log, *app->textFont), expected);
 
-  app->positionInfoOn = 0;
+  app->modes.positionInfoOn = 0;
   log->draws.clear();
   ASSERT_EQ(app->DrawFrame(), status::kOk);
   EXPECT_TRUE(TextsDrawn(*log, *app->textFont).empty());
@@ -376,8 +377,8 @@ TEST_F(Frame, SceneThatCannotBeginFailsOnlyTheWorkshop) {
   EXPECT_EQ(box.flags, platform::mb::kOk);
 
   // The 3D view draws nothing more, and that is no error.
-  app->designShopOn = 0;
-  app->positionInfoOn = 1;
+  app->modes.designShopOn = 0;
+  app->modes.positionInfoOn = 1;
   log->draws.clear();
   EXPECT_EQ(app->DrawFrame(), status::kOk);
   EXPECT_TRUE(log->draws.empty());
@@ -387,7 +388,7 @@ TEST_F(Frame, SceneThatCannotBeginFailsOnlyTheWorkshop) {
 
 TEST_F(Frame, ControlPanelIsDrawnOverTheWorkshopInsteadOfIt) {
   StartRunning();
-  ASSERT_EQ(app->designShopOn, 1);
+  ASSERT_EQ(app->modes.designShopOn, 1);
   const auto clearedWith = [&](uint32_t colour) {
     return std::any_of(log->clears.begin(), log->clears.end(),
                        [&](const auto& c) { return c.color == colour; });
@@ -396,15 +397,16 @@ TEST_F(Frame, ControlPanelIsDrawnOverTheWorkshopInsteadOfIt) {
   ASSERT_EQ(app->DrawFrame(), status::kOk);
   EXPECT_FALSE(clearedWith(0xFF5070A8));
 
-  app->controlPanelOn = 1;
+  app->modes.controlPanelOn = 1;
   log->clears.clear();
   log->draws.clear();
   ASSERT_EQ(app->DrawFrame(), status::kOk);
   EXPECT_TRUE(clearedWith(0xFF5070A8));
   EXPECT_FALSE(log->draws.empty());
   // No plane: the panel is drawn instead of the whole view.
-  EXPECT_TRUE(std::none_of(log->draws.begin(), log->draws.end(),
-                           [&](const auto& d) { return d.state.world == app->fuselageWorld; }));
+  EXPECT_TRUE(std::none_of(log->draws.begin(), log->draws.end(), [&](const auto& d) {
+    return d.state.world == app->view.fuselageWorld;
+  }));
 }
 
 }  // namespace

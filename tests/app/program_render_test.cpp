@@ -25,10 +25,10 @@ class ProgramRender : public AppFixture {
     ASSERT_EQ(CreateApp(), status::kOk);
     // The 3D view of plane 1, past the welcome screen.
     app->introPending = 0;
-    app->welcomeOn = 0;
-    app->designShopOn = 0;
-    app->viewButtonsOn = 0;
-    app->currentPlane = 1;
+    app->modes.welcomeOn = 0;
+    app->modes.designShopOn = 0;
+    app->modes.viewButtonsOn = 0;
+    app->modes.currentPlane = 1;
   }
 
   void Draw(const char* png) {
@@ -56,7 +56,7 @@ class ProgramRender : public AppFixture {
 
 TEST_F(ProgramRender, BothPlanesInTheirDefaultPaintSideBySide) {
   app->HandleMessage(app->window, platform::msg::kCommand, 40032, 0);  // side by side
-  ASSERT_EQ(app->sideBySideOn, 1);
+  ASSERT_EQ(app->modes.sideBySideOn, 1);
   ASSERT_EQ(app->AdvanceFrame(), status::kOk);
   Draw("program_render_side_by_side.png");
   // Each half holds one plane, red and white like the Cap 232's default scheme.
@@ -70,19 +70,19 @@ TEST_F(ProgramRender, BothPlanesInTheirDefaultPaintSideBySide) {
 
 TEST_F(ProgramRender, PilotShowsThroughATransparentCanopyOnly) {
   ASSERT_EQ(app->AdvanceFrame(), status::kOk);
-  app->canopyOpaque = 0;
+  app->view.canopyOpaque = 0;
   Draw("program_render_canopy_transparent.png");
   const std::vector<uint32_t> transparent = pixels;
-  app->canopyOpaque = 1;
+  app->view.canopyOpaque = 1;
   Draw("program_render_canopy_opaque.png");
   const std::vector<uint32_t> opaque = pixels;
 
   // The same frames without the pilot.
   app->PartMesh(1, PartKind::PILOT)->Destroy();
-  app->canopyOpaque = 0;
+  app->view.canopyOpaque = 0;
   Draw("program_render_canopy_no_pilot.png");
   const std::vector<uint32_t> transparentNoPilot = pixels;
-  app->canopyOpaque = 1;
+  app->view.canopyOpaque = 1;
   Draw("program_render_canopy_opaque_no_pilot.png");
   const std::vector<uint32_t> opaqueNoPilot = pixels;
 

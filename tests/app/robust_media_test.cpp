@@ -185,10 +185,10 @@ class RobustMedia : public RunningAppFixture, public ::testing::WithParamInterfa
   // A few frames of the 3D view with the background shown where it can be.
   void DrawTheView() {
     app->introPending = 0;
-    app->welcomeOn = 0;
-    app->designShopOn = 0;
+    app->modes.welcomeOn = 0;
+    app->modes.designShopOn = 0;
     Command(40007);
-    EXPECT_EQ(app->backgroundOn, app->backgroundAvailable);
+    EXPECT_EQ(app->modes.backgroundOn, app->modes.backgroundAvailable);
     for (int i = 0; i < 3; ++i) {
       ws.AdvanceClock(0.02);
       ASSERT_EQ(app->RenderOneFrame(), status::kOk);
@@ -211,30 +211,30 @@ TEST_P(RobustMedia, GivesItsBoxesAndStartsOrStopsAsItMust) {
     ASSERT_EQ(created, status::kOk);
     if (sound) {
       EXPECT_TRUE(boxes.empty());
-      EXPECT_EQ(app->backgroundAvailable, 1);
-      ASSERT_NE(app->backgroundTexture, nullptr);
-      EXPECT_EQ(app->backgroundTexture->level(0).width, 64u);
-      EXPECT_EQ(app->backgroundTexture->GetLevelCount(), 7u);
+      EXPECT_EQ(app->modes.backgroundAvailable, 1);
+      ASSERT_NE(app->art.backgroundTexture, nullptr);
+      EXPECT_EQ(app->art.backgroundTexture->level(0).width, 64u);
+      EXPECT_EQ(app->art.backgroundTexture->GetLevelCount(), 7u);
     } else {
       EXPECT_EQ(boxes, std::vector<std::string>{kBackgroundBox});
       EXPECT_EQ(ws.boxes().back().owner, app->window);
-      EXPECT_EQ(app->backgroundAvailable, 0);
-      EXPECT_EQ(app->backgroundTexture, nullptr);
+      EXPECT_EQ(app->modes.backgroundAvailable, 0);
+      EXPECT_EQ(app->art.backgroundTexture, nullptr);
     }
-    EXPECT_EQ(app->backgroundOn, 0);
+    EXPECT_EQ(app->modes.backgroundOn, 0);
     DrawTheView();
   } else if (file == "required1.bmp") {
     // Only the High Wing's wheel pants wear it: the start never reads it, and the High Wing
     // without it has plain pants and no box.
     ASSERT_EQ(created, status::kOk);
     EXPECT_TRUE(boxes.empty());
-    app->designShopOn = 0;
+    app->modes.designShopOn = 0;
     const StatusOr<int> highWing = ModelsMenuCommand(4);
     ASSERT_TRUE(highWing.ok());
     ws.QueueBoxAnswer(platform::kIdOk);  // erase the size and position changes
     Command(highWing.value);
-    EXPECT_EQ(app->baseModel, 4);
-    EXPECT_EQ(app->fuselageModel, 4);
+    EXPECT_EQ(app->design.baseModel, 4);
+    EXPECT_EQ(app->design.fuselageModel, 4);
     ASSERT_EQ(ws.boxes().size(), 1u);
     EXPECT_NE(ws.boxes()[0].text.find("All Size and Position Changes will be erased"),
               std::string::npos);
@@ -254,8 +254,8 @@ TEST_P(RobustMedia, GivesItsBoxesAndStartsOrStopsAsItMust) {
     for (int s : file == "required.bmp" ? std::vector<int>{FSE, RWT, RWB, LWT, LWB}
                                         : std::vector<int>{RST, RSB, LST, LSB}) {
       SCOPED_TRACE(s);
-      const gfx::Texture* model = app->modelTexture[0][s];
-      const gfx::Texture* surface = app->paintSurface[0][s].get();
+      const gfx::Texture* model = app->planes.modelTexture[0][s];
+      const gfx::Texture* surface = app->planes.paintSurface[0][s].get();
       ASSERT_NE(model, nullptr);
       ASSERT_NE(surface, nullptr);
       EXPECT_EQ(model->level(0).width, surface->level(0).width);
@@ -319,7 +319,7 @@ class VanishingMedia : public RunningAppFixture {
         ws.PostMouse(app->window, platform::msg::kLButtonUp, x, y);
         Frames(1);
         // Back to the screen under test if a click left it.
-        if (app->controlPanelOn) Command(command::kControlPanel);
+        if (app->modes.controlPanelOn) Command(command::kControlPanel);
       }
   }
 };
@@ -329,7 +329,7 @@ TEST_F(VanishingMedia, ChangesFailWithTheirBoxesAndTheProgramGoesOn) {
   StartRunning();
   if (HasFatalFailure()) return;
   Command(command::kPaintBooth);
-  ASSERT_EQ(app->paintBoothOn, 1);
+  ASSERT_EQ(app->modes.paintBoothOn, 1);
   const size_t before = ws.boxes().size();
 
   const std::string moved = folder.media() + "moved-";
@@ -338,7 +338,7 @@ TEST_F(VanishingMedia, ChangesFailWithTheirBoxesAndTheProgramGoesOn) {
   const StatusOr<int> biplane = ModelsMenuCommand(5);
   ASSERT_TRUE(biplane.ok());
   Command(biplane.value);
-  ASSERT_EQ(app->baseModel, 5);
+  ASSERT_EQ(app->design.baseModel, 5);
   std::vector<std::string> shown;
   for (size_t i = before; i < ws.boxes().size(); ++i) shown.push_back(ws.boxes()[i].text);
   ASSERT_EQ(shown.size(), 5u);
@@ -349,7 +349,7 @@ TEST_F(VanishingMedia, ChangesFailWithTheirBoxesAndTheProgramGoesOn) {
   EXPECT_EQ(shown[4], "\n\nFunction 'Change Models2' Failed.");
   EXPECT_EQ(app->frameReady, 1);
   for (int p = 0; p < kPlaneCount; ++p)
-    for (int s = 0; s < kSurfaceCount; ++s) EXPECT_EQ(app->modelTexture[p][s], nullptr);
+    for (int s = 0; s < kSurfaceCount; ++s) EXPECT_EQ(app->planes.modelTexture[p][s], nullptr);
 
   // Everything a user may do next, on planes without their textured parts.
   Frames(3);
@@ -373,14 +373,14 @@ TEST_F(VanishingMedia, ChangesFailWithTheirBoxesAndTheProgramGoesOn) {
   // The files back: the next change brings both planes back whole.
   for (const char* f : {"required.bmp", "required2.bmp"}) fs::rename(moved + f, folder.media() + f);
   const size_t boxesNow = ws.boxes().size();
-  app->designShopOn = 0;
+  app->modes.designShopOn = 0;
   ws.QueueBoxAnswer(platform::kIdOk);
   const StatusOr<int> cub = ModelsMenuCommand(4);
   ASSERT_TRUE(cub.ok());
   Command(cub.value);
   EXPECT_EQ(ws.boxes().size(), boxesNow + 1);  // the question only
   for (int p = 0; p < kPlaneCount; ++p)
-    for (int s = 0; s < kSurfaceCount; ++s) EXPECT_NE(app->modelTexture[p][s], nullptr);
+    for (int s = 0; s < kSurfaceCount; ++s) EXPECT_NE(app->planes.modelTexture[p][s], nullptr);
   Frames(3);
 }
 
@@ -396,7 +396,7 @@ TEST_F(MediaLookup, PassesOverAFolderOfTheSameName) {
   fs::create_directory(folder.work() / "bkgimg.bmp");
   ASSERT_EQ(CreateApp(), status::kOk);
   EXPECT_TRUE(ws.boxes().empty());
-  EXPECT_EQ(app->backgroundAvailable, 1);
+  EXPECT_EQ(app->modes.backgroundAvailable, 1);
   std::string path;
   EXPECT_EQ(app->FindMediaFile(&path, "required.bmp"), status::kOk);
   EXPECT_EQ(path, folder.media() + "required.bmp");

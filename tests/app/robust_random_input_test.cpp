@@ -220,11 +220,11 @@ TEST_F(RobustRandomInput, TheProgramSurvivesLongRandomUse) {
       ASSERT_EQ(app->RenderOneFrame(), status::kOk);
       ++drawn;
     }
-    inWorkshop += app->designShopOn;
-    inBooth += app->paintBoothOn;
+    inWorkshop += app->modes.designShopOn;
+    inBooth += app->modes.paintBoothOn;
     inFlight += app->flightSimOn;
-    inPanel += app->controlPanelOn;
-    onPlane2 += app->currentPlane == 2;
+    inPanel += app->modes.controlPanelOn;
+    onPlane2 += app->modes.currentPlane == 2;
     if (log) log->Clear();  // the recording device keeps every call
   }
   if (gl) {

@@ -38,11 +38,11 @@ TEST_F(RobustResize, EveryResizeResetsTheDeviceAndTheBackgroundFillsTheNewSize) 
   if (HasFatalFailure()) return;
   ASSERT_FALSE(gfx::gl::RendererName(*app->device).empty());
   // The 3D view with the background image on.
-  app->designShopOn = 0;
-  app->viewButtonsOn = 0;
-  ASSERT_EQ(app->backgroundAvailable, 1);
+  app->modes.designShopOn = 0;
+  app->modes.viewButtonsOn = 0;
+  ASSERT_EQ(app->modes.backgroundAvailable, 1);
   Command(40007);
-  ASSERT_EQ(app->backgroundOn, 1);
+  ASSERT_EQ(app->modes.backgroundOn, 1);
 
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> width(100, 1300), height(100, 900);

@@ -51,8 +51,8 @@ class RunningAppFixture : public BasicAppFixture<ScriptedWindowSystem> {
     ws.AdvanceClock(0.02);
     ws.PostKey(app->window, 'A', true);
     ASSERT_EQ(app->RenderOneFrame(), status::kOk);
-    ASSERT_EQ(app->designShopOn, 1);
-    ASSERT_EQ(app->currentPlane, 1);
+    ASSERT_EQ(app->modes.designShopOn, 1);
+    ASSERT_EQ(app->modes.currentPlane, 1);
     Pump();
   }
 };

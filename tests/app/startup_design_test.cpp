@@ -29,15 +29,15 @@ TEST_F(StartupDesign, TheNamedDesignIsOpenWhenTheWelcomeScreenEnds) {
 
   app->startupDesign = design.string();
   StartRunning();
-  EXPECT_EQ(app->wingModel, 5);
-  EXPECT_EQ(app->fuselageModel, 1);
-  EXPECT_FLOAT_EQ(app->partSizeChange[3], 0.25f);
-  EXPECT_STREQ(app->planeFile[0].data(), "wide wing.akf");
+  EXPECT_EQ(app->design.wingModel, 5);
+  EXPECT_EQ(app->design.fuselageModel, 1);
+  EXPECT_FLOAT_EQ(app->design.partSizeChange[3], 0.25f);
+  EXPECT_STREQ(app->design.planeFile[0].data(), "wide wing.akf");
   EXPECT_EQ(ws.GetWindowText(app->window), "Wingloft - Plane #1  wide wing.akf");
   // In the workshop, as after Open: the fuselage's Replace choice with a part picked.
-  EXPECT_EQ(app->designShopOn, 1);
-  EXPECT_EQ(app->replaceFuselageOn, 1);
-  EXPECT_EQ(app->partReplaced, 1);
+  EXPECT_EQ(app->modes.designShopOn, 1);
+  EXPECT_EQ(app->workshop.replaceFuselageOn(), 1);
+  EXPECT_EQ(app->workshop.partReplaced, 1);
   EXPECT_TRUE(ws.boxes().empty());
   EXPECT_EQ(app->frameReady, 1);  // the pause around the open has ended
   EXPECT_TRUE(app->startupDesign.empty());
@@ -60,9 +60,9 @@ TEST_P(StartupDesignUnreadable, GivesTheOpenCommandsBoxAndTheDefaultsStay) {
   ASSERT_EQ(ws.boxes().size(), 1u);
   EXPECT_EQ(ws.boxes().back().text, c.box);
   EXPECT_EQ(ws.boxes().back().caption, "Wingloft");
-  EXPECT_EQ(app->wingModel, 1);
-  EXPECT_STREQ(app->planeFile[0].data(), "Default.akf");
-  EXPECT_EQ(app->designShopOn, 1);
+  EXPECT_EQ(app->design.wingModel, 1);
+  EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf");
+  EXPECT_EQ(app->modes.designShopOn, 1);
   EXPECT_EQ(app->frameReady, 1);
 }
 

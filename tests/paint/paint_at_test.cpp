@@ -33,7 +33,8 @@ void ExpectPartColour(const gfx::Material& m, platform::ColorRef c) {
 }
 
 TEST_F(Surfaces, EachPlaneWearsTheDefaultImagesOfItsModels) {
-  app->fuselageModel = 3, app->wingModel = 1, app->stabModel = 8, app->baseModel = 5;
+  app->design.fuselageModel = 3, app->design.wingModel = 1, app->design.stabModel = 8,
+  app->design.baseModel = 5;
   ASSERT_EQ(app->LoadPlaneSurfaces(1), status::kOk);
   ASSERT_EQ(app->LoadPlaneSurfaces(2), status::kOk);
   const int plane1[kSurfaceCount] = {251, 166, 167, 168, 169, 325, 326, 327, 328};
@@ -117,7 +118,7 @@ TEST_F(Surfaces, AMissingBitmapStopsTheLoadWithTheEarlierSurfacesReplaced) {
 TEST_F(Painting, RedPaintFillsThePanelAndReachesTheModel) {
   const std::vector<uint8_t> loaded = Pixels(Paint(1, FSE));
   const uint32_t white = At(Paint(1, FSE), kBody[0], kBody[1]);
-  ASSERT_EQ(app->paintColor, 0x000000FFu);
+  ASSERT_EQ(app->paint.paintColor, 0x000000FFu);
   ASSERT_TRUE(ClickImage(kBody[0], kBody[1]));
 
   gfx::Texture* paint = Paint(1, FSE);
@@ -140,7 +141,7 @@ TEST_F(Painting, RedPaintFillsThePanelAndReachesTheModel) {
   EXPECT_EQ(device()->GetTexture(0), Model(1, FSE));
   EXPECT_EQ(app->frameReady, 1);  // the pause has ended
   EXPECT_FALSE(app->FrameClockStopped());
-  EXPECT_EQ(app->fillBits, nullptr);
+  EXPECT_EQ(app->paint.fillBits, nullptr);
   // The other plane and the other surfaces are untouched.
   EXPECT_EQ(Pixels(Paint(2, FSE)), loaded);
 }
@@ -153,7 +154,7 @@ TEST_F(Painting, UndoRestoresTheImageBeforeTheLastFillOnlyOnce) {
 
   ASSERT_TRUE(ClickImage(kBody[0], kBody[1]));
   const std::vector<uint8_t> afterFirst = Pixels(Paint(1, FSE));
-  app->paintColor = 0x00FF0000;  // blue
+  app->paint.paintColor = 0x00FF0000;  // blue
   ASSERT_TRUE(ClickImage(kBackground[0], kBackground[1]));
   EXPECT_EQ(At(Paint(1, FSE), kBackground[0], kBackground[1]), 0xFF0000FFu);
 
@@ -167,13 +168,13 @@ TEST_F(Painting, UndoRestoresTheImageBeforeTheLastFillOnlyOnce) {
 
 TEST_F(Painting, EachSurfaceOfEachPlaneKeepsItsOwnUndo) {
   ASSERT_TRUE(ClickImage(kBody[0], kBody[1]));
-  app->currentSurface = RWT;
+  app->paint.currentSurface = RWT;
   ASSERT_TRUE(ClickImage(128, 128));
-  app->currentPlane = 2;
-  app->currentSurface = FSE;
+  app->modes.currentPlane = 2;
+  app->paint.currentSurface = FSE;
   ASSERT_TRUE(ClickImage(kBody[0], kBody[1]));
   // Back to plane 1's fuselage: its undo still holds the image before its own fill.
-  app->currentPlane = 1;
+  app->modes.currentPlane = 1;
   ASSERT_EQ(app->UndoPaint(), status::kOk);
   EXPECT_EQ(Pixels(Paint(1, FSE)), LoadedImage(*app, 165));
   EXPECT_NE(Pixels(Paint(1, RWT)), LoadedImage(*app, 166));
@@ -189,7 +190,7 @@ TEST_F(Painting, AClickThatChangesNoPixelStillTakesTheUndoCopy) {
   EXPECT_EQ(Pixels(Paint(1, FSE)), painted);  // the first fill can no longer be undone
 
   // A stab image is 128 pixels, its click area 256: the rest paints nothing.
-  app->currentSurface = RST;
+  app->paint.currentSurface = RST;
   ASSERT_TRUE(ClickImage(40, 40));
   const std::vector<uint8_t> stab = Pixels(Paint(1, RST));
   EXPECT_NE(stab, LoadedImage(*app, 170));
@@ -215,8 +216,8 @@ TEST_F(Painting, TheCanopySwatchColoursTheCanopyAndUndoRestoresIt) {
   EXPECT_EQ(At(paint, 152, 107), 0xFFFF0000u);
   EXPECT_EQ(At(paint, 160, 114), canopy);
   ExpectPartColour(Material0(1, PartKind::CANOPY), 0x000000FF);
-  EXPECT_EQ(app->swatchUndoPending[0][0], 1);
-  EXPECT_EQ(app->swatchPreviousColor[0][0], paint::ColorRefFromPixel(canopy));
+  EXPECT_EQ(app->paint.swatchUndoPending[0][0], 1);
+  EXPECT_EQ(app->paint.swatchPreviousColor[0][0], paint::ColorRefFromPixel(canopy));
   // Other parts and the other plane keep their colours.
   EXPECT_EQ(Material0(1, PartKind::SPINNER), spinner);
   EXPECT_EQ(Material0(2, PartKind::CANOPY), otherCanopy);
@@ -224,11 +225,11 @@ TEST_F(Painting, TheCanopySwatchColoursTheCanopyAndUndoRestoresIt) {
   ASSERT_EQ(app->UndoPaint(), status::kOk);
   EXPECT_EQ(Pixels(paint), walled);
   ExpectPartColour(Material0(1, PartKind::CANOPY), paint::ColorRefFromPixel(canopy));
-  EXPECT_EQ(app->swatchUndoPending[0][0], 0);
+  EXPECT_EQ(app->paint.swatchUndoPending[0][0], 0);
 }
 
 TEST_F(Painting, TheWheelPantsSwatchColoursBothPantsOfThePlane) {
-  app->paintColor = 0x0000FF00;
+  app->paint.paintColor = 0x0000FF00;
   const gfx::Material leg = Material0(1, PartKind::LEG01);
   const gfx::Material canopy = Material0(1, PartKind::CANOPY);
   ASSERT_TRUE(ClickImage(kPantsSwatch[0], kPantsSwatch[1]));
@@ -241,17 +242,17 @@ TEST_F(Painting, TheWheelPantsSwatchColoursBothPantsOfThePlane) {
 
 TEST_F(Painting, AFillOnOnePlaneLeavesTheOtherPlanesSwatchUndo) {
   const platform::ColorRef pantsBefore = paint::ColorRefFromPixel(At(Paint(2, FSE), 58, 224));
-  app->currentPlane = 2;
-  app->paintColor = 0x0000FF00;
+  app->modes.currentPlane = 2;
+  app->paint.paintColor = 0x0000FF00;
   ASSERT_TRUE(ClickImage(kPantsSwatch[0], kPantsSwatch[1]));
   ExpectPartColour(Material0(2, PartKind::PANT01), 0x0000FF00);
 
-  app->currentPlane = 1;
+  app->modes.currentPlane = 1;
   ASSERT_TRUE(ClickImage(kBody[0], kBody[1]));  // outside every swatch
-  EXPECT_EQ(app->swatchUndoPending[1][1], 1);
+  EXPECT_EQ(app->paint.swatchUndoPending[1][1], 1);
 
   // Undo on plane 2 restores both its image and its wheel pants.
-  app->currentPlane = 2;
+  app->modes.currentPlane = 2;
   ASSERT_EQ(app->UndoPaint(), status::kOk);
   EXPECT_EQ(Pixels(Paint(2, FSE)), LoadedImage(*app, 165));
   ExpectPartColour(Material0(2, PartKind::PANT01), pantsBefore);
@@ -261,7 +262,7 @@ TEST_F(Painting, AFillOnOnePlaneLeavesTheOtherPlanesSwatchUndo) {
   // holds the painted swatch.
   ASSERT_TRUE(ClickImage(kPantsSwatch[0], kPantsSwatch[1]));
   ASSERT_TRUE(ClickImage(kBody[0], kBody[1]));
-  EXPECT_EQ(app->swatchUndoPending[1][1], 0);
+  EXPECT_EQ(app->paint.swatchUndoPending[1][1], 0);
   ASSERT_EQ(app->UndoPaint(), status::kOk);
   ExpectPartColour(Material0(2, PartKind::PANT01), 0x0000FF00);
   EXPECT_EQ(At(Paint(2, FSE), 58, 224), 0xFF00FF00u);
@@ -269,7 +270,7 @@ TEST_F(Painting, AFillOnOnePlaneLeavesTheOtherPlanesSwatchUndo) {
 
 TEST_F(Painting, ReloadReadsTheSwatchesBackAndLeavesNothingToUndo) {
   const gfx::Material otherCanopy = Material0(2, PartKind::CANOPY);
-  app->paintColor = 0x00FF0000;
+  app->paint.paintColor = 0x00FF0000;
   ASSERT_TRUE(ClickImage(155, 110));  // canopy
   ASSERT_TRUE(ClickImage(kPantsSwatch[0], kPantsSwatch[1]));
   // The Reload Bitmaps command: the current plane's default images, then the swatches read.
@@ -284,8 +285,8 @@ TEST_F(Painting, ReloadReadsTheSwatchesBackAndLeavesNothingToUndo) {
     const paint::Swatch& w = paint::kSwatches[s];
     const platform::ColorRef c = paint::ColorRefFromPixel(At(Paint(1, FSE), w.sampleX, w.sampleY));
     ExpectPartColour(Material0(1, kinds[s]), c);
-    EXPECT_EQ(app->swatchPreviousColor[s][0], c);
-    EXPECT_EQ(app->swatchUndoPending[s][0], 0);
+    EXPECT_EQ(app->paint.swatchPreviousColor[s][0], c);
+    EXPECT_EQ(app->paint.swatchUndoPending[s][0], 0);
   }
   EXPECT_EQ(Material0(2, PartKind::CANOPY), otherCanopy);  // plane 2 not read
 
@@ -298,11 +299,11 @@ TEST_F(Painting, ReloadReadsTheSwatchesBackAndLeavesNothingToUndo) {
 
 TEST_F(Painting, AFailedStepUnlocksAndEndsThePause) {
   // No model texture to copy into: the one failure with a message.
-  gfx::Texture* model = app->modelTexture[0][FSE];
-  app->modelTexture[0][FSE] = nullptr;
-  app->paintBoothOn = 1;
-  app->mouseX = ImageLeft() + kBody[0];
-  app->mouseY = ImageTop() + kBody[1];
+  gfx::Texture* model = app->planes.modelTexture[0][FSE];
+  app->planes.modelTexture[0][FSE] = nullptr;
+  app->modes.paintBoothOn = 1;
+  app->mouse.mouseX = ImageLeft() + kBody[0];
+  app->mouse.mouseY = ImageTop() + kBody[1];
   int32_t frameReadyAtBox = -1;
   ws.onMessageBox = [&] { frameReadyAtBox = app->frameReady; };
   EXPECT_TRUE(Failed(app->PaintAt(FSE, true)));
@@ -323,9 +324,9 @@ TEST_F(Painting, AFailedStepUnlocksAndEndsThePause) {
   // Undo without a model texture: the paint surface is restored, then the failure.
   EXPECT_TRUE(Failed(app->UndoPaint()));
   EXPECT_EQ(Pixels(Paint(1, FSE)), Pixels(Undo(1, FSE)));
-  app->modelTexture[0][FSE] = model;
+  app->planes.modelTexture[0][FSE] = model;
   // Plane 0 (the welcome screen) has nothing to paint.
-  app->currentPlane = 0;
+  app->modes.currentPlane = 0;
   EXPECT_TRUE(Failed(app->PaintAt(FSE, true)));
   EXPECT_TRUE(Failed(app->UndoPaint()));
   EXPECT_EQ(app->frameReady, 1);

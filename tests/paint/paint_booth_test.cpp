@@ -33,7 +33,7 @@ TEST_P(BoothDrawing, DrawsTheBarTheImageAndTheButtonsInOrder) {
   const int height = GetParam();
   ASSERT_NO_FATAL_FAILURE(Resize(800, height));
   const float w = 800, halfH = float(height) / 2.0f, x = w - 300;
-  app->currentSurface = RWT;
+  app->paint.currentSurface = RWT;
   gfx::Texture* image = Paint(1, RWT);
   log->Clear();
   ASSERT_EQ(DrawBooth(), status::kOk);
@@ -43,7 +43,7 @@ TEST_P(BoothDrawing, DrawsTheBarTheImageAndTheButtonsInOrder) {
     want.push_back({app->SpriteTexture(221), 256.0f * i, 0});  // 800/256+1
   want.push_back({app->SpriteTexture(220), w / 2 - 128, 0});
   want.push_back({image, x, halfH - 160});
-  want.push_back({app->uiTexture[1].get(), x + 5, halfH + 108});
+  want.push_back({app->art.uiTexture[1].get(), x + 5, halfH + 108});
   if (height > 600) {
     const float y = float(height / 2 + height / 2 / 2 + 20);
     want.push_back({app->SpriteTexture(210), x + 46, y});
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, BoothDrawing, ::testing::Values(600, 601));
 
 TEST_F(Booth, TheImageIsAScreenQuadAtItsOwnSizeWithPointFiltering) {
   for (int surface : {int(FSE), int(LSB)}) {
-    app->currentSurface = surface;
+    app->paint.currentSurface = surface;
     const float size = float(SurfaceSize(surface).value);
     const float l = float(W() - 300), t = float(H()) / 2 - 160;
     log->Clear();
@@ -104,22 +104,22 @@ TEST_F(Booth, TheImageIsAScreenQuadAtItsOwnSizeWithPointFiltering) {
 TEST_F(Booth, APressedButtonIsDrawnOverItsPlaceInTheRow) {
   const float x = float(W() - 300), y = float(H()) / 2 + 108;
   const struct {
-    int32_t CDesignApp::*flag;
+    int32_t paint::PaintState::*flag;
     int slot;
     float left;
-  } buttons[] = {{&CDesignApp::colorButtonDown, 2, 5},
-                 {&CDesignApp::nextButtonDown, 3, 57},
-                 {&CDesignApp::prevButtonDown, 4, 108},
-                 {&CDesignApp::undoButtonDown, 5, 210}};
+  } buttons[] = {{&paint::PaintState::colorButtonDown, 2, 5},
+                 {&paint::PaintState::nextButtonDown, 3, 57},
+                 {&paint::PaintState::prevButtonDown, 4, 108},
+                 {&paint::PaintState::undoButtonDown, 5, 210}};
   for (const auto& b : buttons) {
-    (*app).*b.flag = 1;
+    app->paint.*b.flag = 1;
     log->Clear();
     ASSERT_EQ(DrawBooth(), status::kOk);
-    (*app).*b.flag = 0;
+    app->paint.*b.flag = 0;
     int found = 0;
     for (const Drawn& d : DrawnImages(*log, nullptr)) {
-      for (int slot = 2; slot <= 5; ++slot) found += d.texture == app->uiTexture[slot].get();
-      if (d.texture != app->uiTexture[b.slot].get()) continue;
+      for (int slot = 2; slot <= 5; ++slot) found += d.texture == app->art.uiTexture[slot].get();
+      if (d.texture != app->art.uiTexture[b.slot].get()) continue;
       EXPECT_EQ(d.x, x + b.left) << b.slot;
       EXPECT_EQ(d.y, y) << b.slot;
     }
@@ -138,19 +138,19 @@ TEST_F(Booth, AFailedImageDrawFailsTheFrameWithAMessageOnPlaneOneOnly) {
   EXPECT_EQ(device()->state().renderStates[gfx::kRsLighting], 1u);
   EXPECT_EQ(device()->state().stageStates[0][gfx::kTssMinFilter], gfx::kTexfLinear);
   // A surface that is not there fails the same way; on plane 2 without a message.
-  app->paintSurface[0][FSE].reset();
+  app->planes.paintSurface[0][FSE].reset();
   EXPECT_EQ(DrawBooth(), status::kFail);
   EXPECT_EQ(ws.boxes().size(), 2u);
-  app->currentPlane = 2;
+  app->modes.currentPlane = 2;
   EXPECT_EQ(app->DrawPaintBooth(), status::kFail);
-  app->paintSurface[1][FSE].reset();
+  app->planes.paintSurface[1][FSE].reset();
   EXPECT_EQ(DrawBooth(), status::kFail);
   EXPECT_EQ(ws.boxes().size(), 2u);
 
   // The button row.
-  app->currentPlane = 1;
+  app->modes.currentPlane = 1;
   ASSERT_EQ(app->LoadPlaneSurfaces(1), status::kOk);
-  app->uiTexture[1].reset();
+  app->art.uiTexture[1].reset();
   EXPECT_EQ(DrawBooth(), status::kInvalidCall);
   ASSERT_EQ(ws.boxes().size(), 3u);
   EXPECT_EQ(ws.boxes()[2].text, "   Buttons_Sprite->Draw Failed   ");
@@ -174,13 +174,13 @@ TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
       {w - 90, h + 108, Undo},     {w - 52, h + 132, Undo},    {w - 51, h + 120, None},
       {w - 70, h + 133, None},     {w - 130, h + 115, None},  // Save
   };
-  app->paintBoothOn = 1;
+  app->modes.paintBoothOn = 1;
   for (const auto& p : probes) {
-    app->currentSurface = 4;
+    app->paint.currentSurface = 4;
     const std::vector<uint8_t> before = Pixels(Paint(1, 4));
     const int dialogs = ws.colorDialogsShown();
-    app->mouseX = p.x;
-    app->mouseY = p.y;
+    app->mouse.mouseX = p.x;
+    app->mouse.mouseY = p.y;
     const bool handled = app->HandlePaintBoothClick();
     platform::Message posted;
     const bool undoPosted = ws.PeekMessage(&posted, true) &&
@@ -188,8 +188,8 @@ TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
                             posted.wParam == uintptr_t(command::kUndo);
     const Effect effect = Pixels(Paint(1, 4)) != before       ? Painted
                           : ws.colorDialogsShown() != dialogs ? Dialog
-                          : app->currentSurface == 5          ? Next
-                          : app->currentSurface == 3          ? Prev
+                          : app->paint.currentSurface == 5    ? Next
+                          : app->paint.currentSurface == 3    ? Prev
                           : undoPosted                        ? Undo
                                                               : None;
     EXPECT_EQ(effect, p.effect) << p.x - w << "," << p.y - h;
@@ -201,18 +201,18 @@ TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
     }
   }
   // Closed booth: nothing is taken.
-  app->paintBoothOn = 0;
-  app->mouseX = w - 200;
-  app->mouseY = h;
+  app->modes.paintBoothOn = 0;
+  app->mouse.mouseX = w - 200;
+  app->mouse.mouseY = h;
   EXPECT_FALSE(app->HandlePaintBoothClick());
 }
 
 // The cursor is chosen as each move is taken from the queue, before the move itself reaches
 // the program, so it must follow the pointer, not the last move handled.
 TEST_F(Booth, ThePaintCursorFollowsThePointerAsItMoves) {
-  app->designShopOn = 0;
-  app->paintBoothOn = 1;
-  app->currentSurface = LSB;  // 128x128: the whole 256x256 area still paints
+  app->modes.designShopOn = 0;
+  app->modes.paintBoothOn = 1;
+  app->paint.currentSurface = LSB;  // 128x128: the whole 256x256 area still paints
   const int w = W(), h = H() / 2;
   const struct {
     int x, y;
@@ -228,17 +228,17 @@ TEST_F(Booth, ThePaintCursorFollowsThePointerAsItMoves) {
 }
 
 TEST_F(Booth, NextAndPrevWrapAround) {
-  app->paintBoothOn = 1;
+  app->modes.paintBoothOn = 1;
   const int h = H() / 2;
-  app->currentSurface = 8;
-  app->mouseX = W() - 230, app->mouseY = h + 115;
+  app->paint.currentSurface = 8;
+  app->mouse.mouseX = W() - 230, app->mouse.mouseY = h + 115;
   ASSERT_TRUE(app->HandlePaintBoothClick());
-  EXPECT_EQ(app->currentSurface, 0);
-  app->mouseX = W() - 180;
+  EXPECT_EQ(app->paint.currentSurface, 0);
+  app->mouse.mouseX = W() - 180;
   ASSERT_TRUE(app->HandlePaintBoothClick());
-  EXPECT_EQ(app->currentSurface, 8);
+  EXPECT_EQ(app->paint.currentSurface, 8);
   ASSERT_TRUE(app->HandlePaintBoothClick());
-  EXPECT_EQ(app->currentSurface, 7);
+  EXPECT_EQ(app->paint.currentSurface, 7);
 }
 
 TEST_F(Booth, AButtonLooksPressedFor150MillisecondsOfAppTimeThenActs) {
@@ -250,15 +250,15 @@ TEST_F(Booth, AButtonLooksPressedFor150MillisecondsOfAppTimeThenActs) {
   std::vector<Read> reads;
   ws.stepMicros = 7000;
   ws.onCounterRead = [&] {
-    reads.push_back({app->nextButtonDown, app->appTime, app->currentSurface});
+    reads.push_back({app->paint.nextButtonDown, app->appTime, app->paint.currentSurface});
   };
-  app->paintBoothOn = 1;
-  app->currentSurface = 2;
-  app->mouseX = W() - 230, app->mouseY = H() / 2 + 115;
+  app->modes.paintBoothOn = 1;
+  app->paint.currentSurface = 2;
+  app->mouse.mouseX = W() - 230, app->mouse.mouseY = H() / 2 + 115;
   ASSERT_TRUE(app->HandlePaintBoothClick());
   ws.onCounterRead = nullptr;
-  EXPECT_EQ(app->nextButtonDown, 0);
-  EXPECT_EQ(app->currentSurface, 3);
+  EXPECT_EQ(app->paint.nextButtonDown, 0);
+  EXPECT_EQ(app->paint.currentSurface, 3);
 
   // The frame times seen while the button was down: the first is the one before the press.
   std::vector<float> times;
@@ -291,26 +291,26 @@ TEST_F(Booth, TheColourDialogKeepsItsCustomColoursForTheRun) {
   ws.QueueColorAnswer({true, 0x00336699, custom, true});
 
   // Through the Color button: the loop does not draw while the dialog is open.
-  app->paintBoothOn = 1;
-  app->mouseX = W() - 280, app->mouseY = H() / 2 + 115;
+  app->modes.paintBoothOn = 1;
+  app->mouse.mouseX = W() - 280, app->mouse.mouseY = H() / 2 + 115;
   ASSERT_TRUE(app->HandlePaintBoothClick());
   EXPECT_EQ(frameReadyInDialog, 0);
   EXPECT_EQ(app->frameReady, 1);
   EXPECT_EQ(ws.dialogInitialColor, 0x000000FFu);
-  EXPECT_EQ(ws.dialogCustomColors, CDesignApp().customColors);  // white at start
-  EXPECT_EQ(app->paintColor, 0x00336699u);
-  EXPECT_EQ(app->customColors, custom);
+  EXPECT_EQ(ws.dialogCustomColors, CDesignApp().paint.customColors);  // white at start
+  EXPECT_EQ(app->paint.paintColor, 0x00336699u);
+  EXPECT_EQ(app->paint.customColors, custom);
 
   // Cancelled: the colour stays, the custom colours are offered again as they were left.
   ws.QueueColorAnswer({false, 0x00FFFFFF, {}, false});
   EXPECT_FALSE(app->ChoosePaintColor());
   EXPECT_EQ(ws.dialogInitialColor, 0x00336699u);
   EXPECT_EQ(ws.dialogCustomColors, custom);
-  EXPECT_EQ(app->paintColor, 0x00336699u);
-  EXPECT_EQ(app->customColors, custom);
+  EXPECT_EQ(app->paint.paintColor, 0x00336699u);
+  EXPECT_EQ(app->paint.customColors, custom);
   // No answer at all (a dialog that cannot open) is a cancel.
   EXPECT_FALSE(app->ChoosePaintColor());
-  EXPECT_EQ(app->paintColor, 0x00336699u);
+  EXPECT_EQ(app->paint.paintColor, 0x00336699u);
 }
 
 }  // namespace

@@ -56,18 +56,18 @@ class PaintFixture : public BasicAppFixture<SteppingWindowSystem> {
     ASSERT_EQ(CreateApp(), status::kOk);
     // Past the welcome screen: a nested frame must not start it.
     app->introPending = 0;
-    app->currentPlane = 1;
+    app->modes.currentPlane = 1;
     // Where the meshes have not given them yet: model textures of the surfaces' sizes (with a
     // chain of levels, as a mesh's texture file has) and one material per accessory part.
     for (int p = 0; p < kPlaneCount; ++p)
       for (int s = 0; s < kSurfaceCount; ++s) {
-        if (app->modelTexture[p][s]) continue;
+        if (app->planes.modelTexture[p][s]) continue;
         const uint32_t size = static_cast<uint32_t>(SurfaceSize(s).value);
         gfx::TexturePtr t;
         ASSERT_EQ(
             device()->CreateTexture(size, size, 0, 0, gfx::kFormatA8R8G8B8, gfx::kPoolManaged, &t),
             status::kOk);
-        app->modelTexture[p][s] = t.get();
+        app->planes.modelTexture[p][s] = t.get();
         modelTextures.push_back(std::move(t));
       }
     for (int plane = 1; plane <= kPlaneCount; ++plane)
@@ -83,16 +83,17 @@ class PaintFixture : public BasicAppFixture<SteppingWindowSystem> {
     ASSERT_EQ(app->LoadPlaneSurfaces(1), status::kOk);
     ASSERT_EQ(app->LoadPlaneSurfaces(2), status::kOk);
     for (int slot = 1; slot <= 5; ++slot) {
-      if (app->uiTexture[slot]) continue;
-      ASSERT_EQ(app->LoadInterfaceBitmap(kUiTextureIds[slot], &app->uiTexture[slot]), status::kOk);
+      if (app->art.uiTexture[slot]) continue;
+      ASSERT_EQ(app->LoadInterfaceBitmap(kUiTextureIds[slot], &app->art.uiTexture[slot]),
+                status::kOk);
     }
     for (int id : {220, 221, 210, 244})
       for (int slot = 0; slot < kSpriteTextureCount; ++slot) {
-        if (kSpriteTextureIds[slot] != id || app->spriteTexture[slot]) continue;
-        ASSERT_EQ(app->LoadInterfaceBitmap(id, &app->spriteTexture[slot]), status::kOk);
+        if (kSpriteTextureIds[slot] != id || app->art.spriteTexture[slot]) continue;
+        ASSERT_EQ(app->LoadInterfaceBitmap(id, &app->art.spriteTexture[slot]), status::kOk);
       }
-    if (!app->sprite) {
-      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
+    if (!app->art.sprite) {
+      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->art.sprite), status::kOk);
     }
   }
 
@@ -105,8 +106,8 @@ class PaintFixture : public BasicAppFixture<SteppingWindowSystem> {
     app->HandleMessage(app->window, platform::msg::kExitSizeMove, 0, 0);
     ASSERT_EQ(W(), width);
     ASSERT_EQ(H(), height);
-    if (!app->sprite) {
-      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
+    if (!app->art.sprite) {
+      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->art.sprite), status::kOk);
     }
   }
 
@@ -123,20 +124,20 @@ class PaintFixture : public BasicAppFixture<SteppingWindowSystem> {
   int ImageTop() const { return H() / 2 - 160; }
   // A left press at image pixel (x, y) of the shown surface, through the booth.
   bool ClickImage(int x, int y) {
-    app->paintBoothOn = 1;
-    app->mouseX = ImageLeft() + x;
-    app->mouseY = ImageTop() + y;
+    app->modes.paintBoothOn = 1;
+    app->mouse.mouseX = ImageLeft() + x;
+    app->mouse.mouseY = ImageTop() + y;
     return app->HandlePaintBoothClick();
   }
 
   gfx::Texture* Paint(int plane, int surface) const {
-    return app->paintSurface[plane - 1][surface].get();
+    return app->planes.paintSurface[plane - 1][surface].get();
   }
   gfx::Texture* Undo(int plane, int surface) const {
-    return app->undoSurface[plane - 1][surface].get();
+    return app->planes.undoSurface[plane - 1][surface].get();
   }
   gfx::Texture* Model(int plane, int surface) const {
-    return app->modelTexture[plane - 1][surface];
+    return app->planes.modelTexture[plane - 1][surface];
   }
   static std::vector<uint8_t> Pixels(const gfx::Texture* t) { return t->level(0).bytes; }
   // Pixel (x, y) of a texture, 0xAARRGGBB.

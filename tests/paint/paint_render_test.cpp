@@ -13,12 +13,12 @@ class BoothRender : public PaintFixture {
   void SetUp() override {
     createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
     ASSERT_NO_FATAL_FAILURE(Start());
-    app->paintBoothOn = 1;
+    app->modes.paintBoothOn = 1;
   }
 
   // Draws the panel on black and checks every pixel of the image area against the surface.
   void ExpectImageExact(int surface) {
-    app->currentSurface = surface;
+    app->paint.currentSurface = surface;
     // One-pixel checks over the loaded image: a half-texel slip or any blending shows.
     gfx::Texture* image = Paint(1, surface);
     const int size = SurfaceSize(surface).value;

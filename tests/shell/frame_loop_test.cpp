@@ -134,6 +134,29 @@ TEST_F(ShellLoop, MinMaxTrackingSizes) {
   EXPECT_EQ(info.maxSizeY, 838);
 }
 
+TEST_F(ShellLoop, TheSmallestWindowHoldsTheLeastClientAreaCappedToTheDesktop) {
+  shell.windowStyle = platform::style::kCaption | platform::style::kThickFrame;
+  shell.minClientWidth = 800;
+  shell.minClientHeight = 601;
+  const platform::Rect frame = ws.AdjustWindowRect({0, 0, 800, 601}, shell.windowStyle, false);
+  struct Case {
+    platform::Rect desktop;
+    int x, y;
+  } cases[] = {
+      {{0, 0, 1280, 1024}, frame.Width(), frame.Height()},
+      // A small desktop caps it: the window still fits on the screen.
+      {{0, 0, 640, 480}, 640, 480 - 26},
+  };
+  for (const Case& c : cases) {
+    shell.desktopRect = c.desktop;
+    platform::MinMaxInfo info;
+    shell.HandleMessage(platform::WindowHandle::None, platform::msg::kGetMinMaxInfo, 0,
+                        reinterpret_cast<intptr_t>(&info));
+    EXPECT_EQ(info.minTrackX, c.x) << c.desktop.right;
+    EXPECT_EQ(info.minTrackY, c.y) << c.desktop.right;
+  }
+}
+
 TEST_F(ShellLoop, SizeFocusAndMenuLoopMessages) {
   using namespace platform;
   shell.HandleMessage(WindowHandle::None, msg::kSize, size_kind::kMinimized, 0);

@@ -1,13 +1,12 @@
 // The fixed camera, light and material, and the device objects rebuilt after every reset,
 // on the headless window system and the recording device.
-#include "aircraft/scene_lighting.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "aircraft/scene_lighting.h"
 #include "app/design_app.h"
 #include "app/program_resources.h"
 #include "shell/graphics/recording/recording_backend.h"
@@ -77,9 +76,9 @@ struct ViewApp : ::testing::Test {
 
   // The background quad covers the viewport's pixel edges exactly, just before the far plane.
   void ExpectBackgroundCovers(float w, float h) {
-    ASSERT_NE(app.backgroundVertices, nullptr);
-    ASSERT_NE(app.backgroundIndices, nullptr);
-    const VertexBuffer& vb = *app.backgroundVertices;
+    ASSERT_NE(app.view.backgroundVertices, nullptr);
+    ASSERT_NE(app.view.backgroundIndices, nullptr);
+    const VertexBuffer& vb = *app.view.backgroundVertices;
     EXPECT_EQ(vb.length(), 96u);
     EXPECT_EQ(vb.format(), 260u);
     EXPECT_EQ(vb.pool(), kPoolManaged);
@@ -94,7 +93,7 @@ struct ViewApp : ::testing::Test {
       EXPECT_EQ(v[i].u, corners[i][2]) << i;
       EXPECT_EQ(v[i].v, corners[i][3]) << i;
     }
-    const IndexBuffer& ib = *app.backgroundIndices;
+    const IndexBuffer& ib = *app.view.backgroundIndices;
     EXPECT_EQ(ib.length(), 12u);
     EXPECT_EQ(ib.format(), kFormatIndex16);
     EXPECT_EQ(ib.pool(), kPoolManaged);
@@ -124,7 +123,7 @@ TEST_F(ViewApp, StartUpSetsTheCameraLightMaterialAndStates) {
   const DeviceState& s = app.device->state();
   ExpectBackgroundCovers(1150, 712);
   ExpectProjectionAspect(1150.0f / 712.0f);
-  EXPECT_NE(app.sprite, nullptr);
+  EXPECT_NE(app.art.sprite, nullptr);
 
   const auto& t0 = s.stageStates[0];
   EXPECT_EQ(t0[kTssColorArg1], kTaTexture);
@@ -153,7 +152,7 @@ TEST_F(ViewApp, StartUpSetsTheCameraLightMaterialAndStates) {
 
   const Material white = MakeMaterial(1, 1, 1, 1);
   EXPECT_EQ(s.material, white);
-  EXPECT_EQ(app.material, white);
+  EXPECT_EQ(app.view.material, white);
   const Light want = MakeLight(kLightDirectional, 1, -1, 1);
   EXPECT_EQ(s.lights[0].type, kLightDirectional);
   EXPECT_EQ(s.lights[0].direction, want.direction);
@@ -175,7 +174,7 @@ TEST_F(ViewApp, AResetRebuildsForTheNewSize) {
   const DeviceState& s = app.device->state();
   EXPECT_EQ(s.renderStates[kRsAmbient], 0x00CCCCCCu);
   EXPECT_TRUE(s.lightEnabled[0]);
-  EXPECT_NE(app.sprite, nullptr);
+  EXPECT_NE(app.art.sprite, nullptr);
 
   // The text objects came back with the reset and draw with the view's states intact.
   ASSERT_NE(app.textFont->vertexBuffer(), nullptr);
@@ -194,12 +193,12 @@ TEST_F(ViewApp, BackgroundBuffersThatCannotBeMadeOrFilledFail) {
     uint32_t vertexBytes, indexBytes;
   } cases[] = {{0, 12}, {48, 12}, {96, 0}, {96, 6}};
   for (const Case& c : cases) {
-    app.backgroundVerticesSize = c.vertexBytes;
-    app.backgroundIndicesSize = c.indexBytes;
+    app.view.backgroundVerticesSize = c.vertexBytes;
+    app.view.backgroundIndicesSize = c.indexBytes;
     EXPECT_EQ(app.RestoreViewObjects(), status::kFail) << c.vertexBytes << " " << c.indexBytes;
   }
-  app.backgroundVerticesSize = 96;
-  app.backgroundIndicesSize = 12;
+  app.view.backgroundVerticesSize = 96;
+  app.view.backgroundIndicesSize = 12;
   EXPECT_EQ(app.RestoreViewObjects(), status::kOk);
   ExpectBackgroundCovers(1150, 712);
 }

@@ -38,27 +38,28 @@ class ControlPanel : public ViewApp {
   }
 
   void ResetModes() {
-    app->designShopOn = app->paintBoothOn = app->flightSimOn = app->sideBySideOn = 0;
-    app->positionInfoOn = 0;
-    app->controlPanelOn = 1;
+    app->modes.designShopOn = app->modes.paintBoothOn = app->flightSimOn = app->modes.sideBySideOn =
+        0;
+    app->modes.positionInfoOn = 0;
+    app->modes.controlPanelOn = 1;
     app->frameReady = 0;
   }
 
   // A click at (X0 + dx, Y0 + dy) with the panel open.
   Outcome Click(int dx, int dy) {
-    app->controlPanelOn = 1;
+    app->modes.controlPanelOn = 1;
     app->frameReady = 0;
     rec->seen.clear();
     ws.AdvanceClock(0.02);  // so a rendered frame has time to show
     const int presents = log->presents;
-    app->mouseX = x0 + dx;
-    app->mouseY = y0 + dy;
+    app->mouse.mouseX = x0 + dx;
+    app->mouse.mouseY = y0 + dy;
     Outcome o;
     o.handled = app->HandleControlPanelClick();
     o.sent = rec->seen;
-    o.controlPanelOn = app->controlPanelOn;
+    o.controlPanelOn = app->modes.controlPanelOn;
     o.frameReady = app->frameReady;
-    o.positionInfoOn = app->positionInfoOn;
+    o.positionInfoOn = app->modes.positionInfoOn;
     o.framesRendered = log->presents - presents;
     return o;
   }
@@ -133,20 +134,21 @@ TEST_F(ControlPanel, FunctionItemsRunOnlyTheCommandsTheirFlagsCallFor) {
   Open();
   ResetModes();
   app->flightSimOn = 1;
-  app->designShopOn = 1;
-  app->paintBoothOn = 1;
+  app->modes.designShopOn = 1;
+  app->modes.paintBoothOn = 1;
   // Workshop: leave the simulator (which selects the plane and closes the workshop), then
   // open the workshop again.
-  const int select = app->currentPlane == 1 ? command::kPlane1 : command::kPlane2;
+  const int select = app->modes.currentPlane == 1 ? command::kPlane1 : command::kPlane2;
   Outcome o = Click(60, 85);
   EXPECT_EQ(o.sent,
             (std::vector<SeenMessage>{PanelShut(command::kFlightSimulator), PanelShut(select),
                                       PanelShut(command::kDesignWorkshop)}));
-  EXPECT_EQ(app->paintBoothOn, 0);
+  EXPECT_EQ(app->modes.paintBoothOn, 0);
 
   // View Model leaves the workshop; from flight that command first leaves the simulator
   // itself (which selects the plane and closes the booth and the twin view).
-  app->designShopOn = app->paintBoothOn = app->flightSimOn = app->sideBySideOn = 1;
+  app->modes.designShopOn = app->modes.paintBoothOn = app->flightSimOn = app->modes.sideBySideOn =
+      1;
   o = Click(60, 170);
   const std::vector<SeenMessage> leaveAll = {PanelShut(command::kDesignWorkshop),
                                              PanelShut(command::kFlightSimulator),
@@ -158,37 +160,37 @@ TEST_F(ControlPanel, FunctionItemsRunOnlyTheCommandsTheirFlagsCallFor) {
   // Fly Model while flying only re-renders (and leaves the workshop).
   ResetModes();
   app->flightSimOn = 1;
-  app->designShopOn = 1;
+  app->modes.designShopOn = 1;
   o = Click(60, 210);
   EXPECT_TRUE(o.handled);
   EXPECT_TRUE(o.sent.empty());
   EXPECT_EQ(o.framesRendered, 1);
-  EXPECT_EQ(app->designShopOn, 0);
+  EXPECT_EQ(app->modes.designShopOn, 0);
 
   // PaintBooth when the booth is already shown does nothing but clear the workshop.
   ResetModes();
-  app->paintBoothOn = 1;
-  app->designShopOn = 1;
+  app->modes.paintBoothOn = 1;
+  app->modes.designShopOn = 1;
   EXPECT_TRUE(Click(60, 125).sent.empty());
-  EXPECT_EQ(app->designShopOn, 0);
+  EXPECT_EQ(app->modes.designShopOn, 0);
 
   // Background, Buttons and Side by side also leave the workshop first.
   for (int dy : {200, 217}) {
-    app->designShopOn = 1;
+    app->modes.designShopOn = 1;
     Click(291, dy);
-    EXPECT_EQ(app->designShopOn, 0) << dy;
+    EXPECT_EQ(app->modes.designShopOn, 0) << dy;
   }
-  app->designShopOn = 1;
+  app->modes.designShopOn = 1;
   Click(60, 250);
-  EXPECT_EQ(app->designShopOn, 0);
+  EXPECT_EQ(app->modes.designShopOn, 0);
 }
 
 TEST_F(ControlPanel, ThePanelIsDrawnAtTheCentreAndEndsTheScene) {
   Open(640, 480);
   EXPECT_EQ(x0, 145);
   EXPECT_EQ(y0, 15);
-  app->mouseX = 0;
-  app->mouseY = 0;
+  app->mouse.mouseX = 0;
+  app->mouse.mouseY = 0;
   Render();
   EXPECT_EQ(Marks(182), (std::vector<gfx::Vec2>{{145, 15}}));
   EXPECT_TRUE(Marks(185).empty());
@@ -203,7 +205,7 @@ TEST_F(ControlPanel, TheSpeedLevelIsPrintedInTwoCellsInTheTextColour) {
     size_t glyphs;
   } cases[] = {{6, 2}, {1, 2}, {10, 2}};
   for (const auto& c : cases) {
-    app->speedLevel = c.level;
+    app->view.speedLevel = c.level;
     Render();
     // The text is the one draw in the speed colour.
     const gfx::recording::DrawRecord* text = nullptr;
@@ -239,8 +241,8 @@ TEST_F(ControlPanel, OkAndCancelLightUpOnePixelInsideTheirClickAreas) {
       {250, 151, false, false},
   };
   for (const auto& c : cases) {
-    app->mouseX = x0 + c.dx;
-    app->mouseY = y0 + c.dy;
+    app->mouse.mouseX = x0 + c.dx;
+    app->mouse.mouseY = y0 + c.dy;
     Render();
     EXPECT_EQ(Marks(185).size(), c.ok ? 1u : 0u) << c.dx << "," << c.dy;
     EXPECT_EQ(Marks(186).size(), c.cancel ? 1u : 0u) << c.dx << "," << c.dy;
@@ -270,10 +272,10 @@ TEST_F(ControlPanel, CheckMarksShowTheDisplayOptions) {
       {1, 1, 1, 1, {198, 215, 232, 266}},
   };
   for (const auto& c : cases) {
-    app->backgroundOn = c.background;
-    app->viewButtonsOn = c.buttons;
-    app->currentPlane = c.plane;
-    app->positionInfoOn = c.info;
+    app->modes.backgroundOn = c.background;
+    app->modes.viewButtonsOn = c.buttons;
+    app->modes.currentPlane = c.plane;
+    app->modes.positionInfoOn = c.info;
     Render();
     std::vector<gfx::Vec2> expected;
     for (int y : c.ys) expected.push_back(At(290, y));
@@ -292,10 +294,10 @@ TEST_F(ControlPanel, SelectionFramesShowTheModesAndCanShowTwoAtOnce) {
       {0, 1, 0, 1, {118, 241}},
   };
   for (const auto& c : cases) {
-    app->designShopOn = c.shop;
-    app->paintBoothOn = c.booth;
+    app->modes.designShopOn = c.shop;
+    app->modes.paintBoothOn = c.booth;
     app->flightSimOn = c.flight;
-    app->sideBySideOn = c.twin;
+    app->modes.sideBySideOn = c.twin;
     Render();
     std::vector<gfx::Vec2> expected;
     for (int y : c.ys) expected.push_back(At(53, y));

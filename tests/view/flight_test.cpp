@@ -13,7 +13,7 @@ class Flight : public ViewApp {
   // The simulator switched on and at its start, as command 40033 leaves it.
   void AtStart() {
     app->flightSimOn = 1;
-    app->flightAtStart = 1;
+    app->view.flightAtStart = 1;
     app->SetViewPreset(5);
   }
 };
@@ -22,12 +22,12 @@ TEST_F(Flight, TheStartPlacesThePlanesWithTheStartAttitude) {
   Start();
   AtStart();
   const gfx::Matrix attitude = D3DXMatrixRotationYawPitchRoll(-3.2f, 0, 0);
-  ExpectMatrixNear(RotationOf(app->fuselageWorld), attitude);
-  ExpectMatrixNear(RotationOf(app->plane2World), attitude);
+  ExpectMatrixNear(RotationOf(app->view.fuselageWorld), attitude);
+  ExpectMatrixNear(RotationOf(app->view.plane2World), attitude);
   ExpectVecNear(app->modelPosition(), {3, -1.2f, 5.1f});
   ExpectVecNear(app->plane2Position(), {3, -1.2f, 5.1f});
 
-  app->sideBySideOn = 1;
+  app->modes.sideBySideOn = 1;
   app->SetViewPreset(5);
   ExpectVecNear(app->modelPosition(), {-3, -1.2f, 5.1f});
   ExpectVecNear(app->plane2Position(), {3, -1.2f, 5.1f});
@@ -39,68 +39,70 @@ TEST_F(Flight, EachFrameMovesThePlaneNoseFirstByItsSpeed) {
     SCOPED_TRACE(level);
     AtStart();
     app->HandleViewKeyDown(vk::kSpace);
-    ASSERT_EQ(app->flying, 1);
+    ASSERT_EQ(app->view.flying, 1);
     app->ApplyFlightRates();
-    app->speedLevel = level;
+    app->view.speedLevel = level;
     app->UpdateFlightSpeed();
     const gfx::Vec3 start = app->plane2Position();
-    const gfx::Vec3 axis{app->plane2World.m[2][0], app->plane2World.m[2][1],
-                         app->plane2World.m[2][2]};
+    const gfx::Vec3 axis{app->view.plane2World.m[2][0], app->view.plane2World.m[2][1],
+                         app->view.plane2World.m[2][2]};
     ASSERT_EQ(app->AdvanceFrame(), status::kOk);
     ASSERT_EQ(app->AdvanceFrame(), status::kOk);
-    const float s = static_cast<float>(2 * app->flightSpeed);
+    const float s = static_cast<float>(2 * app->view.flightSpeed);
     ExpectVecNear(app->plane2Position(), start + axis * s, 1e-5f);
     ExpectVecNear(app->modelPosition(), app->plane2Position(), 1e-6f);
-    ExpectVecNear(app->lastModelPosition, app->modelPosition());
+    ExpectVecNear(app->view.lastModelPosition, app->modelPosition());
     // The start attitude points the nose away from the camera: the plane flies into the view.
     EXPECT_GT(app->plane2Position().z, start.z);
-    ExpectMatrixNear(RotationOf(app->plane2World), D3DXMatrixRotationYawPitchRoll(-3.2f, 0, 0));
+    ExpectMatrixNear(RotationOf(app->view.plane2World),
+                     D3DXMatrixRotationYawPitchRoll(-3.2f, 0, 0));
     app->HandleViewKeyDown(vk::kSpace);
-    ASSERT_EQ(app->flying, 0);
+    ASSERT_EQ(app->view.flying, 0);
   }
 }
 
 TEST_F(Flight, SideBySidePlaneOneFliesSixUnitsLeftWithTheSameAttitude) {
   Start();
-  app->sideBySideOn = 1;
+  app->modes.sideBySideOn = 1;
   AtStart();
-  app->partPositionChange = {0.5f, 0, 0, 0, 0, 0};
-  app->flying = 1;
-  app->keyRates.rollRate = 0.04;
+  app->design.partPositionChange = {0.5f, 0, 0, 0, 0, 0};
+  app->view.flying = 1;
+  app->view.keyRates.rollRate = 0.04;
   app->ApplyFlightRates();
   for (int i = 0; i < 3; ++i) app->AdvanceFrame();
   const gfx::Vec3 p2 = app->plane2Position();
-  ExpectMatrixNear(RotationOf(app->wingWorld), RotationOf(app->plane2World));
-  ExpectVecNear(app->wingWorld.Translation(), p2 - gfx::Vec3{6, 0, 0});
+  ExpectMatrixNear(RotationOf(app->view.wingWorld), RotationOf(app->view.plane2World));
+  ExpectVecNear(app->view.wingWorld.Translation(), p2 - gfx::Vec3{6, 0, 0});
   // The fuselage keeps its own offset along the plane's length.
-  const gfx::Vec3 offset = gfx::D3DXVec3TransformNormal({0, 0, 0.5f}, RotationOf(app->plane2World));
+  const gfx::Vec3 offset =
+      gfx::D3DXVec3TransformNormal({0, 0, 0.5f}, RotationOf(app->view.plane2World));
   ExpectVecNear(app->modelPosition(), p2 - gfx::Vec3{6, 0, 0} + offset);
 }
 
 TEST_F(Flight, KeysTurnThePlaneAboutItsOwnAxesAndADragAboutTheWorldAxes) {
   Start();
   AtStart();
-  app->flying = 1;
+  app->view.flying = 1;
   app->HandleViewKeyDown(vk::kUp);  // elevator
   app->ApplyFlightRates();
-  ExpectMatrixNear(app->stepRotation, D3DXMatrixRotationYawPitchRoll(0, -0.002f, 0));
-  const gfx::Matrix before = RotationOf(app->plane2World);
+  ExpectMatrixNear(app->view.stepRotation, D3DXMatrixRotationYawPitchRoll(0, -0.002f, 0));
+  const gfx::Matrix before = RotationOf(app->view.plane2World);
   app->AdvanceFrame();
-  ExpectMatrixNear(RotationOf(app->plane2World), app->stepRotation * before);
-  ExpectMatrixNear(RotationOf(app->fuselageWorld), app->stepRotation * before);
+  ExpectMatrixNear(RotationOf(app->view.plane2World), app->view.stepRotation * before);
+  ExpectMatrixNear(RotationOf(app->view.fuselageWorld), app->view.stepRotation * before);
 
   // SHIFT+RIGHT is the rudder, increased while flying.
   app->HandleViewKeyUp(vk::kUp);
   app->HandleViewKeyDown(vk::kShift);
   app->HandleViewKeyDown(vk::kRight);
-  EXPECT_DOUBLE_EQ(app->keyRates.yawRate, 0.02);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.yawRate, 0.02);
 
-  app->dragging = 1;
-  app->stepRotation = gfx::D3DXMatrixRotationY(0.1f);
-  const gfx::Matrix held = RotationOf(app->plane2World);
+  app->view.dragging = 1;
+  app->view.stepRotation = gfx::D3DXMatrixRotationY(0.1f);
+  const gfx::Matrix held = RotationOf(app->view.plane2World);
   app->AdvanceFrame();
-  ExpectMatrixNear(RotationOf(app->plane2World), held * app->stepRotation);
-  ExpectMatrixNear(RotationOf(app->stabWorld), held * app->stepRotation);
+  ExpectMatrixNear(RotationOf(app->view.plane2World), held * app->view.stepRotation);
+  ExpectMatrixNear(RotationOf(app->view.stabWorld), held * app->view.stepRotation);
 }
 
 TEST_F(Flight, MoveKeysWhileFlyingOnlyActOnceTheFlightStops) {
@@ -110,8 +112,8 @@ TEST_F(Flight, MoveKeysWhileFlyingOnlyActOnceTheFlightStops) {
   app->HandleViewKeyDown(vk::kControl);
   app->HandleViewKeyDown(vk::kRight);
   app->ApplyFlightRates();
-  EXPECT_DOUBLE_EQ(app->keyRates.moveRateX, 0.02);
-  app->speedLevel = 1;
+  EXPECT_DOUBLE_EQ(app->view.keyRates.moveRateX, 0.02);
+  app->view.speedLevel = 1;
   app->UpdateFlightSpeed();
   const gfx::Vec3 start = app->plane2Position();
   app->AdvanceFrame();
@@ -130,10 +132,10 @@ TEST_F(Flight, TheSpeedLevelIsClampedToOneToTen) {
     double speed;
   } cases[] = {{11, 10, -0.5}, {0, 1, -0.002}, {6, 6, -0.06}, {8, 8, -0.14}, {-4, 1, -0.002}};
   for (const auto& c : cases) {
-    app->speedLevel = c.level;
+    app->view.speedLevel = c.level;
     app->UpdateFlightSpeed();
-    EXPECT_EQ(app->speedLevel, c.clamped) << c.level;
-    EXPECT_EQ(app->flightSpeed, c.speed) << c.level;
+    EXPECT_EQ(app->view.speedLevel, c.clamped) << c.level;
+    EXPECT_EQ(app->view.flightSpeed, c.speed) << c.level;
   }
 }
 
@@ -143,41 +145,42 @@ TEST_F(Flight, ACentredStickIsAppliedOnceThenTheKeyboardKeepsControl) {
   app->joystickX = 0.3;
   app->joystickY = -0.1;
   app->ApplyJoystick();  // not flying: nothing
-  EXPECT_EQ(app->keyRates.rollRate, 0);
-  EXPECT_TRUE(app->stepRotation.IsIdentity());
+  EXPECT_EQ(app->view.keyRates.rollRate, 0);
+  EXPECT_TRUE(app->view.stepRotation.IsIdentity());
 
-  app->flying = 1;
-  app->keyRates.yawRate = 0.04;
+  app->view.flying = 1;
+  app->view.keyRates.yawRate = 0.04;
   app->ApplyJoystick();
-  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, 0.3);
-  EXPECT_DOUBLE_EQ(app->keyRates.pitchRate, -0.1);
-  ExpectMatrixNear(app->stepRotation, D3DXMatrixRotationYawPitchRoll(0.0008f, -0.002f, 0.006f));
-  EXPECT_EQ(app->joystickIdleLatch, 0);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.rollRate, 0.3);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.pitchRate, -0.1);
+  ExpectMatrixNear(app->view.stepRotation,
+                   D3DXMatrixRotationYawPitchRoll(0.0008f, -0.002f, 0.006f));
+  EXPECT_EQ(app->view.joystickIdleLatch, 0);
 
   // Centred: roll and pitch stop once.
   app->joystickX = 0;
   app->joystickY = 0;
   app->ApplyJoystick();
-  EXPECT_EQ(app->keyRates.rollRate, 0);
-  EXPECT_EQ(app->keyRates.pitchRate, 0);
-  EXPECT_EQ(app->joystickIdleLatch, 1);
-  ExpectMatrixNear(app->stepRotation, D3DXMatrixRotationYawPitchRoll(0.0008f, 0, 0));
+  EXPECT_EQ(app->view.keyRates.rollRate, 0);
+  EXPECT_EQ(app->view.keyRates.pitchRate, 0);
+  EXPECT_EQ(app->view.joystickIdleLatch, 1);
+  ExpectMatrixNear(app->view.stepRotation, D3DXMatrixRotationYawPitchRoll(0.0008f, 0, 0));
 
   // A keyboard roll that starts now is not cancelled by further centred ticks.
   app->HandleViewKeyDown(vk::kLeft);
   app->ApplyFlightRates();
-  const gfx::Matrix keyboard = app->stepRotation;
+  const gfx::Matrix keyboard = app->view.stepRotation;
   app->ApplyJoystick();
   app->ApplyJoystick();
-  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, -0.02);
-  EXPECT_EQ(app->stepRotation, keyboard);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.rollRate, -0.02);
+  EXPECT_EQ(app->view.stepRotation, keyboard);
 
   // A deflected stick takes over again.
   app->joystickY = 0.2;
   app->ApplyJoystick();
-  EXPECT_EQ(app->keyRates.rollRate, 0);
-  EXPECT_DOUBLE_EQ(app->keyRates.pitchRate, 0.2);
-  EXPECT_EQ(app->joystickIdleLatch, 0);
+  EXPECT_EQ(app->view.keyRates.rollRate, 0);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.pitchRate, 0.2);
+  EXPECT_EQ(app->view.joystickIdleLatch, 0);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class RecordingApp : public CDesignApp {
                          intptr_t lParam) override {
     if (message == platform::msg::kKeyDown || message == platform::msg::kKeyUp ||
         message == platform::msg::kCommand)
-      seen.push_back({message, wParam, controlPanelOn});
+      seen.push_back({message, wParam, modes.controlPanelOn});
     return CDesignApp::HandleMessage(w, message, wParam, lParam);
   }
   std::vector<SeenMessage> seen;

@@ -25,26 +25,26 @@ struct Outcome {
 class ViewButtons : public ViewApp {
  protected:
   Outcome Press(int x, int y) {
-    app->keyHeld = 0;
-    app->heldKey = 0;
-    app->fuselageWorld = gfx::D3DXMatrixRotationX(0.7f);
+    app->view.keyHeld = 0;
+    app->view.heldKey = 0;
+    app->view.fuselageWorld = gfx::D3DXMatrixRotationX(0.7f);
     rec->seen.clear();
     PostedCommands();
-    app->mouseX = x;
-    app->mouseY = y;
+    app->mouse.mouseX = x;
+    app->mouse.mouseY = y;
     Outcome o;
     o.handled = app->HandleViewButtonClick();
     o.sent = rec->seen;
     o.posted = PostedCommands();
-    o.heldKey = app->heldKey;
-    o.keyHeld = app->keyHeld;
+    o.heldKey = app->view.heldKey;
+    o.keyHeld = app->view.keyHeld;
     const float hp = 1.5707964f, pi = 3.1415927f;
     const gfx::Matrix presets[] = {D3DXMatrixRotationYawPitchRoll(0, hp, pi),
                                    D3DXMatrixRotationYawPitchRoll(-hp, 0, 0),
                                    D3DXMatrixRotationYawPitchRoll(0, hp, 0),
                                    D3DXMatrixRotationYawPitchRoll(-1.72f, 0.32f, 0.52f)};
     for (int k = 0; k < 4; ++k) {
-      const gfx::Matrix r = RotationOf(app->fuselageWorld);
+      const gfx::Matrix r = RotationOf(app->view.fuselageWorld);
       bool same = true;
       for (int i = 0; i < 16; ++i)
         same = same && std::abs(r.m[i / 4][i % 4] - presets[k].m[i / 4][i % 4]) < 1e-5f;
@@ -56,8 +56,8 @@ class ViewButtons : public ViewApp {
   // The Paint Booth's Help and Next Step, with the strip hidden.
   void CheckBoothButtons(int height) {
     Start(800, height);
-    app->paintBoothOn = 1;
-    app->viewButtonsOn = 0;
+    app->modes.paintBoothOn = 1;
+    app->modes.viewButtonsOn = 0;
     const int y = height / 2 + (height / 2) / 2 + 20;
     ws.QueueDialogAnswer(platform::kIdOk);
     const Outcome help = Press(W() - 254, y);
@@ -137,20 +137,20 @@ class ViewButtons : public ViewApp {
 
 TEST_F(ViewButtons, EveryButtonDoesItsOwnThingInsideItsRectangleOnly) {
   Start(800, 600);
-  app->viewButtonsOn = 1;
+  app->modes.viewButtonsOn = 1;
   CheckEveryButton();
 }
 
 TEST_F(ViewButtons, TheButtonsFollowTheWindowsBottomRightCorner) {
   Start(1150, 738);
-  app->viewButtonsOn = 1;
+  app->modes.viewButtonsOn = 1;
   CheckEveryButton();
 }
 
 TEST_F(ViewButtons, AnArrowButtonSendsItsModifierOnceAndItsArrowOncePerRepeat) {
   Start();
-  app->viewButtonsOn = 1;
-  app->buttonRepeatCount = 3;
+  app->modes.viewButtonsOn = 1;
+  app->view.buttonRepeatCount = 3;
   const Outcome o = Press(W() - 82, H() - 71);  // SHIFT + RIGHT
   EXPECT_TRUE(o.handled);
   const std::vector<SeenMessage> expected = {{kDown, vk::kShift, 0},
@@ -171,45 +171,45 @@ class HeldViewButton : public ViewButtons {
     for (const SeenMessage& m : Press(x, y).sent) ASSERT_EQ(m.message, kDown);
   }
   void Release() {
-    ASSERT_EQ(app->keyHeld, 1);
+    ASSERT_EQ(app->view.keyHeld, 1);
     app->HandleMessage(app->window, platform::msg::kLButtonUp, 0, 0);
-    EXPECT_EQ(app->keyHeld, 0);
+    EXPECT_EQ(app->view.keyHeld, 0);
   }
 };
 
 TEST_F(HeldViewButton, EveryPressGivesTheSameTwoStepMotionAndTheReleaseStopsIt) {
   Start();
-  app->viewButtonsOn = 1;
+  app->modes.viewButtonsOn = 1;
   for (int press = 0; press < 2; ++press) {
     PressAndDeliver(W() - 153, H() - 47);  // nearer: SHIFT + DOWN
-    EXPECT_DOUBLE_EQ(app->keyRates.moveRateZ, -0.04) << press;
-    EXPECT_EQ(app->shiftDown, 1);
+    EXPECT_DOUBLE_EQ(app->view.keyRates.moveRateZ, -0.04) << press;
+    EXPECT_EQ(app->view.shiftDown, 1);
     Release();
-    EXPECT_EQ(app->keyRates.moveRateZ, 0) << press;
-    EXPECT_EQ(app->shiftDown, 0);
-    EXPECT_TRUE(app->stepRotation.IsIdentity());
+    EXPECT_EQ(app->view.keyRates.moveRateZ, 0) << press;
+    EXPECT_EQ(app->view.shiftDown, 0);
+    EXPECT_TRUE(app->view.stepRotation.IsIdentity());
   }
   // A CTRL held on the keyboard ends with the release too.
   app->HandleViewKeyDown(vk::kControl);
   PressAndDeliver(W() - 105, H() - 57);  // turn left: plain LEFT, but CTRL is down
-  EXPECT_DOUBLE_EQ(app->keyRates.moveRateX, -0.04);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.moveRateX, -0.04);
   Release();
-  EXPECT_EQ(app->controlDown, 0);
-  EXPECT_EQ(app->keyRates.moveRateX, 0);
+  EXPECT_EQ(app->view.controlDown, 0);
+  EXPECT_EQ(app->view.keyRates.moveRateX, 0);
 }
 
 TEST_F(HeldViewButton, TurningLeftAgainstAKeyboardTurnFirstStopsIt) {
   Start();
-  app->viewButtonsOn = 1;
-  app->keyRates.rollRate = 0.04;  // turning right by keyboard
+  app->modes.viewButtonsOn = 1;
+  app->view.keyRates.rollRate = 0.04;  // turning right by keyboard
   PressAndDeliver(W() - 105, H() - 57);
-  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, -0.02);  // stopped, then one step
-  ExpectMatrixNear(app->stepRotation, D3DXMatrixRotationYawPitchRoll(0, 0, 0.002f));
+  EXPECT_DOUBLE_EQ(app->view.keyRates.rollRate, -0.02);  // stopped, then one step
+  ExpectMatrixNear(app->view.stepRotation, D3DXMatrixRotationYawPitchRoll(0, 0, 0.002f));
 }
 
 TEST_F(ViewButtons, PressesOffTheButtonsOrWithTheStripHiddenAreNotTaken) {
   Start();
-  app->viewButtonsOn = 1;
+  app->modes.viewButtonsOn = 1;
   const struct {
     int x, y;
   } misses[] = {
@@ -225,7 +225,7 @@ TEST_F(ViewButtons, PressesOffTheButtonsOrWithTheStripHiddenAreNotTaken) {
     EXPECT_FALSE(o.handled) << m.x << "," << m.y;
     EXPECT_TRUE(o.sent.empty() && o.posted.empty() && !o.keyHeld) << m.x << "," << m.y;
   }
-  app->viewButtonsOn = 0;
+  app->modes.viewButtonsOn = 0;
   const Outcome o = Press(W() - 233, H() - 58);  // 2x
   EXPECT_FALSE(o.handled);
   EXPECT_TRUE(o.posted.empty());
@@ -233,11 +233,11 @@ TEST_F(ViewButtons, PressesOffTheButtonsOrWithTheStripHiddenAreNotTaken) {
 
 TEST_F(ViewButtons, SideBySidePostsItsCommandAndPlacesThePlanesAtOnce) {
   Start();
-  app->viewButtonsOn = 1;
-  app->mouseX = W() - 233;
-  app->mouseY = H() - 58;
-  app->fuselageWorld = gfx::D3DXMatrixTranslation(0.5f, 0.5f, 3);
-  app->lastModelPosition = {0.5f, 0.5f, 3};
+  app->modes.viewButtonsOn = 1;
+  app->mouse.mouseX = W() - 233;
+  app->mouse.mouseY = H() - 58;
+  app->view.fuselageWorld = gfx::D3DXMatrixTranslation(0.5f, 0.5f, 3);
+  app->view.lastModelPosition = {0.5f, 0.5f, 3};
   EXPECT_TRUE(app->HandleViewButtonClick());
   ExpectVecNear(app->modelPosition(), {0, 0.2f, 1});
   EXPECT_EQ(PostedCommands(), (std::vector<int>{command::kSideBySide}));
@@ -253,7 +253,7 @@ TEST_F(ViewButtons, TheBoothsHelpAndNextStepActOnWindowsTallerThan600) {
 
 TEST_F(ViewButtons, TheStripTheUnderbarAndTheTitleBarAreDrawnAtTheirPlaces) {
   Start(800, 600);
-  app->currentPlane = 1;
+  app->modes.currentPlane = 1;
   ASSERT_EQ(device()->BeginScene(), status::kOk);
   ASSERT_EQ(app->DrawViewButtons(), status::kOk);
   EXPECT_EQ(DrawsOf(app->UiTexture(164)), (std::vector<gfx::Vec2>{{500, 514}}));
@@ -264,8 +264,8 @@ TEST_F(ViewButtons, TheStripTheUnderbarAndTheTitleBarAreDrawnAtTheirPlaces) {
   EXPECT_EQ(DrawsOf(app->SpriteTexture(245)), (std::vector<gfx::Vec2>{{272, 0}}));
 
   log->Clear();
-  app->currentPlane = 2;
-  app->paintBoothOn = 1;  // the booth has its own title
+  app->modes.currentPlane = 2;
+  app->modes.paintBoothOn = 1;  // the booth has its own title
   ASSERT_EQ(app->DrawViewButtons(), status::kOk);
   EXPECT_EQ(DrawsOf(app->UiTexture(179)), (std::vector<gfx::Vec2>{{574, 546}}));
   EXPECT_TRUE(DrawsOf(app->SpriteTexture(221)).empty());
@@ -285,7 +285,7 @@ TEST_F(ViewButtons, TheCaptionIsCentredOnTheExactHalfAndTilesCoverOddWidths) {
 TEST_F(ViewButtons, AFailedStripDrawIsReportedAndEndsTheFrame) {
   Start();
   for (size_t i = 0; i < kUiTextureIds.size(); ++i)
-    if (kUiTextureIds[i] == 164) app->uiTexture[i].reset();
+    if (kUiTextureIds[i] == 164) app->art.uiTexture[i].reset();
   const size_t boxes = ws.boxes().size();
   ASSERT_EQ(device()->BeginScene(), status::kOk);
   EXPECT_TRUE(Failed(app->DrawViewButtons()));

@@ -14,42 +14,42 @@ using ViewControls = ViewApp;
 TEST_F(ViewControls, HoldingAnArrowSpeedsUpAndTheOppositeArrowFirstStops) {
   Start();
   app->HandleViewKeyDown(vk::kLeft);
-  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, -0.02);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.rollRate, -0.02);
   app->HandleViewKeyDown(vk::kLeft);  // auto-repeat
-  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, -0.04);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.rollRate, -0.04);
   app->HandleViewKeyDown(vk::kRight);
-  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, 0);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.rollRate, 0);
   app->HandleViewKeyDown(vk::kRight);
-  EXPECT_DOUBLE_EQ(app->keyRates.rollRate, 0.02);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.rollRate, 0.02);
   // Nothing else moved.
-  EXPECT_EQ(app->keyRates.yawRate, 0);
-  EXPECT_EQ(app->keyRates.moveRateX, 0);
+  EXPECT_EQ(app->view.keyRates.yawRate, 0);
+  EXPECT_EQ(app->view.keyRates.moveRateX, 0);
 }
 
 TEST_F(ViewControls, ShiftWinsOverCtrlAndTheReleaseStopsTheRateOfTheModifierThenHeld) {
   Start();
   app->HandleViewKeyDown(vk::kShift);
   app->HandleViewKeyDown(vk::kControl);
-  EXPECT_EQ(app->shiftDown, 1);
-  EXPECT_EQ(app->controlDown, 1);
+  EXPECT_EQ(app->view.shiftDown, 1);
+  EXPECT_EQ(app->view.controlDown, 1);
   app->HandleViewKeyDown(vk::kLeft);
-  EXPECT_DOUBLE_EQ(app->keyRates.yawRate, 0.02);
-  EXPECT_EQ(app->keyRates.moveRateX, 0);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.yawRate, 0.02);
+  EXPECT_EQ(app->view.keyRates.moveRateX, 0);
   // SHIFT released first: the arrow's release now stops the CTRL rate, the yaw keeps running.
   app->HandleViewKeyUp(vk::kShift);
-  EXPECT_EQ(app->shiftDown, 0);
-  app->keyRates.moveRateX = -0.04;
+  EXPECT_EQ(app->view.shiftDown, 0);
+  app->view.keyRates.moveRateX = -0.04;
   app->HandleViewKeyUp(vk::kLeft);
-  EXPECT_DOUBLE_EQ(app->keyRates.yawRate, 0.02);
-  EXPECT_EQ(app->keyRates.moveRateX, 0);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.yawRate, 0.02);
+  EXPECT_EQ(app->view.keyRates.moveRateX, 0);
   app->HandleViewKeyUp(vk::kControl);
-  EXPECT_EQ(app->controlDown, 0);
+  EXPECT_EQ(app->view.controlDown, 0);
   // Plain UP works the pitch the other way round.
   app->HandleViewKeyDown(vk::kUp);
-  EXPECT_DOUBLE_EQ(app->keyRates.pitchRate, -0.02);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.pitchRate, -0.02);
   app->HandleViewKeyUp(vk::kDown);
-  EXPECT_EQ(app->keyRates.pitchRate, 0);
-  EXPECT_DOUBLE_EQ(app->keyRates.yawRate, 0.02);
+  EXPECT_EQ(app->view.keyRates.pitchRate, 0);
+  EXPECT_DOUBLE_EQ(app->view.keyRates.yawRate, 0.02);
 }
 
 TEST_F(ViewControls, SpaceAndEscapeOutsideTheSimulator) {
@@ -64,75 +64,78 @@ TEST_F(ViewControls, SpaceAndEscapeOutsideTheSimulator) {
 TEST_F(ViewControls, SpaceInTheSimulatorStartsAndStopsTheFlightAndEscapeRestartsIt) {
   Start();
   app->flightSimOn = 1;
-  app->flightAtStart = 1;
+  app->view.flightAtStart = 1;
   app->setModelPosition({1, 2, 3});
   app->setPlane2Position({4, 5, 6});
   app->HandleViewKeyDown(vk::kSpace);
-  EXPECT_EQ(app->flying, 1);
-  EXPECT_EQ(app->flightAtStart, 0);
-  EXPECT_EQ(app->toPivot1.Translation(), (gfx::Vec3{-1, -2, -3}));
-  EXPECT_EQ(app->fromPivot2.Translation(), (gfx::Vec3{4, 5, 6}));
+  EXPECT_EQ(app->view.flying, 1);
+  EXPECT_EQ(app->view.flightAtStart, 0);
+  EXPECT_EQ(app->view.toPivot1.Translation(), (gfx::Vec3{-1, -2, -3}));
+  EXPECT_EQ(app->view.fromPivot2.Translation(), (gfx::Vec3{4, 5, 6}));
   app->HandleViewKeyDown(vk::kSpace);
-  EXPECT_EQ(app->flying, 0);
+  EXPECT_EQ(app->view.flying, 0);
   EXPECT_TRUE(PostedCommands().empty());
 
-  app->flying = 1;
+  app->view.flying = 1;
   app->HandleViewKeyDown(vk::kEscape);
   EXPECT_EQ(app->flightSimOn, 0);
-  EXPECT_EQ(app->flying, 0);
+  EXPECT_EQ(app->view.flying, 0);
   EXPECT_EQ(PostedCommands(), (std::vector<int>{command::kFlightSimulator}));
 }
 
 TEST_F(ViewControls, F12ReleaseTogglesThePositionInfo) {
   Start();
-  const int before = app->positionInfoOn;
+  const int before = app->modes.positionInfoOn;
   app->HandleViewKeyDown(vk::kF12);
-  EXPECT_EQ(app->positionInfoOn, before);
+  EXPECT_EQ(app->modes.positionInfoOn, before);
   app->HandleViewKeyUp(vk::kF12);
-  EXPECT_EQ(app->positionInfoOn, !before);
+  EXPECT_EQ(app->modes.positionInfoOn, !before);
   app->HandleViewKeyUp(vk::kF12);
-  EXPECT_EQ(app->positionInfoOn, before);
+  EXPECT_EQ(app->modes.positionInfoOn, before);
 }
 
 TEST_F(ViewControls, RatesBecomeOneStepRotationAndMoveAppliedEveryFrame) {
   Start();
-  app->fuselageWorld = app->wingWorld = app->stabWorld = app->plane2World = gfx::Matrix{};
+  app->view.fuselageWorld = app->view.wingWorld = app->view.stabWorld = app->view.plane2World =
+      gfx::Matrix{};
   app->setModelPosition({0, 0.2f, 1});
   app->setPlane2Position({3, 0, 5});
-  app->keyRates = {0.02, -0.04, 0.06, 0.02, -0.02, 0.04};
+  app->view.keyRates = {0.02, -0.04, 0.06, 0.02, -0.02, 0.04};
   app->ApplyViewRates();
-  ExpectMatrixNear(app->stepRotation, D3DXMatrixRotationYawPitchRoll(0.002f, -0.002f, -0.004f));
-  ExpectVecNear(app->fromPivot1.Translation(), {0.002f, 0.2f - 0.004f, 1.006f});
-  ExpectVecNear(app->fromPivot2.Translation(), {3.002f, -0.004f, 5.006f});
-  EXPECT_EQ(app->toPivot2.Translation(), (gfx::Vec3{-3, 0, -5}));
+  ExpectMatrixNear(app->view.stepRotation,
+                   D3DXMatrixRotationYawPitchRoll(0.002f, -0.002f, -0.004f));
+  ExpectVecNear(app->view.fromPivot1.Translation(), {0.002f, 0.2f - 0.004f, 1.006f});
+  ExpectVecNear(app->view.fromPivot2.Translation(), {3.002f, -0.004f, 5.006f});
+  EXPECT_EQ(app->view.toPivot2.Translation(), (gfx::Vec3{-3, 0, -5}));
 
   // Two frames move the plane twice, each turn about its own position.
   ASSERT_EQ(app->AdvanceFrame(), status::kOk);
   ASSERT_EQ(app->AdvanceFrame(), status::kOk);
   ExpectVecNear(app->modelPosition(), {0.004f, 0.2f - 0.008f, 1.012f});
   ExpectVecNear(app->plane2Position(), {3.004f, -0.008f, 5.012f});
-  ExpectVecNear(app->lastModelPosition, app->modelPosition());
-  const gfx::Matrix twice = app->stepRotation * app->stepRotation;
-  ExpectMatrixNear(RotationOf(app->fuselageWorld), twice);
-  ExpectMatrixNear(RotationOf(app->plane2World), twice);
-  EXPECT_EQ(app->viewDirection, (gfx::Vec3{app->fuselageWorld.m[2][0], app->fuselageWorld.m[2][1],
-                                           app->fuselageWorld.m[2][2]}));
+  ExpectVecNear(app->view.lastModelPosition, app->modelPosition());
+  const gfx::Matrix twice = app->view.stepRotation * app->view.stepRotation;
+  ExpectMatrixNear(RotationOf(app->view.fuselageWorld), twice);
+  ExpectMatrixNear(RotationOf(app->view.plane2World), twice);
+  EXPECT_EQ(app->view.viewDirection,
+            (gfx::Vec3{app->view.fuselageWorld.m[2][0], app->view.fuselageWorld.m[2][1],
+                       app->view.fuselageWorld.m[2][2]}));
 }
 
 TEST_F(ViewControls, WithNoRatesThePlanesStandStillAndAutoRotateTurnsThemAboutTheirPositions) {
   Start();
   app->SetViewPreset(4);
-  const gfx::Matrix f = app->fuselageWorld, p2 = app->plane2World;
+  const gfx::Matrix f = app->view.fuselageWorld, p2 = app->view.plane2World;
   for (int i = 0; i < 5; ++i) app->AdvanceFrame();
-  EXPECT_EQ(app->fuselageWorld, f);
-  EXPECT_EQ(app->plane2World, p2);
+  EXPECT_EQ(app->view.fuselageWorld, f);
+  EXPECT_EQ(app->view.plane2World, p2);
 
-  app->autoRotateOn = 1;
+  app->modes.autoRotateOn = 1;
   app->AdvanceFrame();
   const gfx::Matrix turn = gfx::D3DXMatrixRotationY(0.004f);
-  ExpectMatrixNear(RotationOf(app->fuselageWorld), RotationOf(f) * turn);
+  ExpectMatrixNear(RotationOf(app->view.fuselageWorld), RotationOf(f) * turn);
   ExpectVecNear(app->modelPosition(), f.Translation());
-  ExpectMatrixNear(RotationOf(app->plane2World), RotationOf(p2) * turn);
+  ExpectMatrixNear(RotationOf(app->view.plane2World), RotationOf(p2) * turn);
   ExpectVecNear(app->plane2Position(), p2.Translation());
 }
 
@@ -144,57 +147,57 @@ TEST_F(ViewControls, ADragPastTheWindowsTopOrLeftEdgeTurnsTheWayItWent) {
   } cases[] = {{100, -40, {1, 0, 0}}, {-40, 50, {0, 1, 0}}};
   for (const Case& c : cases) {
     Start();
-    app->designShopOn = 0;
+    app->modes.designShopOn = 0;
     app->HandleMessage(app->window, platform::msg::kLButtonDown, platform::mouse_state::kLeft,
                        platform::MakeLong(100, 50));
-    ASSERT_EQ(app->dragging, 1);
+    ASSERT_EQ(app->view.dragging, 1);
     app->HandleMessage(app->window, platform::msg::kMouseMove, platform::mouse_state::kLeft,
                        platform::MakeLong(c.toX, c.toY));
-    EXPECT_EQ(app->mouseX, c.toX);
-    EXPECT_EQ(app->mouseY, c.toY);
-    ExpectVecNear(app->dragAxis, c.axis);
-    EXPECT_GT(app->dragAngle, 0.1f);
-    EXPECT_LE(app->dragAngle, 0.2f);
+    EXPECT_EQ(app->mouse.mouseX, c.toX);
+    EXPECT_EQ(app->mouse.mouseY, c.toY);
+    ExpectVecNear(app->view.dragAxis, c.axis);
+    EXPECT_GT(app->view.dragAngle, 0.1f);
+    EXPECT_LE(app->view.dragAngle, 0.2f);
   }
 }
 
 TEST_F(ViewControls, SmallDragStepsNeverTurnFastOnesSaturateAndAStillMouseKeepsTheTurn) {
   Start();
   app->setModelPosition({0, 0.2f, 1});
-  app->dragging = 1;
-  app->dragLastX = 100;
-  app->dragLastY = 100;
-  app->mouseY = 100;
+  app->view.dragging = 1;
+  app->view.dragLastX = 100;
+  app->view.dragLastY = 100;
+  app->mouse.mouseY = 100;
   for (int i = 1; i <= 10; ++i) {  // 3 pixels per message
-    app->mouseX = 100 + 3 * i;
+    app->mouse.mouseX = 100 + 3 * i;
     app->UpdateDragRotation();
   }
-  EXPECT_TRUE(app->stepRotation.IsIdentity());
-  EXPECT_EQ(app->dragLastX, 130);
+  EXPECT_TRUE(app->view.stepRotation.IsIdentity());
+  EXPECT_EQ(app->view.dragLastX, 130);
 
-  app->mouseX = 730;  // 600 pixels at once
+  app->mouse.mouseX = 730;  // 600 pixels at once
   app->UpdateDragRotation();
-  EXPECT_NEAR(app->dragAngle, 0.2f * 597 / std::sqrt(597.0f * 597 + 2500), 1e-6);
-  EXPECT_GT(app->dragAngle, 0.199f);
-  ExpectVecNear(app->dragAxis, {0, -1, 0});
-  const gfx::Matrix turning = app->stepRotation;
-  ExpectMatrixNear(turning, gfx::D3DXMatrixRotationAxis({0, -1, 0}, app->dragAngle));
-  EXPECT_EQ(app->fromPivot1.Translation(), (gfx::Vec3{0, 0.2f, 1}));
+  EXPECT_NEAR(app->view.dragAngle, 0.2f * 597 / std::sqrt(597.0f * 597 + 2500), 1e-6);
+  EXPECT_GT(app->view.dragAngle, 0.199f);
+  ExpectVecNear(app->view.dragAxis, {0, -1, 0});
+  const gfx::Matrix turning = app->view.stepRotation;
+  ExpectMatrixNear(turning, gfx::D3DXMatrixRotationAxis({0, -1, 0}, app->view.dragAngle));
+  EXPECT_EQ(app->view.fromPivot1.Translation(), (gfx::Vec3{0, 0.2f, 1}));
 
   app->UpdateDragRotation();  // the mouse rests
-  EXPECT_EQ(app->stepRotation, turning);
+  EXPECT_EQ(app->view.stepRotation, turning);
   app->AdvanceFrame();
   ExpectVecNear(app->modelPosition(), {0, 0.2f, 1});  // turned about its own position
 
-  app->keyRates.rollRate = 0.04;
-  app->dragEnded = 1;
+  app->view.keyRates.rollRate = 0.04;
+  app->view.dragEnded = 1;
   app->UpdateDragRotation();
-  EXPECT_EQ(app->dragging, 0);
-  EXPECT_EQ(app->dragEnded, 0);
-  EXPECT_EQ(app->dragAngle, 0);
-  EXPECT_EQ(app->dragAxis, gfx::Vec3{});
-  EXPECT_EQ(app->keyRates.rollRate, 0);
-  EXPECT_TRUE(app->stepRotation.IsIdentity());
+  EXPECT_EQ(app->view.dragging, 0);
+  EXPECT_EQ(app->view.dragEnded, 0);
+  EXPECT_EQ(app->view.dragAngle, 0);
+  EXPECT_EQ(app->view.dragAxis, gfx::Vec3{});
+  EXPECT_EQ(app->view.keyRates.rollRate, 0);
+  EXPECT_TRUE(app->view.stepRotation.IsIdentity());
 }
 
 TEST_F(ViewControls, EachPresetTurnsBothPlanesAndPlacesThem) {
@@ -245,33 +248,33 @@ TEST_F(ViewControls, EachPresetTurnsBothPlanesAndPlacesThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.preset);
-    app->sideBySideOn = c.sideBySide;
-    app->fuselageWorld = D3DXMatrixTranslation(9, 9, 9);
-    app->plane2World = D3DXMatrixTranslation(-9, 9, 9);
-    app->stepRotation = gfx::D3DXMatrixRotationX(1);
+    app->modes.sideBySideOn = c.sideBySide;
+    app->view.fuselageWorld = D3DXMatrixTranslation(9, 9, 9);
+    app->view.plane2World = D3DXMatrixTranslation(-9, 9, 9);
+    app->view.stepRotation = gfx::D3DXMatrixRotationX(1);
     app->SetViewPreset(c.preset);
-    ExpectMatrixNear(RotationOf(app->fuselageWorld), c.plane1);
-    ExpectMatrixNear(RotationOf(app->wingWorld), c.plane1);
-    ExpectMatrixNear(RotationOf(app->stabWorld), c.plane1);
-    ExpectMatrixNear(RotationOf(app->plane2World), c.plane2);
+    ExpectMatrixNear(RotationOf(app->view.fuselageWorld), c.plane1);
+    ExpectMatrixNear(RotationOf(app->view.wingWorld), c.plane1);
+    ExpectMatrixNear(RotationOf(app->view.stabWorld), c.plane1);
+    ExpectMatrixNear(RotationOf(app->view.plane2World), c.plane2);
     ExpectVecNear(app->modelPosition(), c.at1);
-    ExpectVecNear(app->wingWorld.Translation(), c.at1);
+    ExpectVecNear(app->view.wingWorld.Translation(), c.at1);
     ExpectVecNear(app->plane2Position(), c.at2);
-    EXPECT_TRUE(app->stepRotation.IsIdentity());
+    EXPECT_TRUE(app->view.stepRotation.IsIdentity());
   }
   // Anything else changes nothing.
-  const gfx::Matrix f = app->fuselageWorld;
+  const gfx::Matrix f = app->view.fuselageWorld;
   app->SetViewPreset(6);
   app->SetViewPreset(0);
-  EXPECT_EQ(app->fuselageWorld, f);
+  EXPECT_EQ(app->view.fuselageWorld, f);
 }
 
 TEST_F(ViewControls, APresetWhileFlyingKeepsItsRotationAsTheStepAndPlacesNothing) {
   Start();
-  app->flying = 1;
-  app->plane2World = D3DXMatrixTranslation(5, 6, 7);
+  app->view.flying = 1;
+  app->view.plane2World = D3DXMatrixTranslation(5, 6, 7);
   app->SetViewPreset(5);
-  ExpectMatrixNear(app->stepRotation, D3DXMatrixRotationYawPitchRoll(-3.2f, 0, 0));
+  ExpectMatrixNear(app->view.stepRotation, D3DXMatrixRotationYawPitchRoll(-3.2f, 0, 0));
   EXPECT_EQ(app->plane2Position(), gfx::Vec3{});  // a pure rotation, not placed
   EXPECT_EQ(app->modelPosition(), gfx::Vec3{});
 }
@@ -285,28 +288,29 @@ TEST_F(ViewControls, ResetViewKeepsAFarPlaneAndBringsANearOneBack) {
     app->SetViewPreset(4);
     EXPECT_FLOAT_EQ(app->modelPosition().z, c.expected) << c.z;
     EXPECT_FLOAT_EQ(app->plane2Position().z, c.expected) << c.z;
-    EXPECT_FLOAT_EQ(app->lastModelPosition.z, c.expected) << c.z;
+    EXPECT_FLOAT_EQ(app->view.lastModelPosition.z, c.expected) << c.z;
     EXPECT_FLOAT_EQ(app->modelPosition().x, 0) << c.z;
   }
 }
 
 TEST_F(ViewControls, PlacementPutsEachGroupAtItsOwnOffsetsFromThePlanePosition) {
   Start();
-  app->fuselageWorld = app->wingWorld = app->stabWorld = app->plane2World = gfx::Matrix{};
-  app->partPositionChange = {0.3f, 0.1f, -0.2f, 0.05f, 0.4f, -0.15f};
-  app->paintBoothOn = 1;
+  app->view.fuselageWorld = app->view.wingWorld = app->view.stabWorld = app->view.plane2World =
+      gfx::Matrix{};
+  app->design.partPositionChange = {0.3f, 0.1f, -0.2f, 0.05f, 0.4f, -0.15f};
+  app->modes.paintBoothOn = 1;
   app->PlacePlanes();
-  ExpectVecNear(app->fuselageWorld.Translation(), {-1.5f, 0.3f, 1.3f});
-  ExpectVecNear(app->wingWorld.Translation(), {-1.5f, 0.25f, 0.8f});
-  ExpectVecNear(app->stabWorld.Translation(), {-1.5f, 0.05f, 1.4f});
+  ExpectVecNear(app->view.fuselageWorld.Translation(), {-1.5f, 0.3f, 1.3f});
+  ExpectVecNear(app->view.wingWorld.Translation(), {-1.5f, 0.25f, 0.8f});
+  ExpectVecNear(app->view.stabWorld.Translation(), {-1.5f, 0.05f, 1.4f});
   ExpectVecNear(app->plane2Position(), {-1.5f, 0.2f, 1});
 
   // In flight with plane 1 current and side by side, plane 2 goes six units right of plane 1.
-  app->paintBoothOn = 0;
-  app->sideBySideOn = 1;
+  app->modes.paintBoothOn = 0;
+  app->modes.sideBySideOn = 1;
   app->flightSimOn = 1;
-  app->flightAtStart = 0;
-  app->currentPlane = 1;
+  app->view.flightAtStart = 0;
+  app->modes.currentPlane = 1;
   app->setPlane2Position({2, 1, 9});
   app->PlacePlanes();
   ExpectVecNear(app->modelPosition(), {2, 1.1f, 9.3f});

@@ -16,7 +16,7 @@ class ViewRender : public AppFixture {
   void SetUp() override {
     createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
     ASSERT_EQ(CreateApp(), status::kOk);
-    ASSERT_TRUE(app->sprite);
+    ASSERT_TRUE(app->art.sprite);
     ASSERT_NO_FATAL_FAILURE(LoadViewArt());
     w = W();
     h = H();
@@ -50,7 +50,7 @@ class ViewRender : public AppFixture {
 };
 
 TEST_F(ViewRender, TheStripsButtonsAreDrawnUnderTheirHitRectangles) {
-  app->currentPlane = 2;
+  app->modes.currentPlane = 2;
   app->device->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kClear, 1.0f, 0);
   ASSERT_EQ(app->device->BeginScene(), status::kOk);
   ASSERT_EQ(app->DrawViewButtons(), status::kOk);
@@ -71,12 +71,12 @@ TEST_F(ViewRender, TheStripsButtonsAreDrawnUnderTheirHitRectangles) {
 }
 
 TEST_F(ViewRender, ThePanelsItemsAreDrawnUnderTheirHitRectangles) {
-  app->mouseX = app->mouseY = 0;
+  app->mouse.mouseX = app->mouse.mouseY = 0;
   const view::Point o = view::PanelOrigin(w, h);
   // The selection frame overlaps its button's edge: look at each button while another is framed.
   for (int shop : {1, 0}) {
-    app->designShopOn = shop;
-    app->paintBoothOn = !shop;
+    app->modes.designShopOn = shop;
+    app->modes.paintBoothOn = !shop;
     app->device->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kClear, 1.0f, 0);
     ASSERT_EQ(app->device->BeginScene(), status::kOk);
     ASSERT_EQ(app->RenderControlPanel(), status::kOk);

@@ -43,18 +43,18 @@ class WorkshopFixture : public AppFixture {
     app->backBufferDesc.width = width;
     app->backBufferDesc.height = height;
     LoadSpriteArt();
-    app->designShopOn = 1;
+    app->modes.designShopOn = 1;
     recorder->commands.clear();
   }
 
   // The sprite and its textures, where start-up has not made them.
   void LoadSpriteArt() {
-    if (!app->sprite) {
-      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
+    if (!app->art.sprite) {
+      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->art.sprite), status::kOk);
     }
     for (int slot = 0; slot < kSpriteTextureCount; ++slot)
-      if (!app->spriteTexture[slot]) {
-        ASSERT_EQ(LoadBitmap(kSpriteTextureIds[slot], &app->spriteTexture[slot]), status::kOk)
+      if (!app->art.spriteTexture[slot]) {
+        ASSERT_EQ(LoadBitmap(kSpriteTextureIds[slot], &app->art.spriteTexture[slot]), status::kOk)
             << kSpriteTextureIds[slot];
       }
   }
@@ -66,7 +66,7 @@ class WorkshopFixture : public AppFixture {
     for (const auto& d : log->draws) {
       const gfx::Texture* t = d.state.textures[0].get();
       for (int slot = 0; slot < kSpriteTextureCount; ++slot)
-        if (t && app->spriteTexture[slot].get() == t) {
+        if (t && app->art.spriteTexture[slot].get() == t) {
           const gfx::Vec3 p = d.Position(0);
           out.push_back({kSpriteTextureIds[slot], p.x + 0.5f, p.y + 0.5f});
         }
@@ -77,25 +77,19 @@ class WorkshopFixture : public AppFixture {
   // The workshop shown, its state and the design changes as a fresh program has them.
   void ResetWorkshop(const CDesignApp& fresh) {
     CDesignApp& a = *app;
-    for (int32_t CDesignApp::*f :
-         {&CDesignApp::replaceFuselageOn, &CDesignApp::replaceWingOn, &CDesignApp::replaceStabOn,
-          &CDesignApp::partReplaced, &CDesignApp::sizeFuselageOn, &CDesignApp::sizeWingOn,
-          &CDesignApp::sizeStabOn, &CDesignApp::positionFuselageOn, &CDesignApp::positionWingOn,
-          &CDesignApp::positionStabOn, &CDesignApp::moveAlongLength, &CDesignApp::heightChanged,
-          &CDesignApp::baseMarkerY, &CDesignApp::modeMarkerY, &CDesignApp::paintBoothOn})
-      a.*f = fresh.*f;
-    a.designShopOn = 1;
-    a.partListPage = fresh.partListPage;
-    a.partSizeChange = fresh.partSizeChange;
-    a.partPositionChange = fresh.partPositionChange;
+    a.workshop = fresh.workshop;
+    a.modes.paintBoothOn = fresh.modes.paintBoothOn;
+    a.modes.designShopOn = 1;
+    a.design.partSizeChange = fresh.design.partSizeChange;
+    a.design.partPositionChange = fresh.design.partPositionChange;
     Pump();
     recorder->commands.clear();
   }
 
   // A left press at (x, y) as the message layer hands it over.
   bool Press(int x, int y) {
-    app->mouseX = x;
-    app->mouseY = y;
+    app->mouse.mouseX = x;
+    app->mouse.mouseY = y;
     return app->HandleWorkshopClick();
   }
   // Commands received so far, after delivering the posted ones.

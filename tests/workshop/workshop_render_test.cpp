@@ -17,17 +17,17 @@ class WorkshopRender : public AppFixture {
     createGraphics = [] { return gfx::gl::CreateGraphicsSystem(); };
     ASSERT_EQ(CreateApp(), status::kOk);
     for (int slot = 0; slot < kSpriteTextureCount; ++slot)
-      if (!app->spriteTexture[slot]) {
-        ASSERT_EQ(LoadBitmap(kSpriteTextureIds[slot], &app->spriteTexture[slot]), status::kOk);
+      if (!app->art.spriteTexture[slot]) {
+        ASSERT_EQ(LoadBitmap(kSpriteTextureIds[slot], &app->art.spriteTexture[slot]), status::kOk);
       }
     if (!app->textFont->atlas()) {
       ASSERT_EQ(app->textFont->CreateGlyphTexture(device()), status::kOk);
       ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
     }
-    if (!app->sprite) {
-      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->sprite), status::kOk);
+    if (!app->art.sprite) {
+      ASSERT_EQ(gfx::D3DXCreateSprite(device(), &app->art.sprite), status::kOk);
     }
-    app->designShopOn = 1;
+    app->modes.designShopOn = 1;
   }
 
   // Renders one frame and returns its pixels (0xAARRGGBB, rows from the top).
@@ -74,9 +74,9 @@ TEST_F(WorkshopRender, BaseModelScreenShowsThePanelsOnTheBackground) {
 }
 
 TEST_F(WorkshopRender, SizePanelPrintsTheValuesInTheirBoxes) {
-  app->sizeWingOn = 1;
-  app->partSizeChange[3] = 2.4999988f;     // Width 50
-  app->partSizeChange[4] = -0.950000167f;  // Height -19
+  app->workshop.sizeWingOn() = 1;
+  app->design.partSizeChange[3] = 2.4999988f;     // Width 50
+  app->design.partSizeChange[4] = -0.950000167f;  // Height -19
   const std::vector<uint32_t> p = Render("workshop_size_panel");
   const int v = width / 2, o = height < 650 ? 25 : 0;
   // Value text in its colour, inside the boxes right of w + 16.
@@ -88,9 +88,9 @@ TEST_F(WorkshopRender, SizePanelPrintsTheValuesInTheirBoxes) {
 
 // Two-digit negative values start further left and still sit in their boxes.
 TEST_F(WorkshopRender, PositionPanelKeepsNegativeValuesInTheirBoxes) {
-  app->positionStabOn = 1;
-  app->partPositionChange[4] = 0.5f;   // 10 steps back: shown -10
-  app->partPositionChange[5] = -0.5f;  // 10 steps lower: shown -10
+  app->workshop.positionStabOn() = 1;
+  app->design.partPositionChange[4] = 0.5f;   // 10 steps back: shown -10
+  app->design.partPositionChange[5] = -0.5f;  // 10 steps lower: shown -10
   const std::vector<uint32_t> p = Render("workshop_position_panel");
   const int v = width / 2, o = height < 650 ? 25 : 0;
   for (int row : {130, 175}) {

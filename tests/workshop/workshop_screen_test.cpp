@@ -21,15 +21,15 @@ struct ScreenCase {
 };
 
 const ScreenCase kCases[] = {
-    {"no choice shows the base model's views", [](CDesignApp& a) { a.baseModel = 3; },
+    {"no choice shows the base model's views", [](CDesignApp& a) { a.design.baseModel = 3; },
      [](float o) {
        return std::vector<Drawn>{{253, 447, 60 - o}, {254, 447, 324 - o}};
      },
      -1, 0, false},
     {"replace wing, page 1, current model framed",
      [](CDesignApp& a) {
-       a.replaceWingOn = 1;
-       a.wingModel = 3;
+       a.workshop.replaceWingOn() = 1;
+       a.design.wingModel = 3;
      },
      [](float o) {
        return std::vector<Drawn>{{214, 447, 60 - o}, {216, 447, 70 - o + 246}};
@@ -37,9 +37,9 @@ const ScreenCase kCases[] = {
      298, 1, true},
     {"replace wing, page 2, current model not on it",
      [](CDesignApp& a) {
-       a.replaceWingOn = 1;
-       a.wingModel = 3;
-       a.partListPage[1] = 2;
+       a.workshop.replaceWingOn() = 1;
+       a.design.wingModel = 3;
+       a.workshop.partListPage[1] = 2;
      },
      [](float o) {
        return std::vector<Drawn>{{291, 447, 60 - o}};
@@ -47,9 +47,9 @@ const ScreenCase kCases[] = {
      298, 1, true},
     {"replace fuselage, page 2, model 8 in the last row",
      [](CDesignApp& a) {
-       a.replaceFuselageOn = 1;
-       a.fuselageModel = 8;
-       a.partListPage[0] = 2;
+       a.workshop.replaceFuselageOn() = 1;
+       a.design.fuselageModel = 8;
+       a.workshop.partListPage[0] = 2;
      },
      [](float o) {
        return std::vector<Drawn>{{290, 447, 60 - o}, {216, 447, 70 - o + 369}};
@@ -57,19 +57,19 @@ const ScreenCase kCases[] = {
      120, 0, true},
     {"replace stab after a part was picked shows the note",
      [](CDesignApp& a) {
-       a.replaceStabOn = 1;
-       a.partReplaced = 1;
+       a.workshop.replaceStabOn() = 1;
+       a.workshop.partReplaced = 1;
      },
      [](float o) {
        return std::vector<Drawn>{{257, 447, 60 - o}};
      },
      476, 2, false},
-    {"change size of the wing", [](CDesignApp& a) { a.sizeWingOn = 1; },
+    {"change size of the wing", [](CDesignApp& a) { a.workshop.sizeWingOn() = 1; },
      [](float o) {
        return std::vector<Drawn>{{246, 447, 60 - o}};
      },
      326, 1, false},
-    {"position of the stab", [](CDesignApp& a) { a.positionStabOn = 1; },
+    {"position of the stab", [](CDesignApp& a) { a.workshop.positionStabOn() = 1; },
      [](float o) {
        return std::vector<Drawn>{{247, 447, 60 - o}};
      },
@@ -86,7 +86,7 @@ TEST_P(WorkshopScreen, DrawsEachImageAtItsPlace) {
   Start(1150, height);
   const float o = height < 650 ? 25 : 0;
   c.setUp(*app);
-  app->mouseX = app->mouseY = 0;
+  app->mouse.mouseX = app->mouse.mouseY = 0;
   log->Clear();
   ASSERT_EQ(app->RenderDesignShop(), status::kOk);
 
@@ -98,7 +98,7 @@ TEST_P(WorkshopScreen, DrawsEachImageAtItsPlace) {
   want.push_back({197, 175, 258 - o});
   want.push_back({198, 175, 436 - 2 * o});
   if (c.modeMarkerY >= 0) want.push_back({217, 235, c.modeMarkerY - c.markerShift * o});
-  const int baseMarker = app->baseMarkerY;
+  const int baseMarker = app->workshop.baseMarkerY;
   want.push_back({199, 725, 80});
   want.push_back({217, 785, float(baseMarker)});
   want.push_back({210, 825, 460});
@@ -106,7 +106,7 @@ TEST_P(WorkshopScreen, DrawsEachImageAtItsPlace) {
   if (c.pageArrows) want.push_back({212, 720, 480 - 2 * o});
   EXPECT_EQ(SpriteDraws(), want) << c.name << ", H = " << height;
   if (c.modeMarkerY >= 0) {
-    EXPECT_EQ(app->modeMarkerY, c.modeMarkerY - c.markerShift * int(o));
+    EXPECT_EQ(app->workshop.modeMarkerY, c.modeMarkerY - c.markerShift * int(o));
   }
 
   ASSERT_EQ(log->clears.size(), 1u);
@@ -124,16 +124,16 @@ using WorkshopScreenFrame = WorkshopFixture;
 
 TEST_F(WorkshopScreenFrame, NoChoiceMovesTheBaseMarkerToTheBaseModel) {
   Start();
-  app->baseModel = 6;
+  app->design.baseModel = 6;
   ASSERT_EQ(app->RenderDesignShop(), status::kOk);
-  EXPECT_EQ(app->baseMarkerY, 124 + 28 * 5);
+  EXPECT_EQ(app->workshop.baseMarkerY, 124 + 28 * 5);
 }
 
 // The label under the mouse is highlighted whether or not it is the active choice; the
 // highlight's right and bottom edges are outside.
 TEST_F(WorkshopScreenFrame, HoverHighlightsTheLabelUnderTheMouse) {
   Start(1150, 600);  // o = 25
-  app->sizeWingOn = 1;
+  app->workshop.sizeWingOn() = 1;
   struct Probe {
     int x, y;
     std::vector<Drawn> lit;
@@ -148,8 +148,8 @@ TEST_F(WorkshopScreenFrame, HoverHighlightsTheLabelUnderTheMouse) {
       {900, 470, {}},
   };
   for (const Probe& p : probes) {
-    app->mouseX = p.x;
-    app->mouseY = p.y;
+    app->mouse.mouseX = p.x;
+    app->mouse.mouseY = p.y;
     log->Clear();
     ASSERT_EQ(app->RenderDesignShop(), status::kOk);
     std::vector<Drawn> lit;
@@ -167,8 +167,8 @@ TEST_F(WorkshopScreenFrame, HelpLightsUpInsideItsButtonOnly) {
   } probes[] = {
       {825, 460, 243}, {879, 478, 243}, {880, 470, 210}, {850, 479, 210}, {824, 470, 210}};
   for (const auto& p : probes) {
-    app->mouseX = p.x;
-    app->mouseY = p.y;
+    app->mouse.mouseX = p.x;
+    app->mouse.mouseY = p.y;
     log->Clear();
     ASSERT_EQ(app->RenderDesignShop(), status::kOk);
     int help = 0;
@@ -197,13 +197,13 @@ TEST_F(WorkshopScreenFrame, OddWidthUsesTheExactHalf) {
 // 2.5 below the camera, and moves each group by its own changes in its own axes.
 TEST_F(WorkshopScreenFrame, PreviewPlacesEachGroupInFrontOfTheCamera) {
   Start();
-  app->sizeFuselageOn = 1;
+  app->workshop.sizeFuselageOn() = 1;
   const gfx::Matrix turn = gfx::D3DXMatrixRotationYawPitchRoll(0.4f, -0.3f, 0.2f) *
                            gfx::D3DXMatrixScaling(1.2f, 0.8f, 1.0f);
-  app->fuselageWorld = turn * gfx::D3DXMatrixTranslation(3, 4, 5);
-  app->wingWorld = turn * gfx::D3DXMatrixTranslation(-1, 2, 30);
-  app->stabWorld = turn;
-  app->partPositionChange = {0.25f, -0.1f, 0.0f, 0.5f, -1.0f, 0.0f};
+  app->view.fuselageWorld = turn * gfx::D3DXMatrixTranslation(3, 4, 5);
+  app->view.wingWorld = turn * gfx::D3DXMatrixTranslation(-1, 2, 30);
+  app->view.stabWorld = turn;
+  app->design.partPositionChange = {0.25f, -0.1f, 0.0f, 0.5f, -1.0f, 0.0f};
   ASSERT_EQ(app->RenderDesignShop(), status::kOk);
   const gfx::Matrix stand = gfx::D3DXMatrixTranslation(0, -2.5f, 15);
   auto expectNear = [](const gfx::Matrix& got, const gfx::Matrix& want, const char* name) {
@@ -211,18 +211,18 @@ TEST_F(WorkshopScreenFrame, PreviewPlacesEachGroupInFrontOfTheCamera) {
       for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(got.m[r][c], want.m[r][c], 1e-5f) << name << " [" << r << "][" << c << "]";
   };
-  expectNear(app->fuselageWorld, gfx::D3DXMatrixTranslation(0, -0.1f, 0.25f) * turn * stand,
+  expectNear(app->view.fuselageWorld, gfx::D3DXMatrixTranslation(0, -0.1f, 0.25f) * turn * stand,
              "fuselage");
-  expectNear(app->wingWorld, gfx::D3DXMatrixTranslation(0, 0.5f, 0) * turn * stand, "wing");
-  expectNear(app->stabWorld, gfx::D3DXMatrixTranslation(0, 0, -1.0f) * turn * stand, "stab");
+  expectNear(app->view.wingWorld, gfx::D3DXMatrixTranslation(0, 0.5f, 0) * turn * stand, "wing");
+  expectNear(app->view.stabWorld, gfx::D3DXMatrixTranslation(0, 0, -1.0f) * turn * stand, "stab");
 }
 
 TEST_F(WorkshopScreenFrame, NoPreviewWithoutAChangeOrAPickedPart) {
   Start();
-  app->fuselageWorld = gfx::D3DXMatrixTranslation(3, 4, 5);
-  app->replaceFuselageOn = 1;
+  app->view.fuselageWorld = gfx::D3DXMatrixTranslation(3, 4, 5);
+  app->workshop.replaceFuselageOn() = 1;
   ASSERT_EQ(app->RenderDesignShop(), status::kOk);
-  EXPECT_EQ(app->fuselageWorld, gfx::D3DXMatrixTranslation(3, 4, 5));
+  EXPECT_EQ(app->view.fuselageWorld, gfx::D3DXMatrixTranslation(3, 4, 5));
 }
 
 }  // namespace

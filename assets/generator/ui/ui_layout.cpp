@@ -1,3 +1,14 @@
+// Where every clickable control of the interface art lies (ui_layout.h), built from the
+// program's layout tables.
+//
+// Sections, in file order:
+//   Eval, Z/FromW/...            coordinates anchored to the window's edges and halves
+//   ---- Paint Booth             AddPaintBooth
+//   ---- Design Workshop         AddWorkshop and its parts (choices, base panel, buttons,
+//                                lists, arrows, text slots)
+//   ---- Control Panel           AddControlPanel
+//   ---- View button strip       AddViewStrip
+//   AllTables and the lookups    Controls, Variants, TextSlots, FindControl, ImageHitRect
 #include "assets/generator/ui/ui_layout.h"
 
 #include <optional>
@@ -155,6 +166,9 @@ void AddPaintBooth(Tables& t) {
 
 // ---- Design Workshop: workshop/workshop_layout.h ------------------------------------------
 
+namespace ws = workshop;
+namespace image = workshop::image;
+
 ScreenRect WorkshopHit(const workshop::Area& a) {
   return {FromHalfW(a.left), Z(a.top, a.shift), FromHalfW(a.right), Z(a.bottom, a.shift)};
 }
@@ -170,9 +184,8 @@ ScreenPoint WorkshopAt(float dx, float y, int shift) {
   return {FromHalfW(static_cast<int>(dx)), Z(static_cast<int>(y), shift)};
 }
 
-void AddWorkshop(Tables& t) {
-  namespace ws = workshop;
-  namespace image = workshop::image;
+// The three group panels: Replace, Change size, Position.
+void AddWorkshopChoices(Tables& t) {
   const char* panelNames[ws::kGroupCount] = {"Fuselage", "Wing", "Horizontal Stab"};
   const char* choiceNames[ws::kChoiceCount] = {"Replace", "Change size", "Position"};
   const char* choiceBare[ws::kChoiceCount] = {"", "", kPositionPlate};
@@ -210,8 +223,10 @@ void AddWorkshop(Tables& t) {
            VariantRole::MarksRadio});
     }
   }
+}
 
-  // Base Model panel: rows at image y 44 + 28 i.
+// Base Model panel: rows at image y 44 + 28 i, then Open and Save.
+void AddWorkshopBasePanel(Tables& t) {
   const ScreenPoint base = WorkshopAt(ws::kBasePanelPlace);
   for (int i = 0; i < 8; ++i) {
     const std::string label = ModelLabel(i + 1);
@@ -251,7 +266,10 @@ void AddWorkshop(Tables& t) {
                         Look::BlueButton,
                         "Save",
                         ""});
+}
 
+// Help, Next Step and the page arrows.
+void AddWorkshopButtons(Tables& t) {
   t.controls.push_back({"Workshop Help",
                         image::kHelp,
                         WorkshopAt(ws::kHelpPlace),
@@ -285,8 +303,10 @@ void AddWorkshop(Tables& t) {
                         Look::ArrowPair,
                         "",
                         ""});
+}
 
-  // Part lists: each row's art fills its hit area.
+// Part lists: each row's art fills its hit area.
+void AddWorkshopLists(Tables& t) {
   const ScreenPoint middle = WorkshopAt(ws::kMiddlePlace);
   const char* listNames[ws::kGroupCount] = {"Fuselage", "Wing", "Stab"};
   for (int page = 0; page < 2; ++page)
@@ -305,8 +325,11 @@ void AddWorkshop(Tables& t) {
                               Look::SelectFrame,
                               VariantRole::Surrounds});
       }
+}
 
-  // Value arrows in the size and position panels; each arrow fills its hit area.
+// Value arrows in the size and position panels; each arrow fills its hit area.
+void AddWorkshopArrows(Tables& t) {
+  const ScreenPoint middle = WorkshopAt(ws::kMiddlePlace);
   const struct {
     const char* name;
     Look look;
@@ -324,7 +347,10 @@ void AddWorkshop(Tables& t) {
       t.controls.push_back(
           {positionNames[i], image::kPositionPanel, middle, true, hit, art, look, "", ""});
   }
+}
 
+void AddWorkshopTextSlots(Tables& t) {
+  const ScreenPoint middle = WorkshopAt(ws::kMiddlePlace);
   // The group's name is printed for "Horizontal Stab" (its longest) at its x, and each value
   // at the wide value's x ("%2.0f", at most three characters in the 12-pixel bold face).
   const int textShift = ws::kMiddlePlace.shift;
@@ -347,6 +373,15 @@ void AddWorkshop(Tables& t) {
            15,
            {132, 66 + 45 * r - (r == 2 ? 1 : 0), 184, 92 + 45 * r - (r == 2 ? 1 : 0)}});
   }
+}
+
+void AddWorkshop(Tables& t) {
+  AddWorkshopChoices(t);
+  AddWorkshopBasePanel(t);
+  AddWorkshopButtons(t);
+  AddWorkshopLists(t);
+  AddWorkshopArrows(t);
+  AddWorkshopTextSlots(t);
 }
 
 // ---- Control Panel: view/view_layout.h ----------------------------------------------------
@@ -386,6 +421,7 @@ void AddControlPanel(Tables& t) {
       {"Frames/Sec", Look::CheckBox, "Frames/Sec"},
       {"Speed up", Look::ArrowUp, ""},
       {"Speed down", Look::ArrowDown, ""},
+      {"Real flight", Look::CheckBox, "Real flight"},
   };
   // OK and Cancel are drawn as wide as their highlights.
   const struct {

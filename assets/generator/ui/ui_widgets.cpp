@@ -170,209 +170,235 @@ void DrawField(Image& img, const Rect& r) {
   FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, kWhite);
 }
 
-void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Fonts& fonts) {
-  const int size = LabelSize(r.Height());
-  auto label_on = [&](uint32_t colour) {
-    if (label.empty()) return;
-    CentreText(img, fonts.bold, CurrentSize(fonts.bold, label, size, r.Width() - 4), r, label,
-               colour);
-  };
+namespace {
 
+void DrawLabel(Image& img, const Rect& r, std::string_view label, Fonts& fonts, uint32_t colour) {
+  if (label.empty()) return;
+  CentreText(img, fonts.bold, CurrentSize(fonts.bold, label, LabelSize(r.Height()), r.Width() - 4),
+             r, label, colour);
+}
+
+void DrawBlueButton(Image& img, const Rect& r, bool lit, std::string_view label, Fonts& fonts) {
+  if (r.Height() < 14) {
+    // Too small for a bevel: the lettering needs every inner pixel.
+    FillRect(img, r.x0, r.y0, r.x1, r.y1, kBlueLine);
+    FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, lit ? kBlueLitFace : kBlueFace);
+    const int fit = CurrentSize(fonts.bold, label, 10, r.Width() - 3);
+    CentreText(img, fonts.bold, fit, {r.x0 + 1, r.y0, r.x1, r.y1}, label, kWhite, TextEdge::Hard,
+               80);
+    return;
+  }
+  DrawBevel(img, r, lit ? kBlueLitFace : kBlueFace, lit ? kBlueLitLight : kBlueLight, kBlueShade,
+            kBlueLine, true);
+  DrawLabel(img, r, label, fonts, kWhite);
+}
+
+void DrawGreyButton(Image& img, const Rect& r, bool lit, std::string_view label, Fonts& fonts) {
+  DrawBevel(img, r, lit ? kGreyLitFace : kGreyFace, kGreyLight, kGreyShade,
+            lit ? kGreyLitLine : kGreyLine, true);
+  if (label != "Next Step") {
+    DrawLabel(img, r, label, fonts, kGreyText);
+    return;
+  }
+  // Lettering with an arrow pointing on to the next step.
+  const int size = LabelSize(r.Height());
+  const int arrowW = r.Height() >= 28 ? 14 : 10;
+  CurrentSize(fonts.bold, label, size, r.Width() - arrowW - 14);
+  const int textW = fonts.bold.Measure(label).width;
+  const int total = textW + 6 + arrowW;
+  const int x = r.x0 + (r.Width() - total) / 2;
+  TextAt(img, fonts.bold, CurrentSize(fonts.bold, label, size, r.Width() - arrowW - 14), x, r.y0,
+         r.y1, label, kGreyText);
+  const int ah = arrowW;
+  const int cy = (r.y0 + r.y1) / 2;
+  const Rect a{x + textW + 6, cy - ah / 2, x + textW + 6 + arrowW, cy - ah / 2 + ah};
+  FillRect(img, a.x0, cy - ah / 6, a.x0 + arrowW / 2, cy + ah / 6 + 1, kGreyText);
+  ArrowGlyph(img, {a.x0 + arrowW / 3, a.y0, a.x1, a.y1 + 1}, 1, 0, kGreyText);
+}
+
+void DrawRadio(Image& img, const Rect& r, bool dot) {
+  const double cx = r.x0 + kRadioCellWidth / 2.0, cy = r.y0 + kRadioCellHeight / 2.0;
+  FillEllipse(img, cx, cy, 6, 6, kRadioRing);
+  FillEllipse(img, cx, cy, 4.6, 4.6, kRadioWell);
+  if (dot) FillEllipse(img, cx, cy, 3, 3, kMarkerDot);
+}
+
+void DrawChoice(Image& img, const Rect& r, bool lit, std::string_view label, Fonts& fonts) {
+  FillRect(img, r.x0, r.y0, r.x1, r.y1, lit ? kChoiceLitLine : kChoiceLine);
+  FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, lit ? kChoiceLitFace : kChoiceFace);
+  DrawRadio(img, r, false);
+  if (label.empty()) return;
+  TextAt(img, fonts.bold, CurrentSize(fonts.bold, label, 12, r.Width() - kRadioCellWidth - 4),
+         r.x0 + kRadioCellWidth, r.y0, r.y1, label, lit ? kChoiceLitText : kPanelText);
+}
+
+// The left cell of a choice plate, pushed in: outline on three sides (the plate goes on).
+void DrawRadioMarker(Image& img, const Rect& r) {
+  FillRect(img, r.x0, r.y0, r.x1, r.y1, kChoiceLine);
+  FillRect(img, r.x0 + 1, r.y0 + 1, r.x1, r.y1 - 1, kMarkerFace);
+  DrawRadio(img, r, true);
+}
+
+void DrawCheckBox(Image& img, const Rect& r, bool ticked) {
+  FillRect(img, r.x0, r.y0, r.x1, r.y1, kBoxLine);
+  FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, kBoxWell);
+  if (!ticked) return;
+  const double x0 = r.x0 + 2, y0 = r.y0 + 1.5, w = r.Width() - 4, h = r.Height() - 3;
+  FillBand(img, {x0 + 0.5, y0 + h * 0.5}, {x0 + w * 0.4, y0 + h - 0.5}, 2.2, kTick);
+  FillBand(img, {x0 + w * 0.4, y0 + h - 0.5}, {x0 + w + 0.5, y0 + 0.5}, 2.2, kTick);
+}
+
+void DrawArrow(Image& img, const Rect& r, Look look) {
+  // Small plates: an outline and a flat face, so the arrowhead gets every inner pixel.
+  const bool small = std::min(r.Width(), r.Height()) < 12;
+  if (small) {
+    FillRect(img, r.x0, r.y0, r.x1, r.y1, kBlueLine);
+    FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, kBlueFace);
+  } else {
+    DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, false);
+  }
+  const int dx = look == Look::ArrowLeft || look == Look::ArrowDownLeft   ? -1
+                 : look == Look::ArrowRight || look == Look::ArrowUpRight ? 1
+                                                                          : 0;
+  const int dy = look == Look::ArrowUp || look == Look::ArrowUpRight      ? -1
+                 : look == Look::ArrowDown || look == Look::ArrowDownLeft ? 1
+                                                                          : 0;
+  if (dx != 0 && dy != 0) {
+    ArrowGlyph(img, Inset(r, 1), dx, dy, kWhite);
+    return;
+  }
+  // Arrowheads a little wider than tall read best; keep them centred on the plate.
+  const double cx = (r.x0 + r.x1) / 2.0, cy = (r.y0 + r.y1) / 2.0;
+  const double half = (std::min(r.Width(), r.Height()) - 2) / 2.0;
+  const double along = half - (small ? 0.4 : 1.5), across = half - (small ? 0.2 : 1.0);
+  // Tip at +along in the arrow's direction, base at -along*0.7.
+  const double tx = cx + dx * along, ty = cy + dy * along;
+  const double bx = cx - dx * along * 0.7, by = cy - dy * along * 0.7;
+  const double px = dy != 0 ? across : 0, py = dx != 0 ? across : 0;
+  Triangle(img, {tx, ty}, {bx + px, by + py}, {bx - px, by - py}, kWhite);
+}
+
+void DrawArrowPair(Image& img, const Rect& r) {
+  DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, true);
+  const int mid = r.y0 + r.Height() / 2;
+  FillRect(img, r.x0 + 1, mid, r.x1 - 1, mid + 1, kBlueLine);
+  FillRect(img, r.x0 + 1, mid + 1, r.x1 - 1, mid + 2, kBlueLight);
+  const int cx = (r.x0 + r.x1) / 2;
+  ArrowGlyph(img, {cx - 9, r.y0 + 12, cx + 9, mid - 12}, 0, -1, kWhite);
+  ArrowGlyph(img, {cx - 9, mid + 13, cx + 9, r.y1 - 12}, 0, 1, kWhite);
+}
+
+void DrawCloseBox(Image& img, const Rect& r) {
+  DrawBevel(img, r, kCloseFace, kCloseLight, kCloseShade, kCloseLine, true);
+  const double m = 5.5;
+  FillBand(img, {r.x0 + m, r.y0 + m}, {r.x1 - m, r.y1 - m}, 2.4, kWhite);
+  FillBand(img, {r.x1 - m, r.y0 + m}, {r.x0 + m, r.y1 - m}, 2.4, kWhite);
+}
+
+void DrawViewButton(Image& img, const Rect& r, Look look) {
+  DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, true);
+  if (look == Look::ViewSide) {
+    PlaneFromSide(img, {r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2}, kWhite, kBlueShade);
+    return;
+  }
+  const Rect in = Inset(r, 3);
+  if (look == Look::ViewTop) {
+    PlaneFromAbove(img, in, kWhite, kBlueShade);
+    return;
+  }
+  // From below: the underside in the light tone with the white wheels showing.
+  PlaneFromAbove(img, in, kBlueLight, kBlueLight);
+  const double cx = (in.x0 + in.x1) / 2.0;
+  FillEllipse(img, cx - in.Width() * 0.22, in.y0 + in.Height() * 0.39, 1.6, 1.6, kWhite);
+  FillEllipse(img, cx + in.Width() * 0.22, in.y0 + in.Height() * 0.39, 1.6, 1.6, kWhite);
+  FillEllipse(img, cx, in.y0 + in.Height() * 0.86, 1.2, 1.2, kWhite);
+}
+
+// A ring open at the top right, its arrowhead pointing on clockwise.
+void DrawAutoRotate(Image& img, const Rect& r) {
+  DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, true);
+  const double cx = (r.x0 + r.x1) / 2.0, cy = (r.y0 + r.y1) / 2.0 + 0.5;
+  const double rad = std::min(r.Width(), r.Height()) / 2.0 - 2.0;
+  const Rect in = Inset(r, 2);
+  FillEllipse(img, cx, cy, rad, rad, kWhite);
+  FillEllipse(img, cx, cy, rad - 1.8, rad - 1.8, kBlueFace);
+  FillRect(img, static_cast<int>(cx), in.y0, in.x1, static_cast<int>(cy), kBlueFace);
+  Triangle(img, {cx - 0.5, cy - rad - 2.2}, {cx - 0.5, cy - rad + 3.2}, {cx + 3.0, cy - rad + 0.5},
+           kWhite);
+}
+
+void DrawFrame(Image& img, const Rect& r, bool blue) {
+  const uint32_t face = blue ? kFrameBlue : kSelect;
+  const uint32_t line = blue ? kFrameBlueLine : kSelectLine;
+  uint32_t corners[4];
+  const int cx[4] = {r.x0, r.x1 - 1, r.x0, r.x1 - 1};
+  const int cy[4] = {r.y0, r.y0, r.y1 - 1, r.y1 - 1};
+  for (int i = 0; i < 4; ++i) corners[i] = img.At(cx[i], cy[i]);
+  Frame(img, r, line);
+  Frame(img, Inset(r, 1), face);
+  Frame(img, Inset(r, 2), face);
+  Frame(img, Inset(r, 3), line);
+  // Rounded: the outer corners stay transparent, the inner ones are filled in.
+  for (int i = 0; i < 4; ++i) img.Set(cx[i], cy[i], corners[i]);
+  const Rect in = Inset(r, 3);
+  img.Set(in.x0 + 1, in.y0 + 1, line);
+  img.Set(in.x1 - 2, in.y0 + 1, line);
+  img.Set(in.x0 + 1, in.y1 - 2, line);
+  img.Set(in.x1 - 2, in.y1 - 2, line);
+}
+
+// A plate with a one-pixel outline.
+void DrawPlate(Image& img, const Rect& r, uint32_t line, uint32_t face) {
+  FillRect(img, r.x0, r.y0, r.x1, r.y1, line);
+  FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, face);
+}
+
+}  // namespace
+
+void DrawLook(Image& img, const Rect& r, Look look, std::string_view label, Fonts& fonts) {
   switch (look) {
     case Look::BlueButton:
-    case Look::BlueButtonLit: {
-      const bool lit = look == Look::BlueButtonLit;
-      if (r.Height() < 14) {
-        // Too small for a bevel: the lettering needs every inner pixel.
-        FillRect(img, r.x0, r.y0, r.x1, r.y1, kBlueLine);
-        FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, lit ? kBlueLitFace : kBlueFace);
-        const int fit = CurrentSize(fonts.bold, label, 10, r.Width() - 3);
-        CentreText(img, fonts.bold, fit, {r.x0 + 1, r.y0, r.x1, r.y1}, label, kWhite,
-                   TextEdge::Hard, 80);
-        break;
-      }
-      DrawBevel(img, r, lit ? kBlueLitFace : kBlueFace, lit ? kBlueLitLight : kBlueLight,
-                kBlueShade, kBlueLine, true);
-      label_on(kWhite);
-      break;
-    }
+    case Look::BlueButtonLit:
+      return DrawBlueButton(img, r, look == Look::BlueButtonLit, label, fonts);
     case Look::PressedButton:
       // Sunken: the shade on the top and left.
       DrawBevel(img, r, kPressedFace, kGreyShade, kGreyLight, kGreyLine, true);
-      label_on(kPressedText);
-      break;
+      return DrawLabel(img, r, label, fonts, kPressedText);
     case Look::GreyButton:
-    case Look::GreyButtonLit: {
-      const bool lit = look == Look::GreyButtonLit;
-      DrawBevel(img, r, lit ? kGreyLitFace : kGreyFace, kGreyLight, kGreyShade,
-                lit ? kGreyLitLine : kGreyLine, true);
-      if (label == "Next Step") {
-        // Lettering with an arrow pointing on to the next step.
-        const int arrowW = r.Height() >= 28 ? 14 : 10;
-        CurrentSize(fonts.bold, label, size, r.Width() - arrowW - 14);
-        const int textW = fonts.bold.Measure(label).width;
-        const int total = textW + 6 + arrowW;
-        const int x = r.x0 + (r.Width() - total) / 2;
-        TextAt(img, fonts.bold, CurrentSize(fonts.bold, label, size, r.Width() - arrowW - 14), x,
-               r.y0, r.y1, label, kGreyText);
-        const int ah = arrowW;
-        const int cy = (r.y0 + r.y1) / 2;
-        const Rect a{x + textW + 6, cy - ah / 2, x + textW + 6 + arrowW, cy - ah / 2 + ah};
-        FillRect(img, a.x0, cy - ah / 6, a.x0 + arrowW / 2, cy + ah / 6 + 1, kGreyText);
-        ArrowGlyph(img, {a.x0 + arrowW / 3, a.y0, a.x1, a.y1 + 1}, 1, 0, kGreyText);
-      } else {
-        label_on(kGreyText);
-      }
-      break;
-    }
+    case Look::GreyButtonLit:
+      return DrawGreyButton(img, r, look == Look::GreyButtonLit, label, fonts);
     case Look::Choice:
-    case Look::ChoiceLit: {
-      const bool lit = look == Look::ChoiceLit;
-      FillRect(img, r.x0, r.y0, r.x1, r.y1, lit ? kChoiceLitLine : kChoiceLine);
-      FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, lit ? kChoiceLitFace : kChoiceFace);
-      const double cx = r.x0 + kRadioCellWidth / 2.0, cy = r.y0 + kRadioCellHeight / 2.0;
-      FillEllipse(img, cx, cy, 6, 6, kRadioRing);
-      FillEllipse(img, cx, cy, 4.6, 4.6, kRadioWell);
-      if (!label.empty()) {
-        TextAt(img, fonts.bold, CurrentSize(fonts.bold, label, 12, r.Width() - kRadioCellWidth - 4),
-               r.x0 + kRadioCellWidth, r.y0, r.y1, label, lit ? kChoiceLitText : kPanelText);
-      }
-      break;
-    }
-    case Look::RadioMarker: {
-      // The left cell of a choice plate, pushed in: outline on three sides (the plate goes on).
-      FillRect(img, r.x0, r.y0, r.x1, r.y1, kChoiceLine);
-      FillRect(img, r.x0 + 1, r.y0 + 1, r.x1, r.y1 - 1, kMarkerFace);
-      const double cx = r.x0 + kRadioCellWidth / 2.0, cy = r.y0 + kRadioCellHeight / 2.0;
-      FillEllipse(img, cx, cy, 6, 6, kRadioRing);
-      FillEllipse(img, cx, cy, 4.6, 4.6, kRadioWell);
-      FillEllipse(img, cx, cy, 3, 3, kMarkerDot);
-      break;
-    }
+    case Look::ChoiceLit:
+      return DrawChoice(img, r, look == Look::ChoiceLit, label, fonts);
+    case Look::RadioMarker:
+      return DrawRadioMarker(img, r);
     case Look::CheckBox:
     case Look::CheckBoxTicked:
-      FillRect(img, r.x0, r.y0, r.x1, r.y1, kBoxLine);
-      FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, kBoxWell);
-      if (look == Look::CheckBoxTicked) {
-        const double x0 = r.x0 + 2, y0 = r.y0 + 1.5, w = r.Width() - 4, h = r.Height() - 3;
-        FillBand(img, {x0 + 0.5, y0 + h * 0.5}, {x0 + w * 0.4, y0 + h - 0.5}, 2.2, kTick);
-        FillBand(img, {x0 + w * 0.4, y0 + h - 0.5}, {x0 + w + 0.5, y0 + 0.5}, 2.2, kTick);
-      }
-      break;
+      return DrawCheckBox(img, r, look == Look::CheckBoxTicked);
     case Look::ArrowUp:
     case Look::ArrowDown:
     case Look::ArrowLeft:
     case Look::ArrowRight:
     case Look::ArrowUpRight:
-    case Look::ArrowDownLeft: {
-      // Small plates: an outline and a flat face, so the arrowhead gets every inner pixel.
-      const bool small = std::min(r.Width(), r.Height()) < 12;
-      if (small) {
-        FillRect(img, r.x0, r.y0, r.x1, r.y1, kBlueLine);
-        FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, kBlueFace);
-      } else {
-        DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, false);
-      }
-      const int dx = look == Look::ArrowLeft || look == Look::ArrowDownLeft   ? -1
-                     : look == Look::ArrowRight || look == Look::ArrowUpRight ? 1
-                                                                              : 0;
-      const int dy = look == Look::ArrowUp || look == Look::ArrowUpRight      ? -1
-                     : look == Look::ArrowDown || look == Look::ArrowDownLeft ? 1
-                                                                              : 0;
-      // Arrowheads a little wider than tall read best; keep them centred on the plate.
-      const double cx = (r.x0 + r.x1) / 2.0, cy = (r.y0 + r.y1) / 2.0;
-      const double half = (std::min(r.Width(), r.Height()) - 2) / 2.0;
-      const double along = half - (small ? 0.4 : 1.5), across = half - (small ? 0.2 : 1.0);
-      if (dx == 0 || dy == 0) {
-        // Tip at +along in the arrow's direction, base at -along*0.8.
-        const double tx = cx + dx * along, ty = cy + dy * along;
-        const double bx = cx - dx * along * 0.7, by = cy - dy * along * 0.7;
-        const double px = dy != 0 ? across : 0, py = dx != 0 ? across : 0;
-        Triangle(img, {tx, ty}, {bx + px, by + py}, {bx - px, by - py}, kWhite);
-      } else {
-        ArrowGlyph(img, Inset(r, 1), dx, dy, kWhite);
-      }
-      break;
-    }
-    case Look::ArrowPair: {
-      DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, true);
-      const int mid = r.y0 + r.Height() / 2;
-      FillRect(img, r.x0 + 1, mid, r.x1 - 1, mid + 1, kBlueLine);
-      FillRect(img, r.x0 + 1, mid + 1, r.x1 - 1, mid + 2, kBlueLight);
-      const int cx = (r.x0 + r.x1) / 2;
-      ArrowGlyph(img, {cx - 9, r.y0 + 12, cx + 9, mid - 12}, 0, -1, kWhite);
-      ArrowGlyph(img, {cx - 9, mid + 13, cx + 9, r.y1 - 12}, 0, 1, kWhite);
-      break;
-    }
-    case Look::CloseBox: {
-      DrawBevel(img, r, kCloseFace, kCloseLight, kCloseShade, kCloseLine, true);
-      const double m = 5.5;
-      FillBand(img, {r.x0 + m, r.y0 + m}, {r.x1 - m, r.y1 - m}, 2.4, kWhite);
-      FillBand(img, {r.x1 - m, r.y0 + m}, {r.x0 + m, r.y1 - m}, 2.4, kWhite);
-      break;
-    }
+    case Look::ArrowDownLeft:
+      return DrawArrow(img, r, look);
+    case Look::ArrowPair:
+      return DrawArrowPair(img, r);
+    case Look::CloseBox:
+      return DrawCloseBox(img, r);
     case Look::ListRow:
-      FillRect(img, r.x0, r.y0, r.x1, r.y1, kListRowLine);
-      FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, kListRow);
-      break;
+      return DrawPlate(img, r, kListRowLine, kListRow);
     case Look::ViewTop:
     case Look::ViewBelow:
-      DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, true);
-      if (look == Look::ViewTop) {
-        PlaneFromAbove(img, Inset(r, 3), kWhite, kBlueShade);
-      } else {
-        // From below: the underside in the light tone with the white wheels showing.
-        const Rect in = Inset(r, 3);
-        PlaneFromAbove(img, in, kBlueLight, kBlueLight);
-        const double cx = (in.x0 + in.x1) / 2.0;
-        FillEllipse(img, cx - in.Width() * 0.22, in.y0 + in.Height() * 0.39, 1.6, 1.6, kWhite);
-        FillEllipse(img, cx + in.Width() * 0.22, in.y0 + in.Height() * 0.39, 1.6, 1.6, kWhite);
-        FillEllipse(img, cx, in.y0 + in.Height() * 0.86, 1.2, 1.2, kWhite);
-      }
-      break;
     case Look::ViewSide:
-      DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, true);
-      PlaneFromSide(img, {r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2}, kWhite, kBlueShade);
-      break;
-    case Look::AutoRotate: {
-      DrawBevel(img, r, kBlueFace, kBlueLight, kBlueShade, kBlueLine, true);
-      // A ring open at the top right, its arrowhead pointing on clockwise.
-      const double cx = (r.x0 + r.x1) / 2.0, cy = (r.y0 + r.y1) / 2.0 + 0.5;
-      const double rad = std::min(r.Width(), r.Height()) / 2.0 - 2.0;
-      const Rect in = Inset(r, 2);
-      FillEllipse(img, cx, cy, rad, rad, kWhite);
-      FillEllipse(img, cx, cy, rad - 1.8, rad - 1.8, kBlueFace);
-      FillRect(img, static_cast<int>(cx), in.y0, in.x1, static_cast<int>(cy), kBlueFace);
-      Triangle(img, {cx - 0.5, cy - rad - 2.2}, {cx - 0.5, cy - rad + 3.2},
-               {cx + 3.0, cy - rad + 0.5}, kWhite);
-      break;
-    }
+      return DrawViewButton(img, r, look);
+    case Look::AutoRotate:
+      return DrawAutoRotate(img, r);
     case Look::SelectFrame:
-    case Look::FunctionFrame: {
-      const bool blue = look == Look::FunctionFrame;
-      const uint32_t face = blue ? kFrameBlue : kSelect;
-      const uint32_t line = blue ? kFrameBlueLine : kSelectLine;
-      uint32_t corners[4];
-      const int cx[4] = {r.x0, r.x1 - 1, r.x0, r.x1 - 1};
-      const int cy[4] = {r.y0, r.y0, r.y1 - 1, r.y1 - 1};
-      for (int i = 0; i < 4; ++i) corners[i] = img.At(cx[i], cy[i]);
-      Frame(img, r, line);
-      Frame(img, Inset(r, 1), face);
-      Frame(img, Inset(r, 2), face);
-      Frame(img, Inset(r, 3), line);
-      // Rounded: the outer corners stay transparent, the inner ones are filled in.
-      for (int i = 0; i < 4; ++i) img.Set(cx[i], cy[i], corners[i]);
-      const Rect in = Inset(r, 3);
-      img.Set(in.x0 + 1, in.y0 + 1, line);
-      img.Set(in.x1 - 2, in.y0 + 1, line);
-      img.Set(in.x0 + 1, in.y1 - 2, line);
-      img.Set(in.x1 - 2, in.y1 - 2, line);
-      break;
-    }
+    case Look::FunctionFrame:
+      return DrawFrame(img, r, look == Look::FunctionFrame);
     case Look::Underbar:
-      FillRect(img, r.x0, r.y0, r.x1, r.y1, kUnderbarLine);
-      FillRect(img, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, kUnderbar);
-      break;
+      return DrawPlate(img, r, kUnderbarLine, kUnderbar);
   }
 }
 

@@ -6,6 +6,56 @@ namespace platform {
 using qt::Quoted;
 using qt::Trace;
 
+namespace {
+class MenuBarKeys final : public QObject {
+ public:
+  MenuBarKeys(QObject* parent, std::function<bool(QKeyEvent*)> take)
+      : QObject(parent), take_(std::move(take)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+      return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::ShortcutOverride) return false;
+    return take_(key);
+  }
+
+ private:
+  std::function<bool(QKeyEvent*)> take_;
+};
+}  // namespace
+
+void QtWindowSystem::Impl::InstallMenuBarKeys(NativeWindow& w) {
+  const WindowHandle handle = w.handle;
+  w.menuBar->installEventFilter(new MenuBarKeys(w.menuBar, [this, handle](QKeyEvent* e) {
+    NativeWindow* nw = Find(handle);
+    return nw && TakeAcceleratorFromMenuBar(*nw, e);
+  }));
+}
+
+void QtWindowSystem::Impl::ReturnKeysFromMenuBar(NativeWindow& w) {
+  if (!w.menuBar || w.destroying) return;
+  // Losing the focus ends the menu bar's keyboard mode.
+  if (QApplication::focusWidget() == w.menuBar) w.widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtWindowSystem::Impl::IsAccelerator(uintptr_t key, uint32_t modifiers) const {
+  // The table holds plain keys only.
+  if (!accelerators || key == 0 ||
+      (modifiers & (modifier::kShift | modifier::kControl | modifier::kAlt)))
+    return false;
+  return std::any_of(accelerators->entries.begin(), accelerators->entries.end(),
+                     [key](const Accelerator& a) { return a.virtualKey == static_cast<int>(key); });
+}
+
+bool QtWindowSystem::Impl::TakeAcceleratorFromMenuBar(NativeWindow& w, QKeyEvent* e) {
+  if (openMenus > 0 || w.destroying) return false;
+  const int key = qt::VirtualKeyFromQtKey(e->key(), e->modifiers() & Qt::KeypadModifier);
+  if (!IsAccelerator(static_cast<uintptr_t>(key), ModifiersOf(e->modifiers()))) return false;
+  ReturnKeysFromMenuBar(w);
+  Key(w, e, true);
+  return true;
+}
+
 void QtWindowSystem::Impl::BuildMenu(NativeWindow& w, QWidget* parent,
                                      const std::vector<MenuItem>& items) {
   for (const MenuItem& item : items) {
@@ -84,7 +134,11 @@ void QtWindowSystem::Impl::MenuHidden(NativeWindow& w) {
 void QtWindowSystem::Impl::FlushMenuExit() {
   if (!exitMenuPending || openMenus > 0) return;
   exitMenuPending = false;
-  if (NativeWindow* w = Find(exitMenuWindow)) Send(*w, msg::kExitMenuLoop);
+  NativeWindow* w = Find(exitMenuWindow);
+  if (!w) return;
+  ReturnKeysFromMenuBar(*w);
+  Trace(QStringLiteral("menu loop ended"));
+  Send(*w, msg::kExitMenuLoop);
 }
 
 bool QtWindowSystem::DestroyMenu(MenuHandle menu) {

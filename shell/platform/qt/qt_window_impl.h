@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -297,6 +298,14 @@ struct QtWindowSystem::Impl final : WindowEvents {
   void MenuHidden(NativeWindow& w);
   // Sent before any message is handed out, so a chosen command arrives after the menu loop.
   void FlushMenuExit();
+  // The window system's menu bar leaves its keyboard mode when a menu closes and hands the
+  // keys back; Qt's keeps them, and letters then open menus by their mnemonics.
+  void ReturnKeysFromMenuBar(NativeWindow& w);
+  void InstallMenuBarKeys(NativeWindow& w);
+  // A key the menu bar has while no menu is open: true when it is one of the run loop's
+  // accelerators, which come before the menu bar's letters.
+  bool TakeAcceleratorFromMenuBar(NativeWindow& w, QKeyEvent* e);
+  bool IsAccelerator(uintptr_t key, uint32_t modifiers) const;
 
   // --- Cursors (qt_input.cpp) ---------------------------------------------------------------
   QCursor CursorFor(CursorHandle handle);
@@ -339,6 +348,7 @@ struct QtWindowSystem::Impl final : WindowEvents {
   bool exitMenuPending = false;
   WindowHandle exitMenuWindow = WindowHandle::None;
   std::map<CursorHandle, QCursor> cursors;
+  const AcceleratorTable* accelerators = nullptr;  // the run loop's, once it translated a key
   std::chrono::steady_clock::time_point start;
 };
 

@@ -334,6 +334,17 @@ bool QtWindowSystem::GetMessage(Message* out) {
   }
 }
 
+bool QtWindowSystem::TranslateAccelerator(WindowHandle window, const AcceleratorTable* table,
+                                          const Message& message) {
+  // The loop's table: keys the menu bar would take in its keyboard mode go to it first.
+  if (table) impl_->accelerators = table;
+  // Traced before the command runs: it may open a modal box.
+  if (qt::TraceEnabled() && message.message == msg::kKeyDown && IsWindow(window) &&
+      impl_->IsAccelerator(message.wParam, message.modifiers))
+    Trace(QStringLiteral("accelerator key 0x%1").arg(message.wParam, 2, 16, QChar('0')));
+  return WindowSystemCore::TranslateAccelerator(window, table, message);
+}
+
 intptr_t QtWindowSystem::DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
                                        intptr_t lParam) {
   return WindowSystemCore::DefWindowProc(window, message, wParam, lParam);
@@ -384,6 +395,7 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
     if (const MenuTemplate* source = MenuTemplateOf(data.menu)) {
       w.menuBar = new QMenuBar(&widget);  // owned by the window
       impl.BuildMenu(w, w.menuBar, source->popups);
+      impl.InstallMenuBarKeys(w);
       widget.setMenuBar(w.menuBar);
     }
   }
@@ -395,6 +407,8 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
   // it, reports the program inactive when the focus-in comes late (a slow frame), so the
   // program took a loss of focus nobody made.
   w.container->setFocusPolicy(Qt::NoFocus);
+  // The main window is the focus widget, so the menu bar has it to hand the keys back to.
+  widget.setFocusPolicy(Qt::StrongFocus);
   QPalette palette = widget.palette();
   const QColor background(w.background & 0xFF, (w.background >> 8) & 0xFF,
                           (w.background >> 16) & 0xFF);
@@ -436,6 +450,7 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
     widget.show();
     widget.activateWindow();
     widget.raise();
+    widget.setFocus(Qt::ActiveWindowFocusReason);
   }
 }
 

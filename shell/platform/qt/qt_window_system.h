@@ -23,6 +23,8 @@ class QtWindowSystem final : public WindowSystemCore {
 
   bool PeekMessage(Message* out, bool remove) override;
   bool GetMessage(Message* out) override;
+  bool TranslateAccelerator(WindowHandle window, const AcceleratorTable* table,
+                            const Message& message) override;
   intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
                          intptr_t lParam) override;
 

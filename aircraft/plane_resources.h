@@ -1,0 +1,30 @@
+// The device resources of the two planes: their part meshes and the paint surfaces each plane
+// wears, with the undo copy of each surface and the mesh texture it is copied into.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "aircraft/catalogue.h"
+#include "aircraft/part_mesh.h"
+#include "shell/graphics/graphics.h"
+
+namespace aircraft {
+
+template <class T>
+using PerPlaneSurface = std::array<std::array<T, kSurfaceCount>, kPlaneCount>;
+
+struct PlaneResources {
+  std::array<std::array<std::unique_ptr<CPartMesh>, kPartKindCount>, kPlaneCount> partMeshes;
+  PerPlaneSurface<gfx::TexturePtr> paintSurface{};
+  PerPlaneSurface<gfx::TexturePtr> undoSurface{};
+  PerPlaneSurface<gfx::Texture*> modelTexture{};  // aliases of the meshes' first textures
+
+  // The mesh of a kind on plane 1 or 2; null for any other plane (plane 0 during the intro).
+  CPartMesh* PartMesh(int plane, PartKind kind) const {
+    if (plane < 1 || plane > kPlaneCount) return nullptr;
+    return partMeshes[plane - 1][static_cast<int>(kind)].get();
+  }
+};
+
+}  // namespace aircraft

@@ -1,0 +1,86 @@
+#include "app/window_limits.h"
+
+#include <cmath>
+
+#include "paint/paint_booth_layout.h"
+#include "view/view_layout.h"
+#include "workshop/workshop_layout.h"
+
+namespace {
+
+void AddWorkshop(std::vector<ControlArea>& out, int w, int h) {
+  using namespace workshop;
+  auto add = [&](const char* name, const Area& a) {
+    out.push_back({std::string("workshop: ") + name, a.At(w, h)});
+  };
+  for (int g = 0; g < kGroupCount; ++g)
+    for (int c = 0; c < kChoiceCount; ++c) add("choice", kChoiceAreas[g][c]);
+  for (const Area& a : kListRowAreas) add("list row", a);
+  for (const Area& a : kArrowAreas) add("value arrow", a);
+  for (int i = 0; i < 8; ++i) add("base model", BaseModelArea(i));
+  add("page arrows", kPageArrowsArea);
+  add("Help", kHelpArea);
+  add("Next Step", kNextStepArea);
+  add("Open", kOpenArea);
+  add("Save", kSaveArea);
+  // The group panels are drawn from their left edge, left of their choices.
+  for (const Place& p : kGroupPanelPlaces) {
+    const workshop::Point at = workshop::At(p, w, h);
+    const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+    out.push_back({"workshop: group panel corner", {x, y, x + 1, y + 1}});
+  }
+}
+
+void AddBooth(std::vector<ControlArea>& out, int w, int h) {
+  for (const paint::BoothHitArea& a : paint::kBoothHitAreas)
+    out.push_back({"booth: area", paint::BoothHitRect(a.area, w, h)});
+  out.push_back({"booth: Help", view::BoothButtonArea(view::kBoothHelp, w, h)});
+  out.push_back({"booth: Next Step", view::BoothButtonArea(view::kBoothNextStep, w, h)});
+}
+
+void AddStrip(std::vector<ControlArea>& out, int w, int h) {
+  for (const view::StripButton& b : view::kStripButtons)
+    out.push_back({std::string("strip: ") + b.name, view::StripArea(b.area, w, h)});
+}
+
+void AddPanel(std::vector<ControlArea>& out, int w, int h) {
+  const view::Point origin = view::PanelOrigin(w, h);
+  for (const view::PanelItem& item : view::kPanelItems)
+    out.push_back({std::string("panel: ") + item.name, item.area.Moved(origin.x, origin.y)});
+}
+
+bool Inside(const common::ScreenRect& r, int w, int h) {
+  return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h;
+}
+
+// Larger than any desktop the program meets; the search stops there.
+constexpr int kSearchLimit = 8192;
+
+}  // namespace
+
+std::vector<ControlArea> ControlAreas(int width, int height) {
+  std::vector<ControlArea> out;
+  AddWorkshop(out, width, height);
+  AddBooth(out, width, height);
+  AddStrip(out, width, height);
+  AddPanel(out, width, height);
+  return out;
+}
+
+bool AllControlsInside(int width, int height) {
+  // The booth's lower buttons act only on taller windows: below that they are not there.
+  if (height < view::kBoothButtonsMinHeight) return false;
+  for (const ControlArea& c : ControlAreas(width, height))
+    if (!Inside(c.area, width, height)) return false;
+  return true;
+}
+
+ClientSize MinimumClientSize() {
+  // The layouts hang from the left, the middle, the right, the top, the centre and the
+  // bottom, so a size that fits stays fitting as it grows, except across the short-window
+  // step of the workshop (650): search from the top down for the last size that fits.
+  ClientSize size{kSearchLimit, kSearchLimit};
+  while (size.width > 1 && AllControlsInside(size.width - 1, kSearchLimit)) --size.width;
+  while (size.height > 1 && AllControlsInside(kSearchLimit, size.height - 1)) --size.height;
+  return size;
+}

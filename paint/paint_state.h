@@ -1,0 +1,42 @@
+// The Paint Booth's state: the paint colour and the dialog's custom colours, the surface being
+// painted, the pressed looks of the booth's buttons, the swatch undo and the fill's target.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "aircraft/catalogue.h"
+#include "shell/platform/window_system.h"
+
+namespace paint {
+
+constexpr int kSwatchCount = 4;  // canopy, wheel pants, struts, spinner
+
+struct PaintState {
+  platform::ColorRef paintColor = 0x000000FF;
+  std::array<platform::ColorRef, 16> customColors = WhiteCustomColors();
+  int32_t currentSurface = 0;
+
+  int32_t colorButtonDown = 0;
+  int32_t nextButtonDown = 0;
+  int32_t prevButtonDown = 0;
+  int32_t undoButtonDown = 0;
+
+  // [swatch][plane - 1]
+  std::array<std::array<int32_t, kPlaneCount>, kSwatchCount> swatchUndoPending{};
+  std::array<std::array<platform::ColorRef, kPlaneCount>, kSwatchCount> swatchPreviousColor{};
+
+  // The locked surface a fill works on; fillBits is null outside a fill.
+  int32_t fillWidth = 0;
+  int32_t fillHeight = 0;
+  int32_t fillPitch = 0;  // bytes per row
+  uint32_t* fillBits = nullptr;
+
+  static std::array<platform::ColorRef, 16> WhiteCustomColors() {
+    std::array<platform::ColorRef, 16> colors;
+    colors.fill(0x00FFFFFF);
+    return colors;
+  }
+};
+
+}  // namespace paint
