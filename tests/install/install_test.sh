@@ -43,10 +43,16 @@ echo "installed size: $(du -sb "$prefix" | cut -f1) bytes (art $art_size, progra
 
 # --- the Debian package -------------------------------------------------------------------
 (cd "$build_dir" && cpack -G DEB -B "$scratch/deb" >/dev/null) || fail "cpack -G DEB"
-deb=$(ls "$scratch"/deb/wingloft_*.deb)
+# The programs (this architecture) and their shared data (every architecture).
+deb=$(ls "$scratch"/deb/wingloft_*.deb | head -1)
+data_deb=$(ls "$scratch"/deb/wingloft-data_*_all.deb)
+[ -n "$deb" ] || fail "no wingloft package"
+[ "$(dpkg-deb -f "$data_deb" Architecture)" = all ] || fail "the data package is not for all"
+grep -q "wingloft-data (= $(dpkg-deb -f "$deb" Version))" <<< "$(dpkg-deb -f "$deb" Depends)" ||
+  fail "wingloft does not depend on its data"
 if [ -z "$sanitized" ]; then
   # The sanitized build is not what is shipped: its binaries are instrumented, not hardened.
-  lintian_out=$(lintian --display-info --pedantic --tag-display-limit 0 "$deb" 2>&1 |
+  lintian_out=$(lintian --display-info --pedantic --tag-display-limit 0 "$deb" "$data_deb" 2>&1 |
                 grep -v 'running with root privileges' || true)
   echo "lintian: ${lintian_out:-(nothing)}"
   ! grep -q '^[EW]:' <<< "$lintian_out" || fail "lintian errors or warnings"
@@ -55,6 +61,10 @@ grep -q 'libqt6widgets' <<< "$(dpkg-deb -f "$deb" Depends)" ||
   fail "no dependencies from dpkg-shlibdeps"
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$data_deb" "$root"
+grep -q '^usr/share/wingloft/art.bin$' <<< "$(dpkg-deb -c "$data_deb" | awk '{print substr($6, 3)}')" ||
+  fail "the art is not in the data package"
+! grep -q 'usr/share/wingloft/' <<< "$(dpkg-deb -c "$deb")" || fail "the programs' package holds data"
 usr=$root/usr
 for p in wingloft wingloft-export; do
   grep -q ', stripped' <<< "$(file -L "$usr/bin/$p")" || fail "the package's $p is not stripped"
@@ -67,7 +77,7 @@ for p in wingloft wingloft-export; do
   grep -q '__[a-z]*printf_chk' <<< "$(readelf --dyn-syms -W "$usr/bin/$p")" ||
     fail "$p is not fortified"
 done
-echo "package: $(stat -c %s "$deb") bytes, installed $(du -sb "$root" | cut -f1) bytes"
+echo "packages: $(stat -c %s "$deb") + $(stat -c %s "$data_deb") bytes, installed $(du -sb "$root" | cut -f1) bytes"
 
 # The programs of the unpacked package run from there: their own data, no environment.
 (cd / && env -i PATH=/usr/bin:/bin "${keep[@]}" "$usr/bin/wingloft-export" --default \
