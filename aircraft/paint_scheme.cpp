@@ -177,6 +177,27 @@ SheetRect SurfaceRect(int surface) {
   return IsValidSurface(surface) ? kRects[surface] : SheetRect{0, 0, 0};
 }
 
+bool SurfaceMatches(const PaintScheme& scheme, int surface, const std::array<int, 3>& models) {
+  if (!IsValidSurface(surface)) return false;
+  return !scheme.hasNotes ||
+         scheme.origin[surface].model == models[int(SurfaceGroup(surface).value)];
+}
+
+std::vector<std::string> DifferingParts(const PaintScheme& scheme,
+                                        const std::array<int, 3>& models) {
+  static constexpr const char* kGroupNames[] = {"fuselage", "wing", "stab"};
+  std::vector<std::string> parts;
+  for (int g = 0; g < 3; ++g)
+    for (int s = 0; s < kSurfaceCount; ++s) {
+      if (int(SurfaceGroup(s).value) != g || SurfaceMatches(scheme, s, models)) continue;
+      parts.push_back(std::string(kGroupNames[g]) + " (painted on the " +
+                      ModelDisplayName(scheme.origin[s].model).value + "'s, this one is the " +
+                      ModelDisplayName(models[g]).value + "'s)");
+      break;
+    }
+  return parts;
+}
+
 std::string BuildNotes(const PaintScheme& scheme) {
   std::string s =
       std::string("format ") + kFormatName + "\nversion " + std::to_string(kFormatVersion) + "\n";
@@ -280,6 +301,21 @@ bool DecodeScheme(std::span<const uint8_t> bytes, PaintScheme* out, std::string*
   if (BigEndian32(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) {
     *reason = "it is a damaged PNG image (no header)";
     return false;
+  }
+  // Every chunk must fit in the file: libpng allocates a chunk's stated length before reading
+  // it, so a stated 700 MB in a 200-byte file would be allocated.
+  for (size_t at = 8;;) {
+    if (bytes.size() - at < 12) {
+      *reason = "it is cut short";
+      return false;
+    }
+    const uint32_t length = BigEndian32(&bytes[at]);
+    if (length > bytes.size() - at - 12) {
+      *reason = "it is cut short";
+      return false;
+    }
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) break;
+    at += 12 + size_t(length);
   }
   const uint32_t width = BigEndian32(&bytes[16]), height = BigEndian32(&bytes[20]);
   if (width != uint32_t(kSheetWidth) || height != uint32_t(kSheetHeight)) {

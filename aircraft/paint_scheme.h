@@ -76,6 +76,14 @@ bool ReadSchemeFile(const std::string& path, PaintScheme* out, std::string* reas
 // Encodes and writes the file atomically (a failure leaves an old file as it was).
 bool WriteSchemeFile(const std::string& path, const PaintScheme& scheme, std::string* reason);
 
+// The matching rule: a surface belongs on a part of the same base model. `models` are the
+// plane's fuselage, wing and stab models. Surfaces of a scheme without notes always match.
+bool SurfaceMatches(const PaintScheme& scheme, int surface, const std::array<int, 3>& models);
+// The groups some of whose surfaces were painted on another model, as phrases for a message:
+// "wing (painted on the Pattern's, this one is the Cap 232's)". Empty when all match.
+std::vector<std::string> DifferingParts(const PaintScheme& scheme,
+                                        const std::array<int, 3>& models);
+
 // The notes text of a scheme, and its parser (false with `reason` when damaged).
 std::string BuildNotes(const PaintScheme& scheme);
 bool ParseNotes(const std::string& text, std::array<SurfaceOrigin, kSurfaceCount>* out,

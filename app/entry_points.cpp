@@ -11,6 +11,7 @@
 #include "view/camera_lights.h"
 #include "view/control_panel.h"
 #include "view/flight.h"
+#include "view/real_flight_mode.h"
 #include "view/view_buttons.h"
 #include "view/view_controls.h"
 #include "workshop/workshop_actions.h"
@@ -185,6 +186,9 @@ Status CDesignApp::RestoreViewObjects() {
   return view::RestoreViewObjects(view, planes, art, textFont.get(), *this);
 }
 Status CDesignApp::AdvanceFrame() {
+  if (view::RealFlightActive(view, flightSimOn != 0))
+    return view::AdvanceRealFlightFrame(view, modes, design, planes, frameDelta, joystickX,
+                                        joystickY);
   return view::AdvanceFrame(view, modes, design);
 }
 void CDesignApp::HandleViewKeyDown(int key) {

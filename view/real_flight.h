@@ -28,6 +28,8 @@ struct RealFlight {
   std::array<gfx::Vec3, 2> centreOfGravity{};  // model units, in the plane's own axes
   flight::StepClock clock;
   flight::Controls controls;
+  // What has been reported to the trace of the followed plane: lift-off, the climb, a crash.
+  int milestones = 0;
 };
 
 // Both planes stand on the runway, ready. `plane2` may be empty (only plane 1 flies).

@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -206,6 +207,11 @@ TEST(PaintScheme, HostileSheetsAreRefusedWithTheirReason) {
   hugeDims[16] = 0x7F;  // width 2 Gi pixels; the CRC is wrong too, but the size comes first
   std::vector<uint8_t> badData = good;
   badData[good.size() / 2] ^= 0x55;
+  // A chunk that states 750 MB in a file of a few dozen bytes: refused, never allocated.
+  std::vector<uint8_t> hugeChunk(good.begin(), good.begin() + 33);
+  const uint8_t hugeHeader[] = {0x2D, 0x00, 0x00, 0xE8, 't', 'E', 'X', 't', 'a', 'b', 'c', 'd'};
+  hugeChunk.resize(33 + sizeof hugeHeader);
+  std::memcpy(&hugeChunk[33], hugeHeader, sizeof hugeHeader);
   std::vector<uint8_t> noHeader = good;
   noHeader[12] = 'X';
   std::vector<uint32_t> small(256 * 256, 0xFF00FF00u);
@@ -222,6 +228,7 @@ TEST(PaintScheme, HostileSheetsAreRefusedWithTheirReason) {
       {"signature only", {good.begin(), good.begin() + 8}, "it is cut short"},
       {"cut in half", {good.begin(), good.begin() + good.size() / 2}, "it is cut short"},
       {"no header chunk", noHeader, "no header"},
+      {"a chunk longer than the file", hugeChunk, "it is cut short"},
       {"a 256 x 256 picture", squarePng, "it is 256 x 256 pixels; a paint scheme is 768 x 512"},
       {"huge dimensions", hugeDims, "it is 2130707200 x 512 pixels"},
       {"damaged image data", badData, "it is a damaged PNG image"},

@@ -286,6 +286,18 @@ TEST(DataSheet, DefaultDesignAndHowChangesMoveIt) {
   EXPECT_LT(flight::ComputeDataSheet(AirframeOf(stabForward)).staticMargin, d.staticMargin - 1);
 }
 
+TEST(DataSheet, EveryBaseModelComesBalancedAndStable) {
+  // The battery trims each unchanged model near 28 % of its mean chord, as a modeller would.
+  for (int model = 1; model <= kModelCount; ++model) {
+    akf::Shape shape;
+    shape.fuselageModel = shape.wingModel = shape.stabModel = model;
+    const flight::DataSheet d = flight::ComputeDataSheet(AirframeOf(shape));
+    EXPECT_GT(d.centreOfGravity, 20) << model;
+    EXPECT_LT(d.centreOfGravity, 40) << model;
+    EXPECT_FALSE(d.unstable) << model;
+  }
+}
+
 TEST(DataSheet, TextNamesEveryFigureAndWarnsWhenUnstable) {
   flight::DataSheet d;
   d.wingArea = 0.35;

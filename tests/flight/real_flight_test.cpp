@@ -78,11 +78,30 @@ TEST(RealFlight, FullThrottleRollsAcrossThePilotsViewAndClimbs) {
   const gfx::Vec3 later = view::RealFlightWorld(rf, 1, {}).Translation();
   EXPECT_GT(later.x, start.x + 60);  // it rolled towards +x
   EXPECT_GT(later.y, 15);            // and climbed
-  // The camera keeps it in the middle of the picture.
-  const auto onScreen = Project(later, view::PilotCameraFor(rf, 1, 4.f / 3));
+  // The camera keeps it in the middle of the picture, a little above the centre while the
+  // pilot still sees the field below it.
+  const view::PilotCamera camera = view::PilotCameraFor(rf, 1, 4.f / 3);
+  const auto onScreen = Project(later, camera);
   EXPECT_NEAR(onScreen[0], 0, 0.01f);
-  EXPECT_NEAR(onScreen[1], 0, 0.01f);
+  EXPECT_GT(onScreen[1], 0.1f);
+  EXPECT_LT(onScreen[1], 0.71f);
   EXPECT_NE(view::RealFlightReadout(rf, 1, 10).find("Throttle 100 %"), std::string::npos);
+}
+
+TEST(RealFlight, ALowPlaneIsSeenAboveTheField) {
+  view::RealFlight rf;
+  std::string error;
+  ASSERT_TRUE(view::StartRealFlight(rf, DefaultPlane(), {}, &error));
+  flight::BodyState low = rf.models[0]->state();
+  low.position = {10, 5, 8};  // metres: down the field, a few metres up
+  rf.models[0]->SetState(low);
+  const view::PilotCamera camera = view::PilotCameraFor(rf, 1, 4.f / 3);
+  const auto plane = Project(view::RealFlightWorld(rf, 1, {}).Translation(), camera);
+  EXPECT_GT(plane[1], 0.05f);
+  EXPECT_LT(plane[1], 0.71f);
+  // The ground far behind the plane, on the pilot's line of sight, is in the picture.
+  const gfx::Vec3 behind{10 / flight::kMetresPerUnit * 20, 0, 8 / flight::kMetresPerUnit * 20};
+  EXPECT_GT(Project(behind, camera)[1], -1.f);
 }
 
 TEST(RealFlight, TheLensClosesInOnAFarPlane) {
