@@ -667,30 +667,24 @@ Mesh BuildCanopy(const Aircraft& a) {
   const int stations = 14, around = 12;
   // Each section runs over the roof from one sill to the other and closes along the floor
   // through a point on the centre line, so the glazing is a closed solid.
-  auto base = [&a](double z) { return a.top(z) - 0.04; };
-  auto roof = [&a, &base](double z) { return std::max(a.canopyTop(z), base(z) + 0.004); };
   Grid g;
   g.rows = stations + 1;
   g.cols = around + 2;
   for (int i = 0; i <= stations; ++i) {
     const double t = static_cast<double>(i) / stations;
     const double z = a.canopyZ0 + (a.canopyZ1 - a.canopyZ0) * t;
-    const double w = std::max(0.004, BodyHalfWidthAt(a, z, base(z)) * a.canopyWidth);
-    const double n = std::max(2.0, a.squareness(z) * 0.9);
+    const GlassSection glass = Glass(a, z);
     for (int k = 0; k <= around; ++k) {
-      const double th = M_PI * k / around;
-      const double c = Trig(std::cos(th)), s = Trig(std::sin(th));
-      const double x = w * (c < 0 ? -1 : 1) * std::pow(std::fabs(c), 2.0 / n);
-      const double y = base(z) + (roof(z) - base(z)) * std::pow(s, 2.0 / n);
-      g.points.push_back({x, y, z});
+      g.points.push_back(glass.At(z, M_PI * k / around));
       g.uvs.push_back({static_cast<double>(k) / around, t});
     }
-    g.points.push_back({0, base(z), z});
+    g.points.push_back({0, glass.base, z});
     g.uvs.push_back({0.5, t});
   }
   const auto inside = [&](Vec3 p) {
     const double z = std::clamp(p.z, a.canopyZ0, a.canopyZ1);
-    return Vec3{0, base(z) + 0.3 * (roof(z) - base(z)), z};
+    const GlassSection glass = Glass(a, z);
+    return Vec3{0, glass.base + 0.3 * (glass.roof - glass.base), z};
   };
   AddGrid(mesh, g, 0, inside, true);
   for (int end = 0; end < 2; ++end) {
@@ -698,7 +692,8 @@ Mesh BuildCanopy(const Aircraft& a) {
     const double z = end == 0 ? a.canopyZ0 : a.canopyZ1;
     std::vector<int> ring;
     for (int k = 0; k < g.cols; ++k) ring.push_back(row * g.cols + k);
-    const Vec3 centre{0, base(z) + 0.4 * (roof(z) - base(z)), z};
+    const GlassSection glass = Glass(a, z);
+    const Vec3 centre{0, glass.base + 0.4 * (glass.roof - glass.base), z};
     AddFan(mesh, ring, centre, {0.5, end * 1.0}, 0, [&](Vec3) {
       return centre + Vec3{0, 0, end == 0 ? 0.3 : -0.3};
     });
