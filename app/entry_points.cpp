@@ -11,6 +11,7 @@
 #include "view/camera_lights.h"
 #include "view/control_panel.h"
 #include "view/flight.h"
+#include "view/real_flight_mode.h"
 #include "view/view_buttons.h"
 #include "view/view_controls.h"
 #include "workshop/workshop_actions.h"
@@ -185,9 +186,16 @@ Status CDesignApp::RestoreViewObjects() {
   return view::RestoreViewObjects(view, planes, art, textFont.get(), *this);
 }
 Status CDesignApp::StepMotion() {
+  if (view::RealFlightActive(view, flightSimOn != 0)) {
+    view::StepRealFlight(view, modes, joystickX, joystickY);
+    return status::kOk;
+  }
   return view::StepMotion(view, modes, design);
 }
 Status CDesignApp::AdvanceFrame() {
+  if (view::RealFlightActive(view, flightSimOn != 0)) {
+    if (Status hr = view::PlaceRealFlight(view, modes, design, planes); Failed(hr)) return hr;
+  }
   return view::AdvanceFrame(view);
 }
 bool CDesignApp::Moving() const {

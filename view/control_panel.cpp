@@ -40,6 +40,7 @@ Status RenderControlPanel(const ViewState& view, const common::Modes& modes,
   if (modes.currentPlane == 1) mark(A::Plane1, check, view::kCheckMarkX);
   if (modes.currentPlane == 2) mark(A::Plane2, check, view::kCheckMarkX);
   if (modes.positionInfoOn) mark(A::FramesPerSecond, check, view::kCheckMarkX);
+  if (view.realFlightOn) mark(A::RealFlight, check, view::kCheckMarkX);
 
   // Several frames can show at once (flying side by side).
   if (modes.designShopOn) mark(A::Workshop, frame, view::kSelectionFrameX);
@@ -135,6 +136,9 @@ bool HandleControlPanelClick(ViewState& view, common::Modes& modes, const common
       break;
     case A::SpeedDown:
       send(command::kSpeedDown);
+      break;
+    case A::RealFlight:
+      send(command::kRealFlight);
       break;
   }
   shell.RenderOneFrame();

@@ -105,6 +105,7 @@ void HandleViewKeyDown(ViewState& view, CAppShell& shell, int key) {
         // The command finds the mode off and switches it on again: back at the start.
         shell.flightSimOn = 0;
         view.flying = 0;
+        view.realFlight.reset();  // Real flight starts again on the runway
         shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand,
                                           command::kFlightSimulator, 0);
       }

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/platform/overwrite_question.h"
+#include "shell/platform/qt/dialog_flow.h"
 #include "shell/platform/qt/dialog_units.h"
 
 namespace platform::qt {
@@ -58,6 +60,9 @@ class TemplateDialog final : public QDialog {
   void reject() override { done(kIdCancel); }
 };
 
+// A paragraph label's template statics, for the trace.
+constexpr const char* kTemplateTexts = "wingloftTemplateTexts";
+
 // After a dialog is on screen, report its texts and button centres in screen coordinates.
 void TraceWhenShown(QDialog& dialog, const QString& what) {
   if (!TraceEnabled()) return;
@@ -73,6 +78,9 @@ void TraceWhenShown(QDialog& dialog, const QString& what) {
       if (auto* label = qobject_cast<QLabel*>(child)) {
         if (!label->pixmap().isNull())
           Trace(QStringLiteral("%1 icon %2x%3").arg(what).arg(label->width()).arg(label->height()));
+        else if (const QVariant texts = label->property(kTemplateTexts); texts.isValid())
+          for (const QString& text : texts.toStringList())
+            Trace(QStringLiteral("%1 text %2").arg(what, Quoted(text)));
         else if (!label->text().isEmpty())
           Trace(QStringLiteral("%1 text %2").arg(what, Quoted(label->text())));
       } else if (auto* button = qobject_cast<QPushButton*>(child)) {
@@ -204,11 +212,40 @@ int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixma
   const DialogBaseUnits base =
       BaseUnitsFromFont(metrics.horizontalAdvance(QLatin1String(kAlphabet)), metrics.height());
   const Rect client = DialogUnitsToPixels(base, 0, 0, dialog.width, dialog.height);
-  box.setFixedSize(client.Width(), client.Height());
+  std::vector<Rect> rects;
+  for (const DialogItem& item : dialog.items)
+    rects.push_back(DialogUnitsToPixels(base, item.x, item.y, item.width, item.height));
+  // The statics as prose: measured as the labels will wrap them.
+  QLabel measure;
+  measure.setFont(font);
+  measure.setTextFormat(Qt::PlainText);
+  measure.setWordWrap(true);
+  const FlowedDialog flow = FlowStatics(
+      dialog.items, rects,
+      [&measure](const std::string& text, int width) {
+        measure.setText(QString::fromStdString(text));
+        return measure.heightForWidth(width);
+      },
+      metrics.height() / 2);
+  box.setFixedSize(client.Width(), client.Height() + flow.extraHeight);
 
+  for (const TextBlock& block : flow.blocks) {
+    auto* label = new QLabel(&box);  // owned by the dialog
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromStdString(block.text));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(block.rect.left, block.rect.top, block.rect.Width(), block.rect.Height());
+    // The trace names the template's texts one by one, as they are in the template.
+    QStringList texts;
+    for (size_t i : block.items) texts << QString::fromStdString(dialog.items[i].text);
+    label->setProperty(kTemplateTexts, texts);
+  }
   QPushButton* defaultButton = nullptr;
+  size_t other = 0;
   for (const DialogItem& item : dialog.items) {
-    const Rect r = DialogUnitsToPixels(base, item.x, item.y, item.width, item.height);
+    if (item.kind == DialogItemKind::Static) continue;
+    const Rect r = flow.others[other++];
     switch (item.kind) {
       case DialogItemKind::Icon: {
         auto* label = new QLabel(&box);  // owned by the dialog
@@ -217,15 +254,8 @@ int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixma
         label->setGeometry(r.left, r.top, kIconPixels, kIconPixels);
         break;
       }
-      case DialogItemKind::Static: {
-        auto* label = new QLabel(&box);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(QString::fromStdString(item.text));
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setGeometry(r.left, r.top, r.Width(), r.Height());
+      case DialogItemKind::Static:
         break;
-      }
       case DialogItemKind::DefaultButton:
       case DialogItemKind::Button: {
         auto* button = new QPushButton(QString::fromStdString(item.text), &box);
@@ -275,16 +305,30 @@ bool RunColorDialog(QWidget* owner, ColorRef* color, std::array<ColorRef, 16>* c
 namespace {
 // Qt's own dialog reads a double quote in the typed name as its list-of-files syntax and would
 // choose some other file without a word; such a name is refused, as the file system dialogs
-// of other platforms refuse it, and the dialog stays open.
+// of other platforms refuse it, and the dialog stays open. The question before replacing a
+// file is ours, so that it can name the file a link leads to.
 class FileNameDialog final : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
+  bool confirmOverwrite = false;
   void accept() override {
     const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (edit && edit->text().contains(QLatin1Char('"'))) {
       QMessageBox::warning(this, windowTitle(),
                            edit->text() + QStringLiteral("\nThe file name is not valid."));
       return;
+    }
+    if (confirmOverwrite && !selectedFiles().isEmpty()) {
+      const QFileInfo chosen(selectedFiles().front());
+      if (chosen.isSymLink() || (chosen.exists() && !chosen.isDir())) {
+        const std::string path = chosen.absoluteFilePath().toStdString();
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QString::fromStdString(OverwriteQuestion(path)),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        TraceWhenShown(box, QStringLiteral("overwrite"));
+        if (box.exec() != QMessageBox::Yes) return;
+      }
     }
     QFileDialog::accept();
   }
@@ -308,7 +352,8 @@ FileDialogResult RunFileDialog(QWidget* owner, const FileDialogRequest& request,
   if (save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.confirmOverwrite = request.confirmOverwrite;
   } else {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
