@@ -135,6 +135,7 @@ class CAppShell {
   bool motionIdle_ = true;      // nothing moved since the last frame: its time is no motion
   bool frameTimerArmed_ = false;
   bool idleTraced_ = false;
+  long long motionSteps_ = 0;
   double nextFrameAt_ = 0;  // absolute time the next frame is due
   int pauseCount_ = 0;
   int framesSinceMeasurement_ = 0;
