@@ -1,5 +1,6 @@
 // Assembly of the two planes from their part meshes, the device resources, and drawing.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -8,6 +9,7 @@
 #include "aircraft/scene_lighting.h"
 #include "app/design_app.h"
 #include "shell/graphics/matrix.h"
+#include "shell/platform/data_folder.h"
 
 namespace {
 
@@ -36,6 +38,17 @@ void SetFirstMaterial(CPartMesh* mesh, const gfx::Material& material) {
 
 gfx::Texture* FirstTexture(const CPartMesh* mesh) {
   return mesh && !mesh->textures.empty() ? mesh->textures[0].get() : nullptr;
+}
+
+// Below a box's own text: the data file that is missing, where it was looked for and how to
+// point the program at its data; the same goes to standard error for a terminal's user.
+// foundAt: where the file was found, when it was but could not be read.
+std::string WithDataNote(platform::WindowSystem* ws, const char* text, const std::string& file,
+                         const std::string& foundAt) {
+  const std::string note =
+      platform::DataFileNote(file, foundAt, ws->GetCurrentDirectory(), ws->MediaFolder());
+  std::fprintf(stderr, "wingloft: %s\n", note.c_str());
+  return std::string(text) + "\n\n" + note;
 }
 
 // The texture a painted part wears, of its surface's size: a texture file of another size
@@ -71,8 +84,17 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
                                                  : design.stabModel;
   gfx::Device* dev = device.get();
   const std::span<const PartKind> kinds = GroupKinds(group);
-  const MediaLookup findMedia = [this](std::string* dest, const char* name) {
-    return FindMediaFile(dest, name);
+  // The fuselage's picture as it was looked for, and where it was found (empty: nowhere), for
+  // the box that reports it.
+  std::string picture, pictureAt;
+  bool fuselage = false;
+  const MediaLookup findMedia = [&](std::string* dest, const char* name) {
+    const Status found = FindMediaFile(dest, name);
+    if (fuselage) {
+      picture = name;
+      pictureAt = Succeeded(found) ? *dest : std::string();
+    }
+    return found;
   };
 
   // Into empty meshes: until the group has loaded again its painted parts alias nothing.
@@ -85,6 +107,7 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
   };
 
   for (PartKind kind : kinds) {
+    fuselage = kind == PartKind::FUSE;
     const StatusOr<std::string> name = MeshResourceName(model, kind);
     CPartMesh* mesh = PartMesh(plane, kind);
     if (!name.ok() || !mesh ||
@@ -97,12 +120,15 @@ Status CDesignApp::LoadGroup(int plane, PartGroup group) {
     fuse->SetVertexFormat(dev, gfx::fvf::kMesh);
     gfx::Texture* texture = SurfaceTexture(dev, fuse, FSE);
     if (!texture) {
+      platform::WindowSystem* ws = windowSystem();
       if (plane == 1)
-        windowSystem()->MessageBox(platform::WindowHandle::None, kPlane1BitmapsMissing, "Wingloft",
-                                   platform::mb::kOk);
+        ws->MessageBox(platform::WindowHandle::None,
+                       WithDataNote(ws, kPlane1BitmapsMissing, picture, pictureAt), "Wingloft",
+                       platform::mb::kOk);
       else
-        windowSystem()->MessageBox(platform::WindowHandle::None, kPlane2BitmapsMissing, nullptr,
-                                   platform::mb::kOk);
+        ws->MessageBox(platform::WindowHandle::None,
+                       WithDataNote(ws, kPlane2BitmapsMissing, picture, pictureAt), nullptr,
+                       platform::mb::kOk);
       return fail();
     }
     planes.modelTexture[plane - 1][FSE] = texture;
@@ -188,7 +214,7 @@ Status CDesignApp::LoadDeviceResources() {
       return hr;
 
   std::string path;
-  FindMediaFile(&path, "bkgimg.bmp");
+  const bool backgroundFound = Succeeded(FindMediaFile(&path, "bkgimg.bmp"));
   art.backgroundTexture.reset();
   const uint32_t mirrored = gfx::filter::kTriangle | gfx::filter::kMirror;
   if (Succeeded(gfx::D3DXCreateTextureFromFileExA(
@@ -197,7 +223,9 @@ Status CDesignApp::LoadDeviceResources() {
     modes.backgroundAvailable = 1;
   } else {
     art.backgroundTexture.reset();
-    ws->MessageBox(window, kBackgroundMissing, nullptr, platform::mb::kOk);
+    ws->MessageBox(window,
+                   WithDataNote(ws, kBackgroundMissing, "bkgimg.bmp", backgroundFound ? path : ""),
+                   nullptr, platform::mb::kOk);
     modes.backgroundAvailable = 0;
   }
   modes.backgroundOn = 0;

@@ -45,6 +45,11 @@ int DialogGaveNoFile(platform::WindowSystem* ws, const platform::FileDialogResul
   return 0;
 }
 
+// The box's own text, and below it which file and why.
+std::string WithFileNote(const char* text, const std::string& path, const std::string& reason) {
+  return std::string(text) + "\n\n" + akf::FileProblemLine(path, reason);
+}
+
 void StoreFileName(std::array<char, 90>* target, const std::string& name) {
   const size_t n = std::min(name.size(), target->size() - 1);
   std::memcpy(target->data(), name.data(), n);
@@ -72,17 +77,18 @@ int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& f
   modes.currentPlane = 1;
   if (!ws) return 0;
   akf::Shape shape;
-  switch (akf::ReadDesignFile(path, &shape)) {
+  std::string reason;
+  switch (akf::ReadDesignFile(path, &shape, &reason)) {
     case akf::ReadResult::Ok:
       break;
     case akf::ReadResult::OpenFailed:
-      ws->MessageBox(window, kOpenFailed, kCaption, platform::mb::kOk);
+      ws->MessageBox(window, WithFileNote(kOpenFailed, path, reason), kCaption, platform::mb::kOk);
       return 0;
     case akf::ReadResult::Corrupt:
-      ws->MessageBox(window, kCorrupt, kCaption, platform::mb::kOk);
+      ws->MessageBox(window, WithFileNote(kCorrupt, path, reason), kCaption, platform::mb::kOk);
       return 0;
     case akf::ReadResult::ReadFailed:
-      ws->MessageBox(window, kReadFailed, kCaption, platform::mb::kOk);
+      ws->MessageBox(window, WithFileNote(kReadFailed, path, reason), kCaption, platform::mb::kOk);
       return 0;
   }
 
@@ -163,17 +169,20 @@ int CDesignApp::SaveAircraftFile() {
   shape.sizeChange = design.partSizeChange;
   shape.positionChange = design.partPositionChange;
   const std::array<char, akf::kFileSize> bytes = akf::BuildFile(shape);
-  switch (akf::WriteFileReplacing(chosen.path, bytes.data(), bytes.size())) {
+  std::string reason;
+  const std::string& path = chosen.path;
+  switch (akf::WriteFileReplacing(path, bytes.data(), bytes.size(), &reason)) {
     case akf::WriteResult::Ok:
       break;
     case akf::WriteResult::CreateFailed:
-      ws->MessageBox(window, kCreateFailed, kCaption, platform::mb::kOk);
+      ws->MessageBox(window, WithFileNote(kCreateFailed, path, reason), kCaption,
+                     platform::mb::kOk);
       return 0;
     case akf::WriteResult::WriteFailed:
-      ws->MessageBox(window, kWriteFailed, kCaption, platform::mb::kOk);
+      ws->MessageBox(window, WithFileNote(kWriteFailed, path, reason), kCaption, platform::mb::kOk);
       return 0;
     case akf::WriteResult::CloseFailed:
-      ws->MessageBox(window, kCloseFailed, kCaption, platform::mb::kOk);
+      ws->MessageBox(window, WithFileNote(kCloseFailed, path, reason), kCaption, platform::mb::kOk);
       return 0;
   }
 
