@@ -1,13 +1,15 @@
 // Opening and saving the aircraft file through the file dialogs.
+#include "aircraft/aircraft_file_io.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "aircraft/aircraft_file.h"
 #include "aircraft/design_file.h"
-#include "app/design_app.h"
+#include "aircraft/plane_loading.h"
 #include "common/ids.h"
-#include "shell/graphics/matrix.h"
+#include "common/modes.h"
 
 namespace {
 
@@ -58,9 +60,10 @@ void StoreFileName(std::array<char, 90>* target, const std::string& name) {
 
 }  // namespace
 
-int CDesignApp::OpenAircraftFile() {
-  platform::WindowSystem* ws = windowSystem();
-  modes.currentPlane = 1;
+namespace aircraft {
+
+std::optional<int> AskFileToOpen(CAppShell& shell, std::string* path, std::string* fileTitle) {
+  platform::WindowSystem* ws = shell.windowSystem();
   if (!ws) return 0;
   const platform::FileDialogResult chosen = ws->GetOpenFileName([&] {
     platform::FileDialogRequest r = AircraftFileRequest(ws, "Open Aircraft File");
@@ -69,13 +72,16 @@ int CDesignApp::OpenAircraftFile() {
   }());
   if (chosen.outcome != platform::FileDialogResult::Outcome::Chosen)
     return DialogGaveNoFile(ws, chosen);
-  return OpenAircraftFileAt(chosen.path, chosen.fileTitle);
+  *path = chosen.path;
+  *fileTitle = chosen.fileTitle;
+  return std::nullopt;
 }
 
-int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& fileTitle) {
-  platform::WindowSystem* ws = windowSystem();
-  modes.currentPlane = 1;
-  if (!ws) return 0;
+bool ReadDesign(PlaneResources& planes, DesignState& design, CAppShell& shell,
+                const std::string& path) {
+  platform::WindowSystem* ws = shell.windowSystem();
+  const platform::WindowHandle window = shell.window;
+  if (!ws) return false;
   akf::Shape shape;
   std::string reason;
   switch (akf::ReadDesignFile(path, &shape, &reason)) {
@@ -83,20 +89,20 @@ int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& f
       break;
     case akf::ReadResult::OpenFailed:
       ws->MessageBox(window, WithFileNote(kOpenFailed, path, reason), kCaption, platform::mb::kOk);
-      return 0;
+      return false;
     case akf::ReadResult::Corrupt:
       ws->MessageBox(window, WithFileNote(kCorrupt, path, reason), kCaption, platform::mb::kOk);
-      return 0;
+      return false;
     case akf::ReadResult::ReadFailed:
       ws->MessageBox(window, WithFileNote(kReadFailed, path, reason), kCaption, platform::mb::kOk);
-      return 0;
+      return false;
   }
 
   const int previous[3] = {design.fuselageModel, design.wingModel, design.stabModel};
   design.fuselageModel = shape.fuselageModel;
   design.wingModel = shape.wingModel;
   design.stabModel = shape.stabModel;
-  if (Failed(RebuildPlane(1))) {
+  if (Failed(RebuildPlane(planes, design, shell, 1))) {
     // Back to the models that worked, found from the program's own data folder.
     design.fuselageModel = previous[0];
     design.wingModel = previous[1];
@@ -105,54 +111,24 @@ int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& f
       ws->MessageBox(window, kCannotRecover, kCaption, platform::mb::kOk);
       ws->PostMessage(window, platform::msg::kClose, 0, 0);
     }
-    RebuildPlane(1);
-    return 0;
+    RebuildPlane(planes, design, shell, 1);
+    return false;
   }
   design.partSizeChange = shape.sizeChange;
   design.partPositionChange = shape.positionChange;
-
-  // Re-apply the shape in the view the planes are in now: plane 2's turn and place.
-  gfx::Matrix turn = view.plane2World;
-  turn.SetTranslation({0, 0, 0});
-  for (int r = 0; r < 3; ++r) turn.m[r][3] = 0.0f;
-  turn.m[3][3] = 1.0f;
-  const gfx::Vec3 p2 = view.plane2World.Translation();
-  ApplyPartSizes();
-  gfx::Vec3 p = p2;
-  if (modes.sideBySideOn) p.x -= 6.0f;
-  const gfx::Matrix rest = turn * gfx::D3DXMatrixTranslation(p.x, p.y, p.z);
-  auto place = [&](gfx::Matrix* group, const gfx::Matrix& scale, float y, float z) {
-    *group = gfx::D3DXMatrixTranslation(0.0f, y, z) * view.stepRotation * scale * rest;
-  };
-  place(&view.fuselageWorld, view.fuselageScale, design.partPositionChange[1],
-        design.partPositionChange[0]);
-  place(&view.wingWorld, view.wingScale, design.partPositionChange[3],
-        design.partPositionChange[2]);
-  place(&view.stabWorld, view.stabScale, design.partPositionChange[5],
-        design.partPositionChange[4]);
-  view.plane2World = view.stepRotation * turn;
-  view.plane2World.SetTranslation(p2);
-
-  StoreFileName(&design.planeFile[0], fileTitle);
-  std::string title = std::string("Wingloft - Plane #1  ") + design.planeFile[0].data();
-  if (flightSimOn) title += "  -  R/C Flight Simulator ";
-  ws->SetWindowText(window, title);
-
-  if (modes.designShopOn) {
-    // The workshop shows the fuselage's Replace choice with a part picked; no other choice
-    // may stay active behind it.
-    workshop.sizeFuselageOn() = workshop.sizeWingOn() = workshop.sizeStabOn() = 0;
-    workshop.positionFuselageOn() = workshop.positionWingOn() = workshop.positionStabOn() = 0;
-    workshop.replaceWingOn() = workshop.replaceStabOn() = 0;
-    workshop.replaceFuselageOn() = 1;
-    workshop.partReplaced = 1;
-  }
-  return 1;
+  return true;
 }
 
-int CDesignApp::SaveAircraftFile() {
-  platform::WindowSystem* ws = windowSystem();
-  modes.currentPlane = 1;
+void ShowDesignFile(DesignState& design, CAppShell& shell, const std::string& fileTitle) {
+  StoreFileName(&design.planeFile[0], fileTitle);
+  std::string title = std::string("Wingloft - Plane #1  ") + design.planeFile[0].data();
+  if (shell.flightSimOn) title += "  -  R/C Flight Simulator ";
+  shell.windowSystem()->SetWindowText(shell.window, title);
+}
+
+int SaveDesign(DesignState& design, common::Modes& modes, CAppShell& shell) {
+  platform::WindowSystem* ws = shell.windowSystem();
+  const platform::WindowHandle window = shell.window;
   if (!ws) return 0;
   const platform::FileDialogResult chosen = ws->GetSaveFileName([&] {
     platform::FileDialogRequest r = AircraftFileRequest(ws, "Save Aircraft File");
@@ -196,14 +172,4 @@ int CDesignApp::SaveAircraftFile() {
   return 1;
 }
 
-void CDesignApp::OpenStartupDesign() {
-  if (startupDesign.empty()) return;
-  const std::string path = std::move(startupDesign);
-  startupDesign.clear();
-  const size_t slash = path.rfind('/');
-  // As the Open command does around its dialog.
-  view.flying = 0;
-  Pause(true);
-  OpenAircraftFileAt(path, slash == std::string::npos ? path : path.substr(slash + 1));
-  Pause(false);
-}
+}  // namespace aircraft

@@ -1,55 +1,59 @@
-// The nine paint surfaces of each plane and the colour-keyed interface bitmaps.
-#include "app/design_app.h"
+// The nine paint surfaces of each plane.
+#include "aircraft/plane_loading.h"
 
 namespace {
-
-constexpr uint32_t kInterfaceColorKey = 0xFFFF00FF;  // opaque magenta is transparent
 
 bool IsPlane(int plane) {
   return plane >= 1 && plane <= kPlaneCount;
 }
 
 // The model whose default image a surface of the plane wears.
-int SurfaceModel(const CDesignApp& app, int plane, int surface) {
-  if (plane == 2) return app.design.baseModel;
+int SurfaceModel(const aircraft::DesignState& design, int plane, int surface) {
+  if (plane == 2) return design.baseModel;
   switch (SurfaceGroup(surface).value) {
     case PartGroup::Fuselage:
-      return app.design.fuselageModel;
+      return design.fuselageModel;
     case PartGroup::Wing:
-      return app.design.wingModel;
+      return design.wingModel;
     case PartGroup::Stab:
-      return app.design.stabModel;
+      return design.stabModel;
   }
   return 0;
 }
 
 }  // namespace
 
-Status CDesignApp::LoadSurfaceImage(int bitmapId, gfx::TexturePtr* out) {
+namespace aircraft {
+
+Status LoadSurfaceImage(gfx::Device* device, const platform::ResourceModule* resources,
+                        int bitmapId, gfx::TexturePtr* out) {
   // Size from the image, one level, 32-bit pixels, no filter, no colour key: the default images
   // already have their surface's size, and a paint image's magenta stays magenta.
   return gfx::D3DXCreateTextureFromResourceExA(
-      device.get(), instance.resources, bitmapId, gfx::kDefault, gfx::kDefault, 1, 0,
-      gfx::kFormatA8R8G8B8, gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, 0, out);
+      device, resources, bitmapId, gfx::kDefault, gfx::kDefault, 1, 0, gfx::kFormatA8R8G8B8,
+      gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, 0, out);
 }
 
-Status CDesignApp::LoadPlaneSurfaces(int plane) {
+Status LoadPlaneSurfaces(PlaneResources& planes, const DesignState& design, CAppShell& shell,
+                         int plane) {
   if (!IsPlane(plane)) return status::kInvalidArgument;
   for (int s = 0; s < kSurfaceCount; ++s) {
-    const StatusOr<int> id = DefaultBitmapId(SurfaceModel(*this, plane, s), s);
+    const StatusOr<int> id = DefaultBitmapId(SurfaceModel(design, plane, s), s);
     if (!id.ok()) return status::kMediaNotFound;
     gfx::TexturePtr paint, undo;
-    if (Failed(LoadSurfaceImage(id.value, &paint))) return status::kMediaNotFound;
+    if (Failed(LoadSurfaceImage(shell.device.get(), shell.instance.resources, id.value, &paint)))
+      return status::kMediaNotFound;
     planes.paintSurface[plane - 1][s] = std::move(paint);
-    if (Failed(LoadSurfaceImage(id.value, &undo))) return status::kMediaNotFound;
+    if (Failed(LoadSurfaceImage(shell.device.get(), shell.instance.resources, id.value, &undo)))
+      return status::kMediaNotFound;
     planes.undoSurface[plane - 1][s] = std::move(undo);
   }
   // A model texture that cannot take the image keeps its old one until the next copy.
-  for (int s = 0; s < kSurfaceCount; ++s) CopySurfaceToModel(plane, s);
+  for (int s = 0; s < kSurfaceCount; ++s) CopySurfaceToModel(planes, plane, s);
   return status::kOk;
 }
 
-Status CDesignApp::CopySurfaceToModel(int plane, int surface) {
+Status CopySurfaceToModel(PlaneResources& planes, int plane, int surface) {
   if (!IsPlane(plane) || !IsValidSurface(surface)) return status::kInvalidArgument;
   gfx::Texture* source = planes.paintSurface[plane - 1][surface].get();
   gfx::Texture* model = planes.modelTexture[plane - 1][surface];
@@ -57,9 +61,4 @@ Status CDesignApp::CopySurfaceToModel(int plane, int surface) {
   return gfx::CopyLevel0(model, source);
 }
 
-Status CDesignApp::LoadInterfaceBitmap(int bitmapId, gfx::TexturePtr* out) {
-  return gfx::D3DXCreateTextureFromResourceExA(
-      device.get(), instance.resources, bitmapId, gfx::kDefault, gfx::kDefault, 1, 0,
-      gfx::kFormatUnknown, gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone,
-      kInterfaceColorKey, out);
-}
+}  // namespace aircraft

@@ -1,5 +1,6 @@
 // CDesignApp: the program object. It holds each subsystem's state record and the shell's own
-// state; its operations are the program's entry points.
+// state; its operations are the program's entry points. An operation marked with a folder is
+// a forwarder (app/entry_points.cpp) to that folder's function over the records it needs.
 #pragma once
 
 #include <array>
@@ -40,15 +41,15 @@ class CDesignApp : public CAppShell {
   // The mesh of a kind on plane 1 or 2; null for any other plane (plane 0 during the intro).
   CPartMesh* PartMesh(int plane, PartKind kind) const { return planes.PartMesh(plane, kind); }
 
-  // --- Frame composition and welcome screen (app/frame.cpp) ------------------------------
+  // --- Frame composition and welcome screen (app/frame.cpp) -------------------------------
   Status DrawFrame() override;
   void PlayIntro() override;
   bool PumpOneMessage();
 
-  // --- Commands, keys and modes (app/commands.cpp) ---------------------------------------
+  // --- Commands, keys and modes (app/commands.cpp) ----------------------------------------
   // HandleMessage above.
 
-  // --- Assembly and drawing (aircraft/aircraft_assembly.cpp) -----------------------------
+  // --- Assembly and drawing (aircraft/) ---------------------------------------------------
   Status LoadDeviceResources() override;
   Status LoadGroup(int plane, PartGroup group);
   Status RebuildGroup(PartGroup group);
@@ -56,13 +57,13 @@ class CDesignApp : public CAppShell {
   void DestroyGroup(int plane, PartGroup group);
   int DrawPlane(int plane);
 
-  // --- Paint surfaces (aircraft/paint_surfaces.cpp) --------------------------------------
+  // --- Paint surfaces (aircraft/) ---------------------------------------------------------
   Status LoadSurfaceImage(int bitmapId, gfx::TexturePtr* out);
   Status LoadPlaneSurfaces(int plane);
   Status CopySurfaceToModel(int plane, int surface);
   Status LoadInterfaceBitmap(int bitmapId, gfx::TexturePtr* out);
 
-  // --- Aircraft file (aircraft/aircraft_file_io.cpp) -------------------------------------
+  // --- Aircraft file (aircraft/) ----------------------------------------------------------
   int OpenAircraftFile();
   int SaveAircraftFile();
   // Open Aircraft File after its dialog chose `path` (`fileTitle`: the name without folder).
@@ -70,7 +71,7 @@ class CDesignApp : public CAppShell {
   // The design named on the command line, opened as Open does once the welcome screen ends.
   void OpenStartupDesign();
 
-  // --- Flood fill and undo (paint/paint_at.cpp) ------------------------------------------
+  // --- Flood fill and undo (paint/) -------------------------------------------------------
   Status PaintAt(int surface, bool paint);
   uint32_t ReadFillPixel(int x, int y) const;
   void WriteFillPixel(int x, int y, uint32_t value);
@@ -80,26 +81,26 @@ class CDesignApp : public CAppShell {
   void UndoSwatchColors();
   Status UndoPaint();
 
-  // --- Paint Booth panel (paint/paint_booth.cpp) -----------------------------------------
+  // --- Paint Booth panel (paint/) ---------------------------------------------------------
   Status DrawPaintBooth();
   bool DrawScreenQuad(gfx::Texture* texture, float left, float top, float right, float bottom,
                       uint32_t colour, float depth);
   bool HandlePaintBoothClick();
   bool ChoosePaintColor();
 
-  // --- Design Workshop screen (workshop/workshop_screen.cpp) -----------------------------
+  // --- Design Workshop screen (workshop/) -------------------------------------------------
   Status RenderDesignShop();
   void DrawWorkshopPreview();
 
-  // --- Design Workshop actions (workshop/workshop_actions.cpp) ---------------------------
+  // --- Design Workshop actions (workshop/) ------------------------------------------------
   bool HandleWorkshopClick();
   void ApplyPartSizes();
   void ApplyPartPositions();
 
-  // --- Camera, lights and projection (view/camera_lights.cpp) ----------------------------
+  // --- Camera, lights and projection (view/) ----------------------------------------------
   Status RestoreViewObjects() override;
 
-  // --- View controls (view/view_controls.cpp) --------------------------------------------
+  // --- View controls (view/) --------------------------------------------------------------
   Status AdvanceFrame() override;
   void HandleViewKeyDown(int key);
   void HandleViewKeyUp(int key);
@@ -108,17 +109,17 @@ class CDesignApp : public CAppShell {
   void SetViewPreset(int preset);
   void PlacePlanes();
 
-  // --- Flight simulator (view/flight.cpp) ------------------------------------------------
+  // --- Flight simulator (view/) -----------------------------------------------------------
   void ApplyJoystick() override;
   void FlightStep();
   void ApplyFlightRates();
   void UpdateFlightSpeed();
 
-  // --- Control Panel (view/control_panel.cpp) --------------------------------------------
+  // --- Control Panel (view/) --------------------------------------------------------------
   Status RenderControlPanel();
   bool HandleControlPanelClick();
 
-  // --- View button strip (view/view_buttons.cpp) -----------------------------------------
+  // --- View button strip (view/) ----------------------------------------------------------
   Status DrawViewButtons();
   bool HandleViewButtonClick();
 

@@ -1,5 +1,24 @@
 #include "common/interface_art.h"
 
+#include <string>
+
+namespace {
+
+constexpr uint32_t kInterfaceColorKey = 0xFFFF00FF;  // opaque magenta is transparent
+
+// The sprite bitmaps in the order they are loaded (slots come from kSpriteTextureIds).
+constexpr std::array<int, kSpriteTextureCount> kSpriteLoadOrder = {
+    190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 210, 211, 212, 213, 214, 215,
+    216, 217, 218, 219, 220, 221, 240, 241, 242, 243, 244, 245, 246, 247, 253, 254,
+    255, 256, 257, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292,
+};
+
+constexpr const char* kBackgroundMissing =
+    "The file 'bkgimg.bmp' was not found.\n\nWithout this file, the background color will\nbe "
+    "medium blue and it cannot be changed.";
+
+}  // namespace
+
 const std::array<int, kUiTextureCount> kUiTextureIds = {164, 174, 175, 176, 177, 178, 179, 180,
                                                         181, 182, 183, 184, 185, 186, 187};
 const std::array<const char*, kUiTextureCount> kUiTextureLabels = {
@@ -30,6 +49,44 @@ gfx::Texture* InterfaceArt::UiTexture(int resourceId) const {
 gfx::Texture* InterfaceArt::SpriteTexture(int resourceId) const {
   const int slot = SpriteSlot(resourceId);
   return slot < 0 ? nullptr : spriteTexture[slot].get();
+}
+
+Status LoadInterfaceBitmap(gfx::Device* device, const platform::ResourceModule* resources,
+                           int bitmapId, gfx::TexturePtr* out) {
+  return gfx::D3DXCreateTextureFromResourceExA(
+      device, resources, bitmapId, gfx::kDefault, gfx::kDefault, 1, 0, gfx::kFormatUnknown,
+      gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, kInterfaceColorKey, out);
+}
+
+Status LoadInterfaceArt(InterfaceArt& art, gfx::Device* device,
+                        const platform::ResourceModule* resources) {
+  for (int i = 0; i < kUiTextureCount; ++i)
+    if (Failed(LoadInterfaceBitmap(device, resources, kUiTextureIds[i], &art.uiTexture[i])))
+      return status::kMediaNotFound;
+  for (int id : kSpriteLoadOrder)
+    if (Status hr = LoadInterfaceBitmap(device, resources, id, &art.spriteTexture[SpriteSlot(id)]);
+        Failed(hr))
+      return hr;
+  return status::kOk;
+}
+
+void LoadBackground(InterfaceArt& art, Modes& modes, CAppShell& shell) {
+  std::string path;
+  const bool found = Succeeded(shell.FindMediaFile(&path, "bkgimg.bmp"));
+  art.backgroundTexture.reset();
+  const uint32_t mirrored = gfx::filter::kTriangle | gfx::filter::kMirror;
+  if (Succeeded(gfx::D3DXCreateTextureFromFileExA(
+          shell.device.get(), path.c_str(), gfx::kDefault, gfx::kDefault, gfx::kDefault, 0,
+          gfx::kFormatUnknown, gfx::kPoolManaged, mirrored, mirrored, 0, &art.backgroundTexture))) {
+    modes.backgroundAvailable = 1;
+  } else {
+    art.backgroundTexture.reset();
+    shell.windowSystem()->MessageBox(
+        shell.window, shell.WithDataNote(kBackgroundMissing, "bkgimg.bmp", found ? path : ""),
+        nullptr, platform::mb::kOk);
+    modes.backgroundAvailable = 0;
+  }
+  modes.backgroundOn = 0;
 }
 
 }  // namespace common

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "common/modes.h"
+#include "shell/app_shell.h"
 #include "shell/graphics/graphics.h"
 
 constexpr int kUiTextureCount = 15;
@@ -29,5 +31,15 @@ struct InterfaceArt {
   gfx::Texture* UiTexture(int resourceId) const;
   gfx::Texture* SpriteTexture(int resourceId) const;
 };
+
+// A colour-keyed interface bitmap (opaque magenta is transparent), at its own size.
+Status LoadInterfaceBitmap(gfx::Device* device, const platform::ResourceModule* resources,
+                           int bitmapId, gfx::TexturePtr* out);
+// Every uiTexture, then every spriteTexture in the order they are loaded.
+Status LoadInterfaceArt(InterfaceArt& art, gfx::Device* device,
+                        const platform::ResourceModule* resources);
+// The background picture from the media folder; without it the background stays off and
+// cannot be switched on (a message says so).
+void LoadBackground(InterfaceArt& art, Modes& modes, CAppShell& shell);
 
 }  // namespace common

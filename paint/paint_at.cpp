@@ -1,6 +1,8 @@
 // Painting a surface: flood fill at the click, swatch colours, undo.
+#include "paint/paint_at.h"
+
+#include "aircraft/plane_loading.h"
 #include "aircraft/scene_lighting.h"
-#include "app/design_app.h"
 #include "paint/flood_fill.h"
 #include "paint/paint_booth_layout.h"
 #include "paint/swatches.h"
@@ -20,10 +22,10 @@ void SetPartColor(CPartMesh* mesh, platform::ColorRef color) {
   mesh->materials[0] = MakeMaterialOfColor(color);
 }
 
-void SetSwatchColor(const CDesignApp& app, int plane, const paint::Swatch& swatch,
+void SetSwatchColor(const aircraft::PlaneResources& planes, int plane, const paint::Swatch& swatch,
                     platform::ColorRef color) {
   for (int i = 0; i < swatch.partCount; ++i)
-    SetPartColor(app.PartMesh(plane, swatch.parts[i]), color);
+    SetPartColor(planes.PartMesh(plane, swatch.parts[i]), color);
 }
 
 // The frame loop stays paused while a surface is being painted, whichever way PaintAt leaves.
@@ -40,27 +42,30 @@ class ScopedPause {
 
 }  // namespace
 
-uint32_t CDesignApp::ReadFillPixel(int x, int y) const {
+namespace paint {
+
+uint32_t ReadFillPixel(const PaintState& paint, int x, int y) {
   return paint::ReadPixel({reinterpret_cast<uint8_t*>(paint.fillBits), paint.fillWidth,
                            paint.fillHeight, paint.fillPitch},
                           x, y);
 }
 
-void CDesignApp::WriteFillPixel(int x, int y, uint32_t value) {
+void WriteFillPixel(PaintState& paint, int x, int y, uint32_t value) {
   paint::WritePixel({reinterpret_cast<uint8_t*>(paint.fillBits), paint.fillWidth, paint.fillHeight,
                      paint.fillPitch},
                     x, y, value);
 }
 
-platform::ColorRef CDesignApp::ReadSwatchColor(int x, int y) const {
-  return paint::ColorRefFromPixel(ReadFillPixel(x, y));
+platform::ColorRef ReadSwatchColor(const PaintState& paint, int x, int y) {
+  return paint::ColorRefFromPixel(ReadFillPixel(paint, x, y));
 }
 
-Status CDesignApp::PaintAt(int surface, bool paintFlag) {
-  const int p = modes.currentPlane;
+Status PaintAt(PaintState& paint, aircraft::PlaneResources& planes, const common::Mouse& mouse,
+               CAppShell& shell, int plane, int surface, bool paintFlag) {
+  const int p = plane;
   if (p < 1 || p > kPlaneCount || !IsValidSurface(surface)) return status::kInvalidArgument;
-  if (!device || !planes.paintSurface[p - 1][surface]) return status::kInvalidCall;
-  const ScopedPause paused(*this);
+  if (!shell.device || !planes.paintSurface[p - 1][surface]) return status::kInvalidCall;
+  const ScopedPause paused(shell);
   gfx::Texture* paintImage = planes.paintSurface[p - 1][surface].get();
 
   // The undo copy is taken on every call, whether or not the fill then changes a pixel.
@@ -75,16 +80,16 @@ Status CDesignApp::PaintAt(int surface, bool paintFlag) {
 
   if (surface == FSE) {
     if (!paintFlag) {
-      SyncSwatchColors();
+      SyncSwatchColors(paint, planes, p);
       paintImage->UnlockRect(0);
       paint.fillBits = nullptr;
       return status::kOk;
     }
-    PaintSwatches();
+    PaintSwatches(paint, planes, mouse, shell, p);
   }
 
-  const int width = static_cast<int>(backBufferDesc.width);
-  const int height = static_cast<int>(backBufferDesc.height);
+  const int width = static_cast<int>(shell.backBufferDesc.width);
+  const int height = static_cast<int>(shell.backBufferDesc.height);
   const int seedX = mouse.mouseX - (width + paint::kBoothImageLeft);
   const int seedY = mouse.mouseY - (height / 2 + paint::kBoothImageTop);
   paint::FloodFill({reinterpret_cast<uint8_t*>(paint.fillBits), paint.fillWidth, paint.fillHeight,
@@ -94,24 +99,26 @@ Status CDesignApp::PaintAt(int surface, bool paintFlag) {
   paintImage->UnlockRect(0);
   paint.fillBits = nullptr;
 
-  if (Failed(CopySurfaceToModel(p, surface))) {
-    windowSystem()->MessageBox(platform::WindowHandle::None, "Load Surface from Surface FAILED.",
-                               nullptr, platform::mb::kOk);
+  if (Failed(aircraft::CopySurfaceToModel(planes, p, surface))) {
+    shell.windowSystem()->MessageBox(platform::WindowHandle::None,
+                                     "Load Surface from Surface FAILED.", nullptr,
+                                     platform::mb::kOk);
     return status::kFail;
   }
-  const Status bound = device->SetTexture(0, planes.modelTexture[p - 1][surface]);
+  const Status bound = shell.device->SetTexture(0, planes.modelTexture[p - 1][surface]);
   return Failed(bound) ? bound : status::kOk;
 }
 
-void CDesignApp::PaintSwatches() {
-  const int p = modes.currentPlane;
-  const int left = static_cast<int>(backBufferDesc.width) + paint::kBoothImageLeft;
-  const int top = static_cast<int>(backBufferDesc.height) / 2 + paint::kBoothImageTop;
+void PaintSwatches(PaintState& paint, aircraft::PlaneResources& planes, const common::Mouse& mouse,
+                   const CAppShell& shell, int plane) {
+  const int p = plane;
+  const int left = static_cast<int>(shell.backBufferDesc.width) + paint::kBoothImageLeft;
+  const int top = static_cast<int>(shell.backBufferDesc.height) / 2 + paint::kBoothImageTop;
   for (int s = 0; s < paint::kSwatchCount; ++s) {
     const paint::Swatch& swatch = paint::kSwatches[s];
     if (swatch.area.Contains(mouse.mouseX - left, mouse.mouseY - top)) {
-      paint.swatchPreviousColor[s][p - 1] = ReadSwatchColor(swatch.sampleX, swatch.sampleY);
-      SetSwatchColor(*this, p, swatch, paint.paintColor);
+      paint.swatchPreviousColor[s][p - 1] = ReadSwatchColor(paint, swatch.sampleX, swatch.sampleY);
+      SetSwatchColor(planes, p, swatch, paint.paintColor);
       paint.swatchUndoPending[s][p - 1] = 1;
     } else {
       // This fill replaced this plane's undo copy only; the other plane's pending swatch
@@ -121,29 +128,30 @@ void CDesignApp::PaintSwatches() {
   }
 }
 
-void CDesignApp::SyncSwatchColors() {
-  const int p = modes.currentPlane;
+void SyncSwatchColors(PaintState& paint, aircraft::PlaneResources& planes, int plane) {
+  const int p = plane;
   for (int s = 0; s < paint::kSwatchCount; ++s) {
     const paint::Swatch& swatch = paint::kSwatches[s];
-    const platform::ColorRef c = ReadSwatchColor(swatch.sampleX, swatch.sampleY);
-    SetSwatchColor(*this, p, swatch, c);
+    const platform::ColorRef c = ReadSwatchColor(paint, swatch.sampleX, swatch.sampleY);
+    SetSwatchColor(planes, p, swatch, c);
     paint.swatchPreviousColor[s][p - 1] = c;
     paint.swatchUndoPending[s][p - 1] = 0;
   }
 }
 
-void CDesignApp::UndoSwatchColors() {
-  const int p = modes.currentPlane;
+void UndoSwatchColors(PaintState& paint, aircraft::PlaneResources& planes, int plane) {
+  const int p = plane;
   if (p < 1 || p > kPlaneCount) return;
   for (int s = 0; s < paint::kSwatchCount; ++s) {
     if (!paint.swatchUndoPending[s][p - 1]) continue;
-    SetSwatchColor(*this, p, paint::kSwatches[s], paint.swatchPreviousColor[s][p - 1]);
+    SetSwatchColor(planes, p, paint::kSwatches[s], paint.swatchPreviousColor[s][p - 1]);
     paint.swatchUndoPending[s][p - 1] = 0;
   }
 }
 
-Status CDesignApp::UndoPaint() {
-  const int p = modes.currentPlane, i = paint.currentSurface;
+Status UndoPaint(PaintState& paint, aircraft::PlaneResources& planes, gfx::Device* device,
+                 int plane) {
+  const int p = plane, i = paint.currentSurface;
   if (p < 1 || p > kPlaneCount || !IsValidSurface(i)) return status::kInvalidArgument;
   if (!device) return status::kInvalidCall;
   gfx::Texture* undo = planes.undoSurface[p - 1][i].get();
@@ -151,6 +159,8 @@ Status CDesignApp::UndoPaint() {
   gfx::Texture* model = planes.modelTexture[p - 1][i];
   if (Status hr = gfx::CopyLevel0(model, undo); Failed(hr)) return hr;
   if (Status hr = device->SetTexture(0, model); Failed(hr)) return hr;
-  if (i == FSE) UndoSwatchColors();
+  if (i == FSE) UndoSwatchColors(paint, planes, p);
   return status::kOk;
 }
+
+}  // namespace paint

@@ -1,6 +1,8 @@
 // The Paint Booth panel: drawing, clicks, the colour dialog.
-#include "app/design_app.h"
+#include "paint/paint_booth.h"
+
 #include "common/ids.h"
+#include "paint/paint_at.h"
 #include "paint/paint_booth_layout.h"
 
 namespace {
@@ -29,41 +31,43 @@ Status DrawSprite(gfx::Sprite* sprite, gfx::Texture* texture, float x, float y) 
 
 }  // namespace
 
-Status CDesignApp::DrawPaintBooth() {
-  if (!device) return status::kFail;
+namespace paint {
+
+Status DrawPaintBooth(const PaintState& paint, const aircraft::PlaneResources& planes,
+                      const common::InterfaceArt& art, CAppShell& shell, int plane) {
+  if (!shell.device) return status::kFail;
   gfx::Sprite* s = art.sprite.get();
-  const float width = static_cast<float>(backBufferDesc.width);
-  const int height = static_cast<int>(backBufferDesc.height);
+  const float width = static_cast<float>(shell.backBufferDesc.width);
+  const int height = static_cast<int>(shell.backBufferDesc.height);
   const float halfH = static_cast<float>(height) / 2.0f;
   const float left = width + paint::kBoothImageLeft;
   const float top = halfH + paint::kBoothImageTop;
 
   // Title bar across the whole width, then its caption in the middle.
   for (int i = 0; static_cast<float>(i) < width / 256.0f + 1.0f; ++i)
-    DrawSprite(s, SpriteTexture(kTitleBarTile), 256.0f * static_cast<float>(i), 0);
-  DrawSprite(s, SpriteTexture(kCaption), width / 2.0f - 128.0f, 0);
+    DrawSprite(s, art.SpriteTexture(kTitleBarTile), 256.0f * static_cast<float>(i), 0);
+  DrawSprite(s, art.SpriteTexture(kCaption), width / 2.0f - 128.0f, 0);
 
   // The surface at its own size, texel for pixel.
-  const int plane = modes.currentPlane;
   const bool validPlane =
       plane >= 1 && plane <= kPlaneCount && IsValidSurface(paint.currentSurface);
   gfx::Texture* image =
       validPlane ? planes.paintSurface[plane - 1][paint.currentSurface].get() : nullptr;
   const float size =
       validPlane ? static_cast<float>(SurfaceSize(paint.currentSurface).value) : 0.0f;
-  device->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfPoint);
-  device->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kTexfPoint);
-  device->SetRenderState(gfx::kRsLighting, 0);
+  shell.device->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfPoint);
+  shell.device->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kTexfPoint);
+  shell.device->SetRenderState(gfx::kRsLighting, 0);
   // A surface that is not there counts as a failed draw, not as a blank quad.
-  const bool drawn =
-      image && DrawScreenQuad(image, left, top, left + size, top + size, 0xFFFFFFFF, 0.0f);
-  device->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfLinear);
-  device->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kTexfLinear);
-  device->SetRenderState(gfx::kRsLighting, 1);
+  const bool drawn = image && DrawScreenQuad(shell.device.get(), image, left, top, left + size,
+                                             top + size, 0xFFFFFFFF, 0.0f);
+  shell.device->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfLinear);
+  shell.device->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kTexfLinear);
+  shell.device->SetRenderState(gfx::kRsLighting, 1);
   if (!drawn) {
     if (plane == 1)
-      windowSystem()->MessageBox(platform::WindowHandle::None, "   Texture Draw Failed   ", nullptr,
-                                 platform::mb::kOk);
+      shell.windowSystem()->MessageBox(platform::WindowHandle::None, "   Texture Draw Failed   ",
+                                       nullptr, platform::mb::kOk);
     return status::kFail;
   }
 
@@ -72,8 +76,9 @@ Status CDesignApp::DrawPaintBooth() {
   if (Status hr =
           DrawSprite(s, art.uiTexture[kButtonRow].get(), left + paint::kBoothRowLeft, rowTop);
       Failed(hr)) {
-    windowSystem()->MessageBox(platform::WindowHandle::None, "   Buttons_Sprite->Draw Failed   ",
-                               nullptr, platform::mb::kOk);
+    shell.windowSystem()->MessageBox(platform::WindowHandle::None,
+                                     "   Buttons_Sprite->Draw Failed   ", nullptr,
+                                     platform::mb::kOk);
     return hr;
   }
   const int32_t pressed[4] = {paint.colorButtonDown, paint.nextButtonDown, paint.prevButtonDown,
@@ -85,14 +90,14 @@ Status CDesignApp::DrawPaintBooth() {
 
   if (height > paint::kBoothLowerButtonsMinHeight) {
     const float y = static_cast<float>(paint::BoothLowerButtonsTop(height));
-    DrawSprite(s, SpriteTexture(kHelpButton), left + paint::kBoothHelpLeft, y);
-    DrawSprite(s, SpriteTexture(kNextStepButton), left + paint::kBoothNextStepLeft, y);
+    DrawSprite(s, art.SpriteTexture(kHelpButton), left + paint::kBoothHelpLeft, y);
+    DrawSprite(s, art.SpriteTexture(kNextStepButton), left + paint::kBoothNextStepLeft, y);
   }
   return status::kOk;
 }
 
-bool CDesignApp::DrawScreenQuad(gfx::Texture* texture, float left, float top, float right,
-                                float bottom, uint32_t colour, float depth) {
+bool DrawScreenQuad(gfx::Device* device, gfx::Texture* texture, float left, float top, float right,
+                    float bottom, uint32_t colour, float depth) {
   if (!device) return false;
   const ScreenVertex quad[4] = {{left, top, depth, 1.0f, colour, 0.0f, 0.0f},
                                 {right, top, depth, 1.0f, colour, 1.0f, 0.0f},
@@ -103,31 +108,33 @@ bool CDesignApp::DrawScreenQuad(gfx::Texture* texture, float left, float top, fl
   return Succeeded(device->DrawPrimitiveUP(gfx::kPtTriangleFan, 2, quad, sizeof quad[0]));
 }
 
-bool CDesignApp::HandlePaintBoothClick() {
+bool HandlePaintBoothClick(PaintState& paint, aircraft::PlaneResources& planes,
+                           const common::Modes& modes, const common::Mouse& mouse,
+                           CAppShell& shell) {
   if (!modes.paintBoothOn) return false;
-  const int width = static_cast<int>(backBufferDesc.width);
-  const int height = static_cast<int>(backBufferDesc.height);
+  const int width = static_cast<int>(shell.backBufferDesc.width);
+  const int height = static_cast<int>(shell.backBufferDesc.height);
   const std::optional<paint::BoothArea> area =
       paint::BoothAreaAt(mouse.mouseX, mouse.mouseY, width, height);
   if (!area) return false;
 
   // The button shows pressed for a moment before it acts.
-  auto pressLook = [this](int32_t& flag) {
+  auto pressLook = [&shell](int32_t& flag) {
     flag = 1;
-    RenderOneFrame();
-    RenderFramesFor(kPressLookSeconds);
+    shell.RenderOneFrame();
+    shell.RenderFramesFor(kPressLookSeconds);
     flag = 0;
-    RenderOneFrame();
+    shell.RenderOneFrame();
   };
   switch (*area) {
     case paint::BoothArea::Image:
-      PaintAt(paint.currentSurface, true);
+      PaintAt(paint, planes, mouse, shell, modes.currentPlane, paint.currentSurface, true);
       break;
     case paint::BoothArea::Color:
       pressLook(paint.colorButtonDown);
-      frameReady = 0;
-      ChoosePaintColor();
-      frameReady = 1;
+      shell.frameReady = 0;
+      ChoosePaintColor(paint, shell);
+      shell.frameReady = 1;
       break;
     case paint::BoothArea::Next:
       pressLook(paint.nextButtonDown);
@@ -141,16 +148,18 @@ bool CDesignApp::HandlePaintBoothClick() {
       break;
     case paint::BoothArea::Undo:
       pressLook(paint.undoButtonDown);
-      windowSystem()->PostMessage(window, platform::msg::kCommand, command::kUndo, 0);
+      shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand, command::kUndo, 0);
       break;
   }
   return true;
 }
 
-bool CDesignApp::ChoosePaintColor() {
+bool ChoosePaintColor(PaintState& paint, CAppShell& shell) {
   platform::ColorRef chosen = paint.paintColor;
   // The dialog reads and keeps the custom colours, which live for the whole run.
-  if (!windowSystem()->ChooseColor(window, &chosen, &paint.customColors)) return false;
+  if (!shell.windowSystem()->ChooseColor(shell.window, &chosen, &paint.customColors)) return false;
   paint.paintColor = chosen;
   return true;
 }
+
+}  // namespace paint

@@ -1,11 +1,12 @@
 // Everything a device reset loses, rebuilt: the text and mesh device objects, the background
 // quad, the sprite, and the fixed camera, light, material and states.
+#include "view/camera_lights.h"
+
 #include <bit>
 #include <cstring>
 #include <numbers>
 
 #include "aircraft/scene_lighting.h"
-#include "app/design_app.h"
 
 namespace {
 
@@ -19,9 +20,20 @@ const float kBackgroundDepth = std::bit_cast<float>(0x3F7FFFEFu);
 
 }  // namespace
 
-Status CDesignApp::RestoreViewObjects() {
-  if (!device) return status::kFail;
-  gfx::Device* d = device.get();
+namespace view {
+
+void SetFixedCamera(gfx::Device* d, float aspect) {
+  // One fixed camera 12.5 units behind the origin looking along +z; motion moves the planes.
+  d->SetTransform(gfx::kTsView,
+                  gfx::D3DXMatrixLookAtLH({0, 0, -12.5f}, {0, 0, 1.0f}, {0, 1.0f, 0}));
+  d->SetTransform(gfx::kTsProjection, gfx::D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 6,
+                                                                      aspect, 1.0f, 1000.0f));
+}
+
+Status RestoreViewObjects(ViewState& view, aircraft::PlaneResources& planes,
+                          common::InterfaceArt& art, CTextFont* textFont, CAppShell& shell) {
+  if (!shell.device) return status::kFail;
+  gfx::Device* d = shell.device.get();
   if (textFont) textFont->RestoreTextObjects();  // the text is optional; its failure is not ours
 
   gfx::Viewport viewport;
@@ -67,13 +79,9 @@ Status CDesignApp::RestoreViewObjects() {
   d->SetRenderState(gfx::kRsZEnable, 1);
   d->SetRenderState(gfx::kRsAmbient, 0x00CCCCCC);
 
-  // One fixed camera 12.5 units behind the origin looking along +z; motion moves the planes.
   d->SetTransform(gfx::kTsWorld, gfx::Matrix::Identity());
-  d->SetTransform(gfx::kTsView,
-                  gfx::D3DXMatrixLookAtLH({0, 0, -12.5f}, {0, 0, 1.0f}, {0, 1.0f, 0}));
-  const float aspect = float(backBufferDesc.width) / float(backBufferDesc.height);
-  d->SetTransform(gfx::kTsProjection, gfx::D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 6,
-                                                                      aspect, 1.0f, 1000.0f));
+  SetFixedCamera(d, float(shell.backBufferDesc.width) / float(shell.backBufferDesc.height));
+  view.pilotCameraSet = 0;
 
   view.material = MakeMaterial(1, 1, 1, 1);
   d->SetMaterial(view.material);
@@ -82,3 +90,5 @@ Status CDesignApp::RestoreViewObjects() {
   d->SetRenderState(gfx::kRsLighting, 1);
   return status::kOk;
 }
+
+}  // namespace view

@@ -1,6 +1,9 @@
 // The Control Panel overlay.
-#include "app/design_app.h"
+#include "view/control_panel.h"
+
 #include "common/ids.h"
+#include "view/real_flight_mode.h"
+#include "view/view_controls.h"
 #include "view/view_layout.h"
 
 namespace {
@@ -9,13 +12,17 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 }  // namespace
 
-Status CDesignApp::RenderControlPanel() {
-  const view::Point o = view::PanelOrigin(static_cast<int>(backBufferDesc.width),
-                                          static_cast<int>(backBufferDesc.height));
+namespace view {
+
+Status RenderControlPanel(const ViewState& view, const common::Modes& modes,
+                          const common::Mouse& mouse, const common::InterfaceArt& art,
+                          CTextFont* textFont, CAppShell& shell) {
+  const view::Point o = view::PanelOrigin(static_cast<int>(shell.backBufferDesc.width),
+                                          static_cast<int>(shell.backBufferDesc.height));
   auto draw = [&](int bitmap, int x, int y) {
     if (!art.sprite) return;
     const gfx::Vec2 at{static_cast<float>(o.x + x), static_cast<float>(o.y + y)};
-    art.sprite->Draw(UiTexture(bitmap), nullptr, nullptr, nullptr, 0, &at, kWhite);
+    art.sprite->Draw(art.UiTexture(bitmap), nullptr, nullptr, nullptr, 0, &at, kWhite);
   };
   auto mark = [&](view::PanelAction action, int bitmap, int x) {
     draw(bitmap, x, view::FindPanelItem(action)->markY);
@@ -34,13 +41,14 @@ Status CDesignApp::RenderControlPanel() {
   if (modes.currentPlane == 1) mark(A::Plane1, check, view::kCheckMarkX);
   if (modes.currentPlane == 2) mark(A::Plane2, check, view::kCheckMarkX);
   if (modes.positionInfoOn) mark(A::FramesPerSecond, check, view::kCheckMarkX);
+  if (view.realFlightOn) mark(A::RealFlight, check, view::kCheckMarkX);
 
   // Several frames can show at once (flying side by side).
   if (modes.designShopOn) mark(A::Workshop, frame, view::kSelectionFrameX);
   if (modes.paintBoothOn) mark(A::PaintBooth, frame, view::kSelectionFrameX);
-  if (!modes.paintBoothOn && !flightSimOn && !modes.designShopOn)
+  if (!modes.paintBoothOn && !shell.flightSimOn && !modes.designShopOn)
     mark(A::ViewModel, frame, view::kSelectionFrameX);
-  if (flightSimOn) mark(A::FlyModel, frame, view::kSelectionFrameX);
+  if (shell.flightSimOn) mark(A::FlyModel, frame, view::kSelectionFrameX);
   if (modes.sideBySideOn) mark(A::SideBySide, frame, view::kSelectionFrameX);
 
   if (textFont) {
@@ -49,13 +57,14 @@ Status CDesignApp::RenderControlPanel() {
                          static_cast<float>(o.y + view::kSpeedTextAt.y), view::kSpeedTextColour,
                          speed.text, 0);
   }
-  if (device) device->EndScene();
+  if (shell.device) shell.device->EndScene();
   return status::kOk;
 }
 
-bool CDesignApp::HandleControlPanelClick() {
-  const view::Point o = view::PanelOrigin(static_cast<int>(backBufferDesc.width),
-                                          static_cast<int>(backBufferDesc.height));
+bool HandleControlPanelClick(ViewState& view, common::Modes& modes, const common::Mouse& mouse,
+                             const aircraft::DesignState& design, CAppShell& shell) {
+  const view::Point o = view::PanelOrigin(static_cast<int>(shell.backBufferDesc.width),
+                                          static_cast<int>(shell.backBufferDesc.height));
   const view::PanelItem* hit = nullptr;
   for (const view::PanelItem& item : view::kPanelItems) {
     if (item.area.Moved(o.x, o.y).Contains(mouse.mouseX, mouse.mouseY)) {
@@ -65,8 +74,8 @@ bool CDesignApp::HandleControlPanelClick() {
   }
   if (!hit) return false;
 
-  platform::WindowSystem* ws = windowSystem();
-  auto send = [&](int c) { ws->SendMessage(window, platform::msg::kCommand, c, 0); };
+  platform::WindowSystem* ws = shell.windowSystem();
+  auto send = [&](int c) { ws->SendMessage(shell.window, platform::msg::kCommand, c, 0); };
   // Several commands refuse to act while the panel is open.
   auto run = [&](int c) {
     modes.controlPanelOn = 0;
@@ -78,7 +87,7 @@ bool CDesignApp::HandleControlPanelClick() {
   switch (hit->action) {
     case A::Workshop:
       modes.paintBoothOn = 0;
-      if (flightSimOn) run(command::kFlightSimulator);
+      if (shell.flightSimOn) run(command::kFlightSimulator);
       if (!modes.designShopOn) run(command::kDesignWorkshop);
       break;
     case A::PaintBooth:
@@ -88,15 +97,15 @@ bool CDesignApp::HandleControlPanelClick() {
     case A::ViewModel:
       if (modes.designShopOn) run(command::kDesignWorkshop);
       if (modes.paintBoothOn) run(command::kPaintBooth);
-      if (flightSimOn) run(command::kFlightSimulator);
+      if (shell.flightSimOn) run(command::kFlightSimulator);
       if (modes.sideBySideOn) {
         run(command::kSideBySide);
-        PlacePlanes();
+        PlacePlanes(view, modes, design, shell.flightSimOn);
       }
       break;
     case A::FlyModel:
       modes.designShopOn = 0;
-      if (!flightSimOn) run(command::kFlightSimulator);
+      if (!shell.flightSimOn) run(command::kFlightSimulator);
       break;
     case A::SideBySide:
       modes.designShopOn = 0;
@@ -104,7 +113,7 @@ bool CDesignApp::HandleControlPanelClick() {
       break;
     case A::Close:
       modes.controlPanelOn = 0;
-      frameReady = 1;
+      shell.frameReady = 1;
       return true;
     case A::Background:
       modes.designShopOn = 0;
@@ -129,7 +138,12 @@ bool CDesignApp::HandleControlPanelClick() {
     case A::SpeedDown:
       send(command::kSpeedDown);
       break;
+    case A::RealFlight:
+      ToggleRealFlight(view, modes, design, shell.flightSimOn != 0);
+      break;
   }
-  RenderOneFrame();
+  shell.RenderOneFrame();
   return true;
 }
+
+}  // namespace view

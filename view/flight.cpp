@@ -1,5 +1,6 @@
 // The flight simulator.
-#include "app/design_app.h"
+#include "view/flight.h"
+
 #include "shell/graphics/matrix.h"
 #include "view/view_rules.h"
 
@@ -14,7 +15,9 @@ Matrix Translation(const Vec3& v) {
 
 }  // namespace
 
-void CDesignApp::ApplyJoystick() {
+namespace view {
+
+void ApplyJoystick(ViewState& view, double joystickX, double joystickY) {
   if (!view.flying) return;
   // A centred stick is applied once; after that the keyboard keeps aileron and elevator.
   if (joystickX == 0 && joystickY == 0 && view.joystickIdleLatch) return;
@@ -26,8 +29,8 @@ void CDesignApp::ApplyJoystick() {
   view.joystickIdleLatch = view.keyRates.rollRate == 0 && view.keyRates.pitchRate == 0;
 }
 
-void CDesignApp::FlightStep() {
-  const Vec3 p = plane2Position();
+void FlightStep(ViewState& view, const common::Modes& modes, const aircraft::DesignState& design) {
+  const Vec3 p = view.plane2Position();
   Matrix* groups[3] = {&view.fuselageWorld, &view.wingWorld, &view.stabWorld};
   const Matrix* scales[3] = {&view.fuselageScale, &view.wingScale, &view.stabScale};
   for (Matrix* g : groups) *g = *g * Translation(Vec3{} - g->Translation());
@@ -59,17 +62,19 @@ void CDesignApp::FlightStep() {
     *groups[g] = *groups[g] * Translation(plane1);
     *groups[g] = gfx::D3DXMatrixTranslation(0, o[2 * g + 1], o[2 * g]) * *groups[g];
   }
-  setPlane2Position(n);
+  view.setPlane2Position(n);
 }
 
-void CDesignApp::ApplyFlightRates() {
+void ApplyFlightRates(ViewState& view) {
   view.stepRotation =
       gfx::D3DXMatrixRotationYawPitchRoll(static_cast<float>(0.1 * view.keyRates.yawRate),
                                           static_cast<float>(0.1 * view.keyRates.pitchRate),
                                           static_cast<float>(0.1 * view.keyRates.rollRate));
 }
 
-void CDesignApp::UpdateFlightSpeed() {
+void UpdateFlightSpeed(ViewState& view) {
   view.speedLevel = view::ClampSpeedLevel(view.speedLevel);
   view.flightSpeed = view::FlightSpeedFor(view.speedLevel);
 }
+
+}  // namespace view

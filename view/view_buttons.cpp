@@ -1,6 +1,8 @@
 // The view button strip.
-#include "app/design_app.h"
+#include "view/view_buttons.h"
+
 #include "common/ids.h"
+#include "view/view_controls.h"
 #include "view/view_layout.h"
 #include "view/view_rules.h"
 
@@ -10,19 +12,22 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 }  // namespace
 
-Status CDesignApp::DrawViewButtons() {
-  const int w = static_cast<int>(backBufferDesc.width);
-  const int h = static_cast<int>(backBufferDesc.height);
+namespace view {
+
+Status DrawViewButtons(const common::Modes& modes, const common::InterfaceArt& art,
+                       CAppShell& shell) {
+  const int w = static_cast<int>(shell.backBufferDesc.width);
+  const int h = static_cast<int>(shell.backBufferDesc.height);
   const float wf = static_cast<float>(w), hf = static_cast<float>(h);
 
   const gfx::Vec2 stripAt{wf + view::kStripAt.x, hf + view::kStripAt.y};
-  const Status hr = art.sprite ? art.sprite->Draw(UiTexture(view::kStripBitmap), nullptr, nullptr,
-                                                  nullptr, 0, &stripAt, kWhite)
+  const Status hr = art.sprite ? art.sprite->Draw(art.UiTexture(view::kStripBitmap), nullptr,
+                                                  nullptr, nullptr, 0, &stripAt, kWhite)
                                : status::kInvalidCall;
   if (Failed(hr)) {
-    windowSystem()->MessageBox(platform::WindowHandle::None,
-                               "   View Buttons_Sprite->Draw Failed   ", nullptr,
-                               platform::mb::kOk);
+    shell.windowSystem()->MessageBox(platform::WindowHandle::None,
+                                     "   View Buttons_Sprite->Draw Failed   ", nullptr,
+                                     platform::mb::kOk);
     return hr;
   }
 
@@ -30,36 +35,38 @@ Status CDesignApp::DrawViewButtons() {
   const view::Point bar =
       modes.currentPlane == 1 ? view::kUnderbarPlane1At : view::kUnderbarPlane2At;
   const gfx::Vec2 barAt{wf + bar.x, hf + bar.y};
-  art.sprite->Draw(UiTexture(view::kUnderbarBitmap), nullptr, nullptr, nullptr, 0, &barAt, kWhite);
+  art.sprite->Draw(art.UiTexture(view::kUnderbarBitmap), nullptr, nullptr, nullptr, 0, &barAt,
+                   kWhite);
 
   if (!modes.paintBoothOn) {
     for (int i = 0; i < wf / view::kTitleTileWidth + 1; ++i) {
       const gfx::Vec2 tileAt{static_cast<float>(i * view::kTitleTileWidth), 0};
-      art.sprite->Draw(SpriteTexture(view::kTitleBarBitmap), nullptr, nullptr, nullptr, 0, &tileAt,
-                       kWhite);
+      art.sprite->Draw(art.SpriteTexture(view::kTitleBarBitmap), nullptr, nullptr, nullptr, 0,
+                       &tileAt, kWhite);
     }
     const gfx::Vec2 captionAt{wf / 2 - view::kTitleCaptionHalfWidth, 0};
-    art.sprite->Draw(SpriteTexture(view::kTitleCaptionBitmap), nullptr, nullptr, nullptr, 0,
+    art.sprite->Draw(art.SpriteTexture(view::kTitleCaptionBitmap), nullptr, nullptr, nullptr, 0,
                      &captionAt, kWhite);
   }
   return status::kOk;
 }
 
-bool CDesignApp::HandleViewButtonClick() {
-  const int w = static_cast<int>(backBufferDesc.width);
-  const int h = static_cast<int>(backBufferDesc.height);
-  platform::WindowSystem* ws = windowSystem();
+bool HandleViewButtonClick(ViewState& view, const common::Modes& modes, const common::Mouse& mouse,
+                           const aircraft::DesignState& design, CAppShell& shell) {
+  const int w = static_cast<int>(shell.backBufferDesc.width);
+  const int h = static_cast<int>(shell.backBufferDesc.height);
+  platform::WindowSystem* ws = shell.windowSystem();
 
   if (modes.paintBoothOn) {
     // The booth's Help and Next Step act only on tall windows, but always take the press.
     if (view::BoothButtonArea(view::kBoothHelp, w, h).Contains(mouse.mouseX, mouse.mouseY)) {
-      if (h >= view::kBoothButtonsMinHeight && instance.resources)
-        ws->DialogBox(*instance.resources, resource_id::kDemoHelpDialog, window);
+      if (h >= view::kBoothButtonsMinHeight && shell.instance.resources)
+        ws->DialogBox(*shell.instance.resources, resource_id::kDemoHelpDialog, shell.window);
       return true;
     }
     if (view::BoothButtonArea(view::kBoothNextStep, w, h).Contains(mouse.mouseX, mouse.mouseY)) {
       if (h >= view::kBoothButtonsMinHeight)
-        ws->PostMessage(window, platform::msg::kCommand, command::kPaintBooth, 0);
+        ws->PostMessage(shell.window, platform::msg::kCommand, command::kPaintBooth, 0);
       return true;
     }
   }
@@ -71,31 +78,31 @@ bool CDesignApp::HandleViewButtonClick() {
       if (b.group != group.group ||
           !view::StripArea(b.area, w, h).Contains(mouse.mouseX, mouse.mouseY))
         continue;
-      auto post = [&](int c) { ws->PostMessage(window, platform::msg::kCommand, c, 0); };
+      auto post = [&](int c) { ws->PostMessage(shell.window, platform::msg::kCommand, c, 0); };
       switch (b.action) {
         case view::StripAction::Keys:
           // Each key-down adds one rate step; the key stays held until the button is released.
-          if (b.modifier) ws->SendMessage(window, platform::msg::kKeyDown, b.modifier, 0);
+          if (b.modifier) ws->SendMessage(shell.window, platform::msg::kKeyDown, b.modifier, 0);
           for (int i = 0; i < view.buttonRepeatCount; ++i)
-            ws->SendMessage(window, platform::msg::kKeyDown, b.arrow, 0);
+            ws->SendMessage(shell.window, platform::msg::kKeyDown, b.arrow, 0);
           view.heldKey = b.arrow;
           view.keyHeld = 1;
           break;
         case view::StripAction::TopView:
-          SetViewPreset(view::kTopView);
+          SetViewPreset(view, modes, design, shell.flightSimOn, view::kTopView);
           break;
         case view::StripAction::SideView:
-          SetViewPreset(view::kSideView);
+          SetViewPreset(view, modes, design, shell.flightSimOn, view::kSideView);
           break;
         case view::StripAction::BottomView:
-          SetViewPreset(view::kBottomView);
+          SetViewPreset(view, modes, design, shell.flightSimOn, view::kBottomView);
           break;
         case view::StripAction::ResetView:
-          SetViewPreset(view::kResetView);
+          SetViewPreset(view, modes, design, shell.flightSimOn, view::kResetView);
           break;
         case view::StripAction::SideBySide:
           post(command::kSideBySide);
-          PlacePlanes();
+          PlacePlanes(view, modes, design, shell.flightSimOn);
           break;
         case view::StripAction::Plane1:
           post(command::kPlane1);
@@ -118,3 +125,5 @@ bool CDesignApp::HandleViewButtonClick() {
   }
   return false;
 }
+
+}  // namespace view

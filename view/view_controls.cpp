@@ -1,7 +1,12 @@
 // Turning and placing the planes outside the flight simulator.
-#include "app/design_app.h"
+#include "view/view_controls.h"
+
+#include <numbers>
+
+#include "aircraft/assembly.h"
 #include "common/ids.h"
 #include "shell/graphics/matrix.h"
+#include "view/flight.h"
 #include "view/view_rules.h"
 
 namespace {
@@ -40,15 +45,26 @@ void StripTranslation(Matrix* g) {
   *g = *g * Translation(Vec3{} - g->Translation());
 }
 
+// The whole design faces the camera nose first, upright: yaw 0, pitch pi/2, roll pi.
+Matrix StartRotation(const Vec3& position) {
+  Matrix m = gfx::D3DXMatrixRotationYawPitchRoll(0, std::numbers::pi_v<float> / 2,
+                                                 std::numbers::pi_v<float>);
+  m.SetTranslation(position);
+  return m;
+}
+
 }  // namespace
 
-Status CDesignApp::AdvanceFrame() {
-  if (view.flying) FlightStep();
+namespace view {
+
+Status AdvanceFrame(ViewState& view, const common::Modes& modes,
+                    const aircraft::DesignState& design) {
+  if (view.flying) FlightStep(view, modes, design);
   if (modes.autoRotateOn && !view.flying) {
-    view.toPivot1 = Translation(Vec3{} - modelPosition());
-    view.fromPivot1 = Translation(modelPosition());
-    view.toPivot2 = Translation(Vec3{} - plane2Position());
-    view.fromPivot2 = Translation(plane2Position());
+    view.toPivot1 = Translation(Vec3{} - view.modelPosition());
+    view.fromPivot1 = Translation(view.modelPosition());
+    view.toPivot2 = Translation(Vec3{} - view.plane2Position());
+    view.fromPivot2 = Translation(view.plane2Position());
     view.stepRotation = gfx::D3DXMatrixRotationY(0.004f);
   }
   if (!view.flying) {
@@ -57,13 +73,13 @@ Status CDesignApp::AdvanceFrame() {
     view.stabWorld = view.stabWorld * view.toPivot1 * view.stepRotation * view.fromPivot1;
     view.plane2World = view.plane2World * view.toPivot2 * view.stepRotation * view.fromPivot2;
   }
-  view.lastModelPosition = modelPosition();
+  view.lastModelPosition = view.modelPosition();
   view.viewDirection = {view.fuselageWorld.m[2][0], view.fuselageWorld.m[2][1],
                         view.fuselageWorld.m[2][2]};
   return status::kOk;
 }
 
-void CDesignApp::HandleViewKeyDown(int key) {
+void HandleViewKeyDown(ViewState& view, CAppShell& shell, int key) {
   namespace vk = platform::vk;
   switch (key) {
     case vk::kShift:
@@ -73,23 +89,26 @@ void CDesignApp::HandleViewKeyDown(int key) {
       view.controlDown = 1;
       return;
     case vk::kEscape:
-      if (flightSimOn) {
+      if (shell.flightSimOn) {
         // The command finds the mode off and switches it on again: back at the start.
-        flightSimOn = 0;
+        shell.flightSimOn = 0;
         view.flying = 0;
-        windowSystem()->PostMessage(window, platform::msg::kCommand, command::kFlightSimulator, 0);
+        view.realFlight.reset();  // Real flight starts again on the runway
+        shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand,
+                                          command::kFlightSimulator, 0);
       }
       return;
     case vk::kSpace:
-      if (flightSimOn) {
+      if (shell.flightSimOn) {
         view.flightAtStart = 0;
         view.flying = !view.flying;
-        view.toPivot1 = Translation(Vec3{} - modelPosition());
-        view.fromPivot1 = Translation(modelPosition());
-        view.toPivot2 = Translation(Vec3{} - plane2Position());
-        view.fromPivot2 = Translation(plane2Position());
+        view.toPivot1 = Translation(Vec3{} - view.modelPosition());
+        view.fromPivot1 = Translation(view.modelPosition());
+        view.toPivot2 = Translation(Vec3{} - view.plane2Position());
+        view.fromPivot2 = Translation(view.plane2Position());
       } else {
-        windowSystem()->PostMessage(window, platform::msg::kCommand, command::kRotate, 0);
+        shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand, command::kRotate,
+                                          0);
       }
       return;
   }
@@ -100,7 +119,7 @@ void CDesignApp::HandleViewKeyDown(int key) {
       change.step == view::Step::Increase ? view::IncreaseRate(*rate) : view::DecreaseRate(*rate);
 }
 
-void CDesignApp::HandleViewKeyUp(int key) {
+void HandleViewKeyUp(ViewState& view, common::Modes& modes, int key) {
   namespace vk = platform::vk;
   switch (key) {
     case vk::kShift:
@@ -118,8 +137,8 @@ void CDesignApp::HandleViewKeyUp(int key) {
     *RateOf(view.keyRates, rate) = 0;
 }
 
-void CDesignApp::ApplyViewRates() {
-  const Vec3 p1 = modelPosition(), p2 = plane2Position();
+void ApplyViewRates(ViewState& view) {
+  const Vec3 p1 = view.modelPosition(), p2 = view.plane2Position();
   view.toPivot1 = Translation(Vec3{} - p1);
   view.toPivot2 = Translation(Vec3{} - p2);
   const Vec3 move{static_cast<float>(0.1 * view.keyRates.moveRateX),
@@ -133,7 +152,7 @@ void CDesignApp::ApplyViewRates() {
                                           static_cast<float>(-0.1 * view.keyRates.rollRate));
 }
 
-void CDesignApp::UpdateDragRotation() {
+void UpdateDragRotation(ViewState& view, const common::Mouse& mouse) {
   if (view.dragging) {
     const int dx = mouse.mouseX - view.dragLastX, dy = mouse.mouseY - view.dragLastY;
     view.dragLastX = mouse.mouseX;
@@ -144,10 +163,10 @@ void CDesignApp::UpdateDragRotation() {
       view.dragAxis = turn.axis;
       view.dragAngle = turn.angle;
       view.stepRotation = gfx::D3DXMatrixRotationAxis(view.dragAxis, view.dragAngle);
-      view.toPivot1 = Translation(Vec3{} - modelPosition());
-      view.fromPivot1 = Translation(modelPosition());
-      view.toPivot2 = Translation(Vec3{} - plane2Position());
-      view.fromPivot2 = Translation(plane2Position());
+      view.toPivot1 = Translation(Vec3{} - view.modelPosition());
+      view.fromPivot1 = Translation(view.modelPosition());
+      view.toPivot2 = Translation(Vec3{} - view.plane2Position());
+      view.fromPivot2 = Translation(view.plane2Position());
     }
   }
   if (view.dragEnded) {
@@ -160,14 +179,15 @@ void CDesignApp::UpdateDragRotation() {
   }
 }
 
-void CDesignApp::SetViewPreset(int preset) {
+void SetViewPreset(ViewState& view, const common::Modes& modes, const aircraft::DesignState& design,
+                   bool flightSimOn, int preset) {
   view::PresetAttitude attitude;
   if (!view::PresetAttitudeFor(preset, modes.sideBySideOn, &attitude)) return;
   const auto& o = design.partPositionChange;
   view.fuselageWorld = gfx::D3DXMatrixTranslation(0, o[1], o[0]) * view.fuselageScale;
   view.wingWorld = gfx::D3DXMatrixTranslation(0, o[3], o[2]) * view.wingScale;
   view.stabWorld = gfx::D3DXMatrixTranslation(0, o[5], o[4]) * view.stabScale;
-  const Vec3 p = modelPosition();
+  const Vec3 p = view.modelPosition();
   view.toPivot1 = Translation(Vec3{} - p);
   view.fromPivot1 = Translation(p);
   view.stepRotation = Rotation(attitude.plane1);
@@ -177,12 +197,13 @@ void CDesignApp::SetViewPreset(int preset) {
   view.stabWorld = view.stabWorld * view.toPivot1 * view.stepRotation * view.fromPivot1;
   if (!view.flying) {
     view.stepRotation = Matrix::Identity();
-    PlacePlanes();
+    PlacePlanes(view, modes, design, flightSimOn);
   }
 }
 
-void CDesignApp::PlacePlanes() {
-  const Vec3 p = plane2Position();
+void PlacePlanes(ViewState& view, const common::Modes& modes, const aircraft::DesignState& design,
+                 bool flightSimOn) {
+  const Vec3 p = view.plane2Position();
   const auto& o = design.partPositionChange;
   Matrix* groups[3] = {&view.fuselageWorld, &view.wingWorld, &view.stabWorld};
   for (int g = 0; g < 3; ++g) {
@@ -199,12 +220,51 @@ void CDesignApp::PlacePlanes() {
   for (Matrix* g : groups) *g = *g * Translation(placement.plane1);
   switch (placement.plane2Rule) {
     case view::Placement::Plane2::Set:
-      setPlane2Position(placement.plane2);
+      view.setPlane2Position(placement.plane2);
       break;
     case view::Placement::Plane2::FromPlane1:
-      setPlane2Position(modelPosition() + placement.plane2);
+      view.setPlane2Position(view.modelPosition() + placement.plane2);
       break;
     case view::Placement::Plane2::Unchanged:
       break;
   }
 }
+
+void SetGroupScales(ViewState& view, const assembly::SizeChanges& sizes) {
+  view.fuselageScale = assembly::GroupScale(sizes, PartGroup::Fuselage);
+  view.wingScale = assembly::GroupScale(sizes, PartGroup::Wing);
+  view.stabScale = assembly::GroupScale(sizes, PartGroup::Stab);
+}
+
+void StartPlacement(ViewState& view) {
+  view.fuselageWorld = view.wingWorld = view.stabWorld = StartRotation({0, 0.2f, 1.0f});
+  view.plane2World = StartRotation({0, 0.2f, 0});
+  view.boothPosition = view.twinPosition = {0, 0.2f, 1.0f};
+}
+
+void ReapplyDesign(ViewState& view, const common::Modes& modes, const aircraft::DesignState& design,
+                   const std::function<void()>& applyPartSizes) {
+  // Plane 2's turn and place.
+  gfx::Matrix turn = view.plane2World;
+  turn.SetTranslation({0, 0, 0});
+  for (int r = 0; r < 3; ++r) turn.m[r][3] = 0.0f;
+  turn.m[3][3] = 1.0f;
+  const gfx::Vec3 p2 = view.plane2World.Translation();
+  applyPartSizes();
+  gfx::Vec3 p = p2;
+  if (modes.sideBySideOn) p.x -= 6.0f;
+  const gfx::Matrix rest = turn * gfx::D3DXMatrixTranslation(p.x, p.y, p.z);
+  auto place = [&](gfx::Matrix* group, const gfx::Matrix& scale, float y, float z) {
+    *group = gfx::D3DXMatrixTranslation(0.0f, y, z) * view.stepRotation * scale * rest;
+  };
+  place(&view.fuselageWorld, view.fuselageScale, design.partPositionChange[1],
+        design.partPositionChange[0]);
+  place(&view.wingWorld, view.wingScale, design.partPositionChange[3],
+        design.partPositionChange[2]);
+  place(&view.stabWorld, view.stabScale, design.partPositionChange[5],
+        design.partPositionChange[4]);
+  view.plane2World = view.stepRotation * turn;
+  view.plane2World.SetTranslation(p2);
+}
+
+}  // namespace view

@@ -1,13 +1,12 @@
 // Clicks on the Design Workshop screen and the changes they make.
-#include "aircraft/assembly.h"
-#include "app/design_app.h"
+#include "workshop/workshop_actions.h"
+
 #include "common/ids.h"
-#include "shell/graphics/matrix.h"
 #include "workshop/workshop_layout.h"
 
-namespace {
+namespace workshop {
 
-using namespace workshop;
+namespace {
 
 // View presets of the view controls.
 constexpr int kTopViewPreset = 1;
@@ -16,17 +15,21 @@ constexpr int kResetViewPreset = 4;
 
 }  // namespace
 
-bool CDesignApp::HandleWorkshopClick() {
+bool HandleWorkshopClick(WorkshopState& workshop, common::Modes& modes,
+                         aircraft::DesignState& design, const common::Mouse& mouse,
+                         CAppShell& shell, const Changes& changes) {
   if (!modes.designShopOn) return false;
-  platform::WindowSystem* ws = windowSystem();
-  const int W = static_cast<int>(backBufferDesc.width);
-  const int H = static_cast<int>(backBufferDesc.height);
+  platform::WindowSystem* ws = shell.windowSystem();
+  const int W = static_cast<int>(shell.backBufferDesc.width);
+  const int H = static_cast<int>(shell.backBufferDesc.height);
   auto hit = [&](const Area& a) { return a.At(W, H).Contains(mouse.mouseX, mouse.mouseY); };
   auto post = [&](int command) {
-    if (ws) ws->PostMessage(window, platform::msg::kCommand, static_cast<uintptr_t>(command), 0);
+    if (ws)
+      ws->PostMessage(shell.window, platform::msg::kCommand, static_cast<uintptr_t>(command), 0);
   };
   auto send = [&](int command) {
-    if (ws) ws->SendMessage(window, platform::msg::kCommand, static_cast<uintptr_t>(command), 0);
+    if (ws)
+      ws->SendMessage(shell.window, platform::msg::kCommand, static_cast<uintptr_t>(command), 0);
   };
 
   int32_t* const flags[kGroupCount][kChoiceCount] = {
@@ -74,7 +77,7 @@ bool CDesignApp::HandleWorkshopClick() {
       float* value = &design.partSizeChange[3 * g + kSizeAxis[row]];
       if (!(up ? StepUp(value) : StepDown(value, ChangeKind::Size))) continue;
       if (row == 2) workshop.heightChanged = 1;
-      ApplyPartSizes();
+      changes.applyPartSizes();
     }
     if (row < 2)
       for (int g = 0; g < kGroupCount; ++g) {
@@ -84,7 +87,7 @@ bool CDesignApp::HandleWorkshopClick() {
         const bool raise = row == 0 ? !up : up;
         if (!(raise ? StepUp(value) : StepDown(value, ChangeKind::Position))) continue;
         workshop.moveAlongLength = row == 0 ? 1 : 0;
-        ApplyPartPositions();
+        changes.applyPartPositions();
       }
     return true;
   }
@@ -106,8 +109,8 @@ bool CDesignApp::HandleWorkshopClick() {
   }
 
   if (hit(kHelpArea)) {
-    if (ws && instance.resources)
-      ws->DialogBox(*instance.resources, resource_id::kWorkshopHelpDialog, window);
+    if (ws && shell.instance.resources)
+      ws->DialogBox(*shell.instance.resources, resource_id::kWorkshopHelpDialog, shell.window);
     return true;
   }
 
@@ -130,20 +133,26 @@ bool CDesignApp::HandleWorkshopClick() {
   return false;
 }
 
-void CDesignApp::ApplyPartSizes() {
-  view.fuselageScale = assembly::GroupScale(design.partSizeChange, PartGroup::Fuselage);
-  view.wingScale = assembly::GroupScale(design.partSizeChange, PartGroup::Wing);
-  view.stabScale = assembly::GroupScale(design.partSizeChange, PartGroup::Stab);
+int PresetForSizes(WorkshopState& workshop, const common::Modes& modes) {
   // Show the change from the side that makes it visible.
-  if (modes.designShopOn) {
-    SetViewPreset(workshop.heightChanged ? kSideViewPreset : kTopViewPreset);
-    workshop.heightChanged = 0;
-  } else {
-    SetViewPreset(kResetViewPreset);
-  }
+  if (!modes.designShopOn) return kResetViewPreset;
+  const int preset = workshop.heightChanged ? kSideViewPreset : kTopViewPreset;
+  workshop.heightChanged = 0;
+  return preset;
 }
 
-void CDesignApp::ApplyPartPositions() {
-  SetViewPreset(workshop.moveAlongLength ? kTopViewPreset : kSideViewPreset);
+int PresetForPositions(WorkshopState& workshop) {
+  const int preset = workshop.moveAlongLength ? kTopViewPreset : kSideViewPreset;
   workshop.moveAlongLength = 1;
+  return preset;
 }
+
+void ShowOpenedDesign(WorkshopState& workshop) {
+  // The workshop shows the fuselage's Replace choice with a part picked; no other choice
+  // may stay active behind it.
+  workshop.ClearChoices();
+  workshop.replaceFuselageOn() = 1;
+  workshop.partReplaced = 1;
+}
+
+}  // namespace workshop

@@ -1,24 +1,28 @@
 // The Design Workshop screen.
-#include "app/design_app.h"
+#include "workshop/workshop_screen.h"
+
 #include "shell/graphics/matrix.h"
 #include "workshop/workshop_layout.h"
 
-using namespace workshop;
+namespace workshop {
 
-Status CDesignApp::RenderDesignShop() {
-  gfx::Device* d = device.get();
+Status RenderDesignShop(WorkshopState& workshop, const aircraft::DesignState& design,
+                        const common::Mouse& mouse, const common::InterfaceArt& art,
+                        CTextFont* textFont, CAppShell& shell,
+                        const std::function<void()>& drawPreview) {
+  gfx::Device* d = shell.device.get();
   if (!d) return status::kFail;
   d->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, 0xFF9090A0, 1.0f, 0);
   if (Failed(d->BeginScene())) return status::kFail;
   d->SetRenderState(gfx::kRsFillMode, gfx::kFillSolid);
   d->SetRenderState(gfx::kRsLighting, 1);
 
-  const int W = static_cast<int>(backBufferDesc.width);
-  const int H = static_cast<int>(backBufferDesc.height);
+  const int W = static_cast<int>(shell.backBufferDesc.width);
+  const int H = static_cast<int>(shell.backBufferDesc.height);
   const float w = float(W) / 2.0f;
   // Draw failures are ignored: a missing image leaves its place empty.
   auto draw = [&](int resourceId, Point p) {
-    gfx::Texture* texture = SpriteTexture(resourceId);
+    gfx::Texture* texture = art.SpriteTexture(resourceId);
     if (!art.sprite || !texture) return;
     const gfx::Vec2 at{p.x, p.y};
     art.sprite->Draw(texture, nullptr, nullptr, nullptr, 0.0f, &at, 0xFFFFFFFF);
@@ -51,7 +55,7 @@ Status CDesignApp::RenderDesignShop() {
     const Group g = replaceOn[kFuselage] ? kFuselage : replaceOn[kWing] ? kWing : kStab;
     if (workshop.partReplaced) {
       draw(image::kReplacedNote, place(kMiddlePlace));
-      DrawWorkshopPreview();
+      drawPreview();
     } else {
       const int page = workshop.partListPage[g] == 2 ? 2 : 1;
       draw(image::kListPages[page - 1][g], place(kMiddlePlace));
@@ -70,7 +74,7 @@ Status CDesignApp::RenderDesignShop() {
                                          design.partSizeChange[3 * g + 2]};
       printTexts(SizePanelTexts(Group(g), size, W, H));
     }
-    DrawWorkshopPreview();
+    drawPreview();
   } else if (anyPosition) {
     draw(image::kPositionPanel, place(kMiddlePlace));
     for (int g = 0; g < kGroupCount; ++g) {
@@ -79,7 +83,7 @@ Status CDesignApp::RenderDesignShop() {
       printTexts(PositionPanelTexts(Group(g), design.partPositionChange[2 * g],
                                     design.partPositionChange[2 * g + 1], W, H));
     }
-    DrawWorkshopPreview();
+    drawPreview();
   } else if (design.baseModel >= 1 && design.baseModel <= 8) {
     draw(image::kBaseViews[design.baseModel - 1][0], place(kMiddlePlace));
     draw(image::kBaseViews[design.baseModel - 1][1], place(kSideViewPlace));
@@ -111,18 +115,17 @@ Status CDesignApp::RenderDesignShop() {
   return status::kOk;
 }
 
-void CDesignApp::DrawWorkshopPreview() {
+void PlacePreview(const std::array<gfx::Matrix*, kGroupCount>& groups,
+                  const assembly::PositionChanges& positions) {
   // The preview stands 15 units in front of the camera and 2.5 below its axis; only the
   // rotation and scale carry over from the view's placement.
-  gfx::Matrix* groups[kGroupCount] = {&view.fuselageWorld, &view.wingWorld, &view.stabWorld};
   for (int g = 0; g < kGroupCount; ++g) {
     gfx::Matrix& m = *groups[g];
     const gfx::Vec3 t = m.Translation();
     m = m * gfx::D3DXMatrixTranslation(-t.x, -t.y, -t.z);
     m = m * gfx::D3DXMatrixTranslation(0.0f, -2.5f, 15.0f);
-    m = gfx::D3DXMatrixTranslation(0.0f, design.partPositionChange[2 * g + 1],
-                                   design.partPositionChange[2 * g]) *
-        m;
+    m = gfx::D3DXMatrixTranslation(0.0f, positions[2 * g + 1], positions[2 * g]) * m;
   }
-  DrawPlane(1);
 }
+
+}  // namespace workshop

@@ -161,35 +161,45 @@ void AddSkin(Mesh& mesh, const Panel& p, const PlanformRect& rect, int imageSize
       g.uvs.push_back({px.x / imageSize, px.y / imageSize});
     }
   }
-  auto inside = [&p, side](Vec3 q) {
-    const double s = std::clamp((std::fabs(q.x) - p.rootX) / (p.tipX - p.rootX), 0.0, 1.0);
+  // Upper skins face up and lower ones down everywhere: each skin is a height field over its
+  // planform, so that one direction winds every quad the right way.
+  const Vec3 away{0, upper ? -1.0 : 1.0, 0};
+  AddGrid(mesh, g, material, [away](Vec3 q) { return q + away * 10.0; });
+  if (!upper) return;
+  // The top skin carries the root and tip ribs that close it against the bottom skin.
+  for (double s : {0.0, 1.0}) {
     const Station st = PanelStation(p, s);
-    const double c = std::clamp((q.z - st.le) / st.chord, 0.0, 1.0);
-    const double mid = 0.5 *
-                       (FoilUpper(p.foil, c, p.thickness) + FoilLower(p.foil, c, p.thickness)) *
-                       st.chord * st.thick;
-    (void)side;
-    return Vec3{q.x, st.y + mid, q.z};
-  };
-  AddGrid(mesh, g, material, inside);
-  if (upper) {
-    // Close the tip: a strip between the upper and lower tip sections.
-    const Station st = PanelStation(p, 1.0);
-    std::vector<int> up, lo;
-    for (double c : cs) {
-      const double z = st.le + c * st.chord;
+    // Around the section: the top from the leading to the trailing edge, then the bottom
+    // back; both skins meet at the two edges, which the rib shares.
+    std::vector<int> rib;
+    for (size_t k = 0; k < cs.size(); ++k) {
+      const double c = cs[k], z = st.le + c * st.chord;
       const PointF px = PlanPixel(p, rect, st.x, z);
-      const Vec2 uv{px.x / imageSize, px.y / imageSize};
-      up.push_back(mesh.AddVertex(
-          {side * st.x, st.y + FoilUpper(p.foil, c, p.thickness) * st.chord * st.thick, z}, uv));
-      lo.push_back(mesh.AddVertex(
-          {side * st.x, st.y + FoilLower(p.foil, c, p.thickness) * st.chord * st.thick, z}, uv));
+      rib.push_back(mesh.AddVertex(
+          {side * st.x, st.y + FoilUpper(p.foil, c, p.thickness) * st.chord * st.thick, z},
+          {px.x / imageSize, px.y / imageSize}));
     }
-    const Vec3 in{side * (st.x - 0.2), st.y, st.le + 0.5 * st.chord};
-    for (size_t k = 0; k + 1 < cs.size(); ++k) {
-      mesh.AddFaceAway(up[k], up[k + 1], lo[k + 1], material, in);
-      mesh.AddFaceAway(up[k], lo[k + 1], lo[k], material, in);
+    for (size_t k = cs.size() - 2; k >= 1; --k) {
+      const double c = cs[k], z = st.le + c * st.chord;
+      const PointF px = PlanPixel(p, rect, st.x, z);
+      rib.push_back(mesh.AddVertex(
+          {side * st.x, st.y + FoilLower(p.foil, c, p.thickness) * st.chord * st.thick, z},
+          {px.x / imageSize, px.y / imageSize}));
     }
+    // A strip across the section: the rib lies in the plane x = side * st.x.
+    const Vec3 out{side * (s == 0.0 ? -1.0 : 1.0), 0, 0};
+    const int n = static_cast<int>(rib.size()), top = static_cast<int>(cs.size());
+    auto face = [&](int i, int j, int k) {
+      const Vec3 mid = (mesh.positions[i] + mesh.positions[j] + mesh.positions[k]) * (1.0 / 3);
+      mesh.AddFaceAway(i, j, k, material, mid - out);
+    };
+    // rib[k] on top pairs with rib[n - k] below; rib[0] and rib[top - 1] are the edges.
+    face(rib[0], rib[1], rib[n - 1]);
+    for (int k = 1; k + 2 < top; ++k) {
+      face(rib[k], rib[k + 1], rib[n - k - 1]);
+      face(rib[k], rib[n - k - 1], rib[n - k]);
+    }
+    face(rib[top - 2], rib[top - 1], rib[top]);
   }
 }
 
@@ -349,7 +359,11 @@ Image PaintFuselage(const Aircraft& a, const SideMap& m, const Font& font) {
   FillPolygon(img, CanopyOutline(a, m), Opaque(a.canopyColour));
   FillRect(img, kCanopyArea.x0 - 1, kCanopyArea.y0 - 1, kCanopyArea.x1 + 1, kCanopyArea.y1 + 1,
            Opaque(a.canopyColour));
+  // Panels keep a 3 x 3 block inside their outline (drawn on one side of each border).
+  AbsorbSlivers(img, Opaque(a.background), 5);
   OutlineRegions(img, Opaque(kOutline), Opaque(a.background));
+  // Where borders cross, the outline can cut off a few pixels: they join their neighbours.
+  AbsorbSlivers(img, Opaque(a.background), 3);
 
   const uint32_t boxColours[3] = {a.pantColour, a.strutColour, a.spinnerColour};
   for (int i = 0; i < 3; ++i) {
@@ -411,7 +425,10 @@ Image PaintPlanform(const Aircraft& a, const std::vector<Panel>& panels,
   }
   PanelPainter painter(panels, rects, img, clips);
   if (scheme) scheme(painter, bottom);
+  AbsorbSlivers(img, Opaque(a.background), 5);
   OutlineRegions(img, Opaque(kOutline), Opaque(a.background));
+  // Where borders cross, the outline can cut off a few pixels: they join their neighbours.
+  AbsorbSlivers(img, Opaque(a.background), 3);
   return img;
 }
 
@@ -433,6 +450,83 @@ std::vector<PlanformRect> PlanRects(size_t panelCount, int size, bool rightSide,
 
 // ---------------------------------------------------------------------------------------
 // Part meshes
+
+double BodyHalfWidthAt(const Aircraft& a, double z, double y) {
+  const double top = a.top(z), bot = a.bottom(z), hw = a.halfWidth(z), n = a.squareness(z);
+  const double yc = 0.5 * (top + bot), hh = 0.5 * (top - bot);
+  const double q = std::clamp(std::fabs(y - yc) / hh, 0.0, 1.0);
+  return hw * std::pow(std::max(0.0, 1.0 - std::pow(q, n)), 1.0 / n);
+}
+
+// The glazing's section at z: it sits on the deck, a superellipse arch from sill to roof.
+struct GlassSection {
+  double base, roof, w, n;
+  // The point at angle th (0 one sill, pi the other) of the arch grown by `out` outwards.
+  Vec3 At(double z, double th, double out = 0) const {
+    const double c = std::cos(th), s = std::sin(th);
+    const double x = (w + out) * (c < 0 ? -1 : 1) * std::pow(std::fabs(c), 2.0 / n);
+    const double y = base + (roof - base + out) * std::pow(s, 2.0 / n);
+    return {x, y, z};
+  }
+};
+
+GlassSection Glass(const Aircraft& a, double z) {
+  GlassSection g;
+  g.base = a.top(z) - 0.04;
+  g.roof = std::max(a.canopyTop(z), g.base + 0.004);
+  g.w = std::max(0.004, BodyHalfWidthAt(a, z, g.base) * a.canopyWidth);
+  g.n = std::max(2.0, a.squareness(z) * 0.9);
+  return g;
+}
+
+// The cabin roof: a closed shell over the top of the glazing.
+Mesh CabinRoof(const Aircraft& a, Vec2 uv) {
+  Mesh mesh;
+  const double z0 = a.cabinRoof[0], z1 = a.cabinRoof[1];
+  const int stations = 6, arc = 6;
+  const double th0 = 0.55;  // the roof comes down this far from the sills
+  Grid g;
+  g.rows = stations + 1;
+  g.cols = 2 * (arc + 1);
+  for (int i = 0; i <= stations; ++i) {
+    const double z = z0 + (z1 - z0) * i / stations;
+    const GlassSection glass = Glass(a, z);
+    for (int k = 0; k <= arc; ++k)
+      g.points.push_back(glass.At(z, th0 + (M_PI - 2 * th0) * k / arc, 0.024));
+    for (int k = arc; k >= 0; --k)
+      g.points.push_back(glass.At(z, th0 + (M_PI - 2 * th0) * k / arc, 0.006));
+    for (int k = 0; k < g.cols; ++k) g.uvs.push_back(uv);
+  }
+  // Each face turns away from the nearest point of the layer midway between the two skins,
+  // taken a little short of the rims so that the rims face along the arch.
+  const auto mid = [&](Vec3 p) {
+    const double z = std::clamp(p.z, z0, z1);
+    const GlassSection glass = Glass(a, z);
+    Vec3 best{};
+    double bestD = 1e30;
+    for (int k = 0; k <= 4 * arc; ++k) {
+      const double th = th0 + 0.06 + (M_PI - 2 * th0 - 0.12) * k / (4 * arc);
+      const Vec3 q = glass.At(z, th, 0.015);
+      const double d = Length(q - p);
+      if (d < bestD) bestD = d, best = q;
+    }
+    return best;
+  };
+  AddGrid(mesh, g, 0, mid, true);
+  // Each end: a strip from the outer arch to the inner one.
+  for (int end = 0; end < 2; ++end) {
+    const int row = (end == 0 ? 0 : stations) * g.cols;
+    const double z = end == 0 ? z0 : z1;
+    const Vec3 in{0, Glass(a, z).roof, z + (end == 0 ? 0.3 : -0.3)};
+    for (int k = 0; k < arc; ++k) {
+      const int o0 = row + k, o1 = row + k + 1;
+      const int i0 = row + 2 * arc + 1 - k, i1 = row + 2 * arc - k;
+      mesh.AddFaceAway(o0, o1, i1, 0, in);
+      mesh.AddFaceAway(o0, i1, i0, 0, in);
+    }
+  }
+  return mesh;
+}
 
 Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   Mesh mesh;
@@ -495,7 +589,10 @@ Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
       const int kk = k <= half ? k : 2 * half - k;
       const double c = (1.0 - std::cos(M_PI * kk / half)) / 2.0;
       const double sign = k <= half ? 1.0 : -1.0;
-      const double x = sign * std::max(HalfThickness(c, a.finThickness) * chord, 0.004);
+      // The edges lie on the centre plane, where both sides meet.
+      const bool edge = kk == 0 || kk == half;
+      const double x =
+          edge ? 0.0 : sign * std::max(HalfThickness(c, a.finThickness) * chord, 0.004);
       const double z = le + c * chord;
       f.points.push_back({x, y, z});
       f.uvs.push_back(uvOf(z, y));
@@ -522,15 +619,30 @@ Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   AddFan(mesh, tip, {0, a.finTipY, tipMid}, uvOf(tipMid, a.finTipY - 0.01), 0, [&](Vec3) {
     return Vec3{0, a.finTipY - 0.2, tipMid};
   });
+
+  if (a.cabinRoof[1] > a.cabinRoof[0]) {
+    const double zm = 0.5 * (a.cabinRoof[0] + a.cabinRoof[1]);
+    mesh.Append(CabinRoof(a, uvOf(zm, a.top(zm) - 0.03)));
+  }
+
+  // Window posts from the sill to the roof, just outside the glazing; they wear the paint of
+  // the side just below the sill.
+  for (const auto& post : a.cabinPosts) {
+    const double z0 = post[0], z1 = post[1];
+    const double base0 = a.top(z0) - 0.04, base1 = a.top(z1) - 0.04;
+    const double w0 = BodyHalfWidthAt(a, z0, base0) * a.canopyWidth;
+    const double w1 = BodyHalfWidthAt(a, z1, base1) * a.canopyWidth;
+    const double roof1 = std::max(a.canopyTop(z1), base1 + 0.004);
+    for (double side : {-1.0, 1.0}) {
+      Mesh bar = Bar({side * (w0 + 0.012), a.top(z0) - 0.03, z0},
+                     {side * (w1 * 0.94 + 0.012), roof1 - 0.005, z1}, 0.045, 0.022, {1, 0, 0}, 0);
+      for (auto& uv : bar.uvs) uv = uvOf(z0, a.top(z0) - 0.03);
+      mesh.Append(bar);
+    }
+  }
   return mesh;
 }
 
-double BodyHalfWidthAt(const Aircraft& a, double z, double y) {
-  const double top = a.top(z), bot = a.bottom(z), hw = a.halfWidth(z), n = a.squareness(z);
-  const double yc = 0.5 * (top + bot), hh = 0.5 * (top - bot);
-  const double q = std::clamp(std::fabs(y - yc) / hh, 0.0, 1.0);
-  return hw * std::pow(std::max(0.0, 1.0 - std::pow(q, n)), 1.0 / n);
-}
 
 Mesh BuildCanopy(const Aircraft& a) {
   Mesh mesh;
@@ -538,26 +650,44 @@ Mesh BuildCanopy(const Aircraft& a) {
   mesh.materials[0].power = 40;
   mesh.materials[0].sr = mesh.materials[0].sg = mesh.materials[0].sb = 0.8f;
   const int stations = 14, around = 12;
+  // Each section runs over the roof from one sill to the other and closes along the floor
+  // through a point on the centre line, so the glazing is a closed solid.
+  auto base = [&a](double z) { return a.top(z) - 0.04; };
+  auto roof = [&a, &base](double z) { return std::max(a.canopyTop(z), base(z) + 0.004); };
   Grid g;
   g.rows = stations + 1;
-  g.cols = around + 1;
+  g.cols = around + 2;
   for (int i = 0; i <= stations; ++i) {
     const double t = static_cast<double>(i) / stations;
     const double z = a.canopyZ0 + (a.canopyZ1 - a.canopyZ0) * t;
-    const double base = a.top(z) - 0.04;
-    const double roof = std::max(a.canopyTop(z), base + 0.004);
-    const double w = std::max(0.004, BodyHalfWidthAt(a, z, base) * a.canopyWidth);
+    const double w = std::max(0.004, BodyHalfWidthAt(a, z, base(z)) * a.canopyWidth);
     const double n = std::max(2.0, a.squareness(z) * 0.9);
     for (int k = 0; k <= around; ++k) {
       const double th = M_PI * k / around;
       const double c = std::cos(th), s = std::sin(th);
       const double x = w * (c < 0 ? -1 : 1) * std::pow(std::fabs(c), 2.0 / n);
-      const double y = base + (roof - base) * std::pow(s, 2.0 / n);
+      const double y = base(z) + (roof(z) - base(z)) * std::pow(s, 2.0 / n);
       g.points.push_back({x, y, z});
       g.uvs.push_back({static_cast<double>(k) / around, t});
     }
+    g.points.push_back({0, base(z), z});
+    g.uvs.push_back({0.5, t});
   }
-  AddGrid(mesh, g, 0, [&a](Vec3 p) { return Vec3{0, a.top(p.z) - 0.08, p.z}; });
+  const auto inside = [&](Vec3 p) {
+    const double z = std::clamp(p.z, a.canopyZ0, a.canopyZ1);
+    return Vec3{0, base(z) + 0.3 * (roof(z) - base(z)), z};
+  };
+  AddGrid(mesh, g, 0, inside, true);
+  for (int end = 0; end < 2; ++end) {
+    const int row = end == 0 ? 0 : stations;
+    const double z = end == 0 ? a.canopyZ0 : a.canopyZ1;
+    std::vector<int> ring;
+    for (int k = 0; k < g.cols; ++k) ring.push_back(row * g.cols + k);
+    const Vec3 centre{0, base(z) + 0.4 * (roof(z) - base(z)), z};
+    AddFan(mesh, ring, centre, {0.5, end * 1.0}, 0, [&](Vec3) {
+      return centre + Vec3{0, 0, end == 0 ? 0.3 : -0.3};
+    });
+  }
   return mesh;
 }
 
@@ -881,6 +1011,9 @@ BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont) {
   out.parts[K(PartKind::STAB01B)] = BuildSkin(a, stab, 128, -1, false, "required2.bmp", false);
   out.parts[K(PartKind::STAB02T)] = BuildSkin(a, stab, 128, +1, true, "required2.bmp", false);
   out.parts[K(PartKind::STAB02B)] = BuildSkin(a, stab, 128, +1, false, "required2.bmp", false);
+
+  // Sharp edges (ribs, firewalls, the fin's trailing edge) get vertices on each side.
+  for (Mesh& m : out.parts) SplitCreases(m, 0.5);
 
   out.surfaces[FSE] = PaintFuselage(a, side, labelFont);
   for (int s = RWT; s <= LWB; ++s) {

@@ -135,6 +135,54 @@ void OutlineRegions(Image& img, uint32_t line, uint32_t keep) {
     if (mark[i]) img.pixels[i] = line;
 }
 
+void AbsorbSlivers(Image& img, uint32_t keep, int block) {
+  for (int pass = 0; pass < 4; ++pass) {
+    bool changed = false;
+    std::vector<uint8_t> seen(img.pixels.size(), 0);
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const size_t i = static_cast<size_t>(y) * img.width + x;
+        if (seen[i] || img.pixels[i] == keep) continue;
+        const auto region = FloodRegion(img, x, y);
+        // The side of the largest square of region pixels ending at each pixel.
+        std::vector<int> square(img.pixels.size(), 0);
+        bool wide = false;
+        std::vector<std::pair<uint32_t, int>> borders;
+        for (int ry = 0; ry < img.height; ++ry)
+          for (int rx = 0; rx < img.width; ++rx) {
+            const size_t k = static_cast<size_t>(ry) * img.width + rx;
+            if (!region[k]) continue;
+            seen[k] = 1;
+            const int up = ry > 0 ? square[k - img.width] : 0;
+            const int left = rx > 0 ? square[k - 1] : 0;
+            const int diag = rx > 0 && ry > 0 ? square[k - img.width - 1] : 0;
+            square[k] = 1 + std::min({up, left, diag});
+            wide |= square[k] >= block;
+            const int nx[4] = {rx - 1, rx + 1, rx, rx}, ny[4] = {ry, ry, ry - 1, ry + 1};
+            for (int d = 0; d < 4; ++d) {
+              if (!img.Contains(nx[d], ny[d])) continue;
+              const uint32_t c = img.At(nx[d], ny[d]);
+              if (c == img.pixels[k] || c == keep) continue;
+              auto it = std::find_if(borders.begin(), borders.end(),
+                                     [c](const auto& b) { return b.first == c; });
+              if (it == borders.end())
+                borders.push_back({c, 1});
+              else
+                ++it->second;
+            }
+          }
+        if (wide || borders.empty()) continue;
+        const auto most =
+            std::max_element(borders.begin(), borders.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (size_t k = 0; k < region.size(); ++k)
+          if (region[k]) img.pixels[k] = most->first;
+        changed = true;
+      }
+    if (!changed) return;
+  }
+}
+
 std::vector<uint8_t> FloodRegion(const Image& img, int x, int y) {
   std::vector<uint8_t> mask(img.pixels.size(), 0);
   if (!img.Contains(x, y)) return mask;

@@ -61,6 +61,10 @@ void FillBand(Image& img, PointF a, PointF b, double width, uint32_t colour,
 PixelFilter WhereColour(const Image& img, uint32_t colour);
 PixelFilter WhereNotColour(const Image& img, uint32_t colour);
 
+// Recolours every region (4-connected, one colour, not `keep`) that holds no block x block
+// square with the colour it borders most, other than `keep`: a bucket click must be able to
+// hit every panel, and thin slivers left by crossing trim cannot be hit.
+void AbsorbSlivers(Image& img, uint32_t keep, int block);
 // Draws `line` on every pixel whose right or lower neighbour has another colour, except where
 // both sides are `keep` (usually the background, so outlines hug the shapes). The result keeps
 // differently coloured regions apart in the 4-connected sense: one dark pixel between any two.

@@ -37,7 +37,7 @@ XWriteOptions OptionsFor(int model, PartKind kind) {
   o.crlf = model <= 5;
   o.normals = !(model == 8 && (kind == PartKind::WING01B || kind == PartKind::WING02B));
   o.faceNormals = kind == PartKind::LEG01 || kind == PartKind::LEG02;
-  o.shortMaterialList = kind == PartKind::SPINNER;
+  o.shortMaterialList = false;  // every importer takes full lists; the reader takes both
   return o;
 }
 
@@ -242,8 +242,8 @@ int main(int argc, char** argv) {
   ok &= WriteCursorAndIconSource(ui, (out / "cursor_icon.cpp").string());
   // The same icon for the desktop's icon theme.
   for (const Image& icon : ui.iconSizes)
-    ok &= Write(out / "icons" / ("wingloft-" + std::to_string(icon.width) + ".png"),
-                EncodePng(icon));
+    ok &=
+        Write(out / "icons" / ("wingloft-" + std::to_string(icon.width) + ".png"), EncodePng(icon));
 
   ok &= Write(data / "required.bmp", EncodeBmp(PlainTexture(256), 24));
   ok &= Write(data / "required1.bmp", EncodeBmp(PlainTexture(128), 24));

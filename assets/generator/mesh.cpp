@@ -186,6 +186,11 @@ Mesh Ellipsoid(Vec3 c, Vec3 r, int rings, int segments, int material) {
 }
 
 Mesh Tube(Vec3 a, Vec3 b, double radius, int segments, int material) {
+  // Run on past both points by half the radius: tubes meeting at a point then overlap instead
+  // of sharing the rims of their end caps.
+  const Vec3 dir = Normalised(b - a);
+  a = a - dir * (0.5 * radius);
+  b = b + dir * (0.5 * radius);
   const Vec3 axis = b - a;
   const double len = Length(axis);
   Vec3 ref = std::fabs(axis.y) < 0.9 * len ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
@@ -230,6 +235,41 @@ Mesh Box(Vec3 lo, Vec3 hi, int material) {
     m.AddFaceAway(q[0], q[2], q[3], material, centre);
   }
   return m;
+}
+
+void SplitCreases(Mesh& mesh, double cosLimit) {
+  std::vector<Vec3> normals(mesh.faces.size());
+  for (size_t f = 0; f < mesh.faces.size(); ++f) normals[f] = FaceNormal(mesh, static_cast<int>(f));
+  std::vector<std::vector<int>> around(mesh.positions.size());
+  for (size_t f = 0; f < mesh.faces.size(); ++f)
+    for (int v : mesh.faces[f]) around[v].push_back(static_cast<int>(f));
+  std::vector<Vec3> positions;
+  std::vector<Vec2> uvs;
+  std::vector<std::array<int, 3>> faces = mesh.faces;
+  for (size_t v = 0; v < around.size(); ++v) {
+    // Each face's corner goes with the faces around the vertex that turn less than the limit
+    // from it; corners with the same company share one vertex.
+    std::vector<std::pair<std::vector<int>, int>> groups;
+    for (int f : around[v]) {
+      std::vector<int> company;
+      for (int g : around[v])
+        if (Dot(normals[f], normals[g]) > cosLimit) company.push_back(g);
+      int id = -1;
+      for (const auto& [c, i] : groups)
+        if (c == company) id = i;
+      if (id < 0) {
+        id = static_cast<int>(positions.size());
+        positions.push_back(mesh.positions[v]);
+        uvs.push_back(mesh.uvs[v]);
+        groups.emplace_back(company, id);
+      }
+      for (int k = 0; k < 3; ++k)
+        if (mesh.faces[f][k] == static_cast<int>(v)) faces[f][k] = id;
+    }
+  }
+  mesh.positions = std::move(positions);
+  mesh.uvs = std::move(uvs);
+  mesh.faces = std::move(faces);
 }
 
 void PlanarUvs(Mesh& mesh) {

@@ -99,6 +99,11 @@ Mesh Bar(Vec3 a, Vec3 b, double width, double thickness, Vec3 up, int material);
 // Axis-aligned box.
 Mesh Box(Vec3 lo, Vec3 hi, int material);
 
+// Gives the faces on either side of a sharp edge vertices of their own, so that the smooth
+// normals of a vertex never turn more than a right angle from a face using it. Faces that
+// turn less than acos(cosLimit) from each other keep sharing.
+void SplitCreases(Mesh& mesh, double cosLimit);
+
 // Unit-cube-ish UVs for untextured parts: projection of x and z into 0..1 over the bounds.
 void PlanarUvs(Mesh& mesh);
 

@@ -90,25 +90,6 @@ TEST(XReader, ReadsEveryEmbeddedMesh) {
   EXPECT_GE(textured, 8 * 9);
 }
 
-// The generated spinners list fewer material indices than they have faces.
-TEST(XReader, EmbeddedSpinnersUseShortMaterialLists) {
-  for (int model = 1; model <= kModelCount; ++model) {
-    const std::string name = MeshResourceName(model, PartKind::SPINNER).value;
-    const std::string text(Embedded(name));
-    unsigned materials = 0, listed = 0;
-    const size_t at = text.find("MeshMaterialList {");
-    ASSERT_NE(at, std::string::npos) << name;
-    ASSERT_EQ(std::sscanf(text.c_str() + at, "MeshMaterialList { %u; %u;", &materials, &listed), 2)
-        << name;
-    XMesh x;
-    ASSERT_EQ(ReadXText(text, &x), status::kOk) << name;
-    const std::vector<uint32_t>& a = x.geometry.attributes;
-    ASSERT_GT(materials, 1u) << name;
-    ASSERT_LT(listed, a.size()) << name;
-    for (size_t f = listed; f < a.size(); ++f) ASSERT_EQ(a[f], a[listed - 1]) << name << " " << f;
-  }
-}
-
 TEST(XReader, ReadsTheQuad) {
   XMesh x;
   ASSERT_EQ(ReadXText(kQuad, &x), status::kOk);
