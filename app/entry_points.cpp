@@ -189,7 +189,16 @@ Status CDesignApp::AdvanceFrame() {
   if (view::RealFlightActive(view, flightSimOn != 0))
     return view::AdvanceRealFlightFrame(view, modes, design, planes, frameDelta, joystickX,
                                         joystickY);
-  return view::AdvanceFrame(view, modes, design);
+  const Status hr = view::AdvanceFrame(view, modes, design);
+  // The limits need the planes' sizes only while a plane moves nearer or farther.
+  if (view.keyRates.moveRateZ != 0 && !view.flying) {
+    auto shown = [&](int plane) -> std::optional<float> {
+      if (modes.currentPlane != plane && !modes.sideBySideOn) return std::nullopt;
+      return aircraft::PlaneRadius(planes, plane, design.partSizeChange, design.partPositionChange);
+    };
+    view::KeepWithinDistance(view, shown(1), shown(2), static_cast<int>(backBufferDesc.height));
+  }
+  return hr;
 }
 void CDesignApp::HandleViewKeyDown(int key) {
   view::HandleViewKeyDown(view, *this, key);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "aircraft/assembly.h"
 #include "aircraft/design_state.h"
@@ -15,6 +16,11 @@ namespace view {
 // The frame's step: flight, or the turn about each plane's pivot; then the direction shown.
 Status AdvanceFrame(ViewState& view, const common::Modes& modes,
                     const aircraft::DesignState& design);
+// While a move towards or away from the camera runs outside flight: a shown plane (one with a
+// radius) that passed its distance limit (view::ModelDistanceLimits with its radius, on a
+// viewport `height` high) is put back on it, both planes alike, and that motion stops there.
+void KeepWithinDistance(ViewState& view, std::optional<float> radius1, std::optional<float> radius2,
+                        int height);
 // Shift, Control, Escape and Space, then an arrow key's rate step.
 void HandleViewKeyDown(ViewState& view, CAppShell& shell, int key);
 void HandleViewKeyUp(ViewState& view, common::Modes& modes, int key);
