@@ -143,7 +143,7 @@ Status CDesignApp::UndoPaint() {
 // --- Paint Booth panel ---------------------------------------------------------------------
 
 Status CDesignApp::DrawPaintBooth() {
-  return paint::DrawPaintBooth(paint, planes, art, *this, modes.currentPlane);
+  return paint::DrawPaintBooth(paint, planes, art, *this, modes.currentPlane, textFont.get());
 }
 bool CDesignApp::DrawScreenQuad(gfx::Texture* texture, float left, float top, float right,
                                 float bottom, uint32_t colour, float depth) {
