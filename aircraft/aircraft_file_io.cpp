@@ -10,6 +10,7 @@
 #include "aircraft/plane_loading.h"
 #include "common/ids.h"
 #include "common/modes.h"
+#include "shell/files/file_replace.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ int DialogGaveNoFile(platform::WindowSystem* ws, const platform::FileDialogResul
 // The box's own text, and below it which file and why.
 std::string WithFileNote(const char* text, const std::string& path, const std::string& reason) {
   return std::string(text) + "\n\n" + akf::FileProblemLine(path, reason);
+}
+
+// A link another user planted is not followed; the box names it and where it points.
+std::string UntrustedLinkText(const files::ReplaceResult& r) {
+  return "   Unable to create the file !!    \n    " + r.link + " is a link to " + r.linkTarget +
+         "    \n    made by another user: it is not followed.    ";
 }
 
 void StoreFileName(std::array<char, 90>* target, const std::string& name) {
@@ -145,20 +152,25 @@ int SaveDesign(DesignState& design, common::Modes& modes, CAppShell& shell) {
   shape.sizeChange = design.partSizeChange;
   shape.positionChange = design.partPositionChange;
   const std::array<char, akf::kFileSize> bytes = akf::BuildFile(shape);
-  std::string reason;
   const std::string& path = chosen.path;
-  switch (akf::WriteFileReplacing(path, bytes.data(), bytes.size(), &reason)) {
-    case akf::WriteResult::Ok:
+  const files::ReplaceResult saved = files::ReplaceFile(path, bytes.data(), bytes.size());
+  // Below the box's own text: which file and why.
+  const std::string reason = files::FailureReason(saved);
+  switch (saved.status) {
+    case files::ReplaceStatus::Ok:
       break;
-    case akf::WriteResult::CreateFailed:
-      ws->MessageBox(window, WithFileNote(kCreateFailed, path, reason), kCaption,
-                     platform::mb::kOk);
+    case files::ReplaceStatus::UntrustedLink:
+      ws->MessageBox(window, UntrustedLinkText(saved).c_str(), kCaption, platform::mb::kOk);
       return 0;
-    case akf::WriteResult::WriteFailed:
+    case files::ReplaceStatus::WriteFailed:
       ws->MessageBox(window, WithFileNote(kWriteFailed, path, reason), kCaption, platform::mb::kOk);
       return 0;
-    case akf::WriteResult::CloseFailed:
+    case files::ReplaceStatus::SyncFailed:
       ws->MessageBox(window, WithFileNote(kCloseFailed, path, reason), kCaption, platform::mb::kOk);
+      return 0;
+    default:
+      ws->MessageBox(window, WithFileNote(kCreateFailed, path, reason), kCaption,
+                     platform::mb::kOk);
       return 0;
   }
 

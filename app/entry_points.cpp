@@ -185,11 +185,12 @@ void CDesignApp::ApplyPartPositions() {
 Status CDesignApp::RestoreViewObjects() {
   return view::RestoreViewObjects(view, planes, art, textFont.get(), *this);
 }
-Status CDesignApp::AdvanceFrame() {
-  if (view::RealFlightActive(view, flightSimOn != 0))
-    return view::AdvanceRealFlightFrame(view, modes, design, planes, frameDelta, joystickX,
-                                        joystickY);
-  const Status hr = view::AdvanceFrame(view, modes, design);
+Status CDesignApp::StepMotion() {
+  if (view::RealFlightActive(view, flightSimOn != 0)) {
+    view::StepRealFlight(view, modes, joystickX, joystickY);
+    return status::kOk;
+  }
+  const Status hr = view::StepMotion(view, modes, design);
   // The limits need the planes' sizes only while a plane moves nearer or farther.
   if (view.keyRates.moveRateZ != 0 && !view.flying) {
     auto shown = [&](int plane) -> std::optional<float> {
@@ -199,6 +200,18 @@ Status CDesignApp::AdvanceFrame() {
     view::KeepWithinDistance(view, shown(1), shown(2), static_cast<int>(backBufferDesc.height));
   }
   return hr;
+}
+Status CDesignApp::AdvanceFrame() {
+  if (view::RealFlightActive(view, flightSimOn != 0)) {
+    if (Status hr = view::PlaceRealFlight(view, modes, design, planes); Failed(hr)) return hr;
+  }
+  return view::AdvanceFrame(view);
+}
+bool CDesignApp::Moving() const {
+  return view::Moving(view, modes);
+}
+bool CDesignApp::RefreshedEverySecond() const {
+  return modes.positionInfoOn != 0;  // the frame-rate line
 }
 void CDesignApp::HandleViewKeyDown(int key) {
   view::HandleViewKeyDown(view, *this, key);

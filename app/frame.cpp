@@ -165,19 +165,23 @@ void CDesignApp::PlayIntro() {
 
   const float t0 = appTime;
   bool pressed = false;
+  // Frames paced to the refresh while the first picture stands; each wait ends early for a
+  // message.
   while (!closed() && appTime - t0 < kWelcomeSeconds) {
     if (!PumpOneMessage()) {
       pressed = true;
       break;
     }
-    RenderOneFrame();
+    if (WaitForFrame(true)) RenderOneFrame();
   }
 
   if (!pressed && modes.welcomeOn && !closed()) {
     modes.pressToStartOn = 1;
     TraceWelcome("waits for a key");
     RenderOneFrame();
-    while (PumpOneMessage() && !closed()) RenderOneFrame();
+    // Nothing moves now: a frame only for what changes it (an expose, a resize).
+    while (PumpOneMessage() && !closed())
+      if (WaitForFrame(dirty())) RenderOneFrame();
   }
   if (closed()) {
     modes.welcomeOn = 0;

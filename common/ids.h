@@ -44,4 +44,6 @@ constexpr int kDesignWorkshop = 40063;
 constexpr int kWorkshopHelp = 40065;
 constexpr int kOpenAircraftFile = 40066;
 constexpr int kSaveAircraftFile = 40067;
+constexpr int kRealFlight = 40095;
+constexpr int kDataSheet = 40096;
 }  // namespace command

@@ -40,13 +40,12 @@ bool StartRealFlight(RealFlight& rf, const std::vector<flight::PartShape>& plane
     rf.models[i]->PlaceOnGround(kRunwayStartX * flight::kMetresPerUnit, LaneZ(i),
                                 -std::numbers::pi / 2);
   }
-  rf.clock.Reset();
   rf.controls = {};
   return true;
 }
 
-void AdvanceRealFlight(RealFlight& rf, int64_t elapsedNanoseconds) {
-  for (int n = rf.clock.Advance(elapsedNanoseconds); n > 0; --n)
+void AdvanceRealFlight(RealFlight& rf, int steps) {
+  for (int n = steps; n > 0; --n)
     for (auto& model : rf.models)
       if (model) model->Step(rf.controls);
 }

@@ -5,6 +5,8 @@
 
 #include "aircraft/assembly.h"
 #include "aircraft/scene_lighting.h"
+#include "flight/data_sheet.h"
+#include "shell/frame_clock.h"
 #include "shell/trace.h"
 #include "view/camera_lights.h"
 #include "view/view_controls.h"
@@ -86,33 +88,48 @@ void ToggleRealFlight(ViewState& view, const common::Modes& modes,
   if (!view.realFlightOn) SetViewPreset(view, modes, design, true, 5);
 }
 
-Status AdvanceRealFlightFrame(ViewState& view, const common::Modes& modes,
-                              const aircraft::DesignState& design,
-                              const aircraft::PlaneResources& planes, double seconds,
-                              double joystickX, double joystickY) {
+Status PlaceRealFlight(ViewState& view, const common::Modes& modes,
+                       const aircraft::DesignState& design,
+                       const aircraft::PlaneResources& planes) {
   // A new design (opened, changed or replaced) goes back to the runway.
   if (!view.realFlight || view.realFlightDesign != DesignKey(design)) {
     auto rf = std::make_unique<RealFlight>();
     std::string error;
+    // A plane without a wing or fuselage (a part that failed to load) stays where it is.
     if (!StartRealFlight(*rf, ShapesOf(1, planes, design), ShapesOf(2, planes, design), &error))
-      return status::kFail;
+      *rf = RealFlight{};
     view.realFlight = std::move(rf);
     view.realFlightDesign = DesignKey(design);
     view.flying = 0;
   }
-  RealFlight& rf = *view.realFlight;
-  if (view.flying) {
-    rf.controls =
-        RealFlightControls(view.speedLevel, view.keyRates.pitchRate, view.keyRates.rollRate,
-                           view.keyRates.yawRate, joystickX, joystickY);
-    AdvanceRealFlight(rf, int64_t(std::llround(std::max(0.0, seconds) * 1e9)));
-    TraceMilestones(rf, FollowedPlane(modes));
-  }
+  const RealFlight& rf = *view.realFlight;
+  if (!rf.models[0] && !rf.models[1]) return status::kOk;
   view.fuselageWorld = RealFlightWorld(rf, 1, GroupMatrix(1, PartGroup::Fuselage, design));
   view.wingWorld = RealFlightWorld(rf, 1, GroupMatrix(1, PartGroup::Wing, design));
   view.stabWorld = RealFlightWorld(rf, 1, GroupMatrix(1, PartGroup::Stab, design));
   view.plane2World = RealFlightWorld(rf, 2, gfx::Matrix::Identity());
   return status::kOk;
+}
+
+void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX,
+                    double joystickY) {
+  if (!view.realFlight || !view.flying) return;
+  RealFlight& rf = *view.realFlight;
+  rf.controls = RealFlightControls(view.speedLevel, view.keyRates.pitchRate, view.keyRates.rollRate,
+                                   view.keyRates.yawRate, joystickX, joystickY);
+  static_assert(flight::kStepsPerSecond % kMotionStepsPerSecond == 0);
+  AdvanceRealFlight(rf, flight::kStepsPerSecond / kMotionStepsPerSecond);
+  TraceMilestones(rf, FollowedPlane(modes));
+}
+
+std::string DesignDataSheet(const aircraft::PlaneResources& planes,
+                            const aircraft::DesignState& design) {
+  flight::Airframe airframe;
+  std::string error;
+  if (!flight::BuildAirframe(ShapesOf(1, planes, design), flight::BuildOptions{}, &airframe,
+                             &error))
+    return "No data sheet: " + error + ".";
+  return flight::FormatDataSheet(flight::ComputeDataSheet(airframe));
 }
 
 void DrawRealFlightScene(ViewState& view, const common::Modes& modes, gfx::Device* d,

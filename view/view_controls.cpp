@@ -58,8 +58,8 @@ Matrix StartRotation(const Vec3& position) {
 
 namespace view {
 
-Status AdvanceFrame(ViewState& view, const common::Modes& modes,
-                    const aircraft::DesignState& design) {
+Status StepMotion(ViewState& view, const common::Modes& modes,
+                  const aircraft::DesignState& design) {
   if (view.flying) FlightStep(view, modes, design);
   if (modes.autoRotateOn && !view.flying) {
     view.toPivot1 = Translation(Vec3{} - view.modelPosition());
@@ -74,10 +74,22 @@ Status AdvanceFrame(ViewState& view, const common::Modes& modes,
     view.stabWorld = view.stabWorld * view.toPivot1 * view.stepRotation * view.fromPivot1;
     view.plane2World = view.plane2World * view.toPivot2 * view.stepRotation * view.fromPivot2;
   }
+  return status::kOk;
+}
+
+Status AdvanceFrame(ViewState& view) {
   view.lastModelPosition = view.modelPosition();
   view.viewDirection = {view.fuselageWorld.m[2][0], view.fuselageWorld.m[2][1],
                         view.fuselageWorld.m[2][2]};
   return status::kOk;
+}
+
+bool Moving(const ViewState& view, const common::Modes& modes) {
+  if (view.flying || modes.autoRotateOn || view.dragging) return true;
+  // The step turns or moves a plane (held keys, a view button, a turn left running).
+  const Matrix identity = Matrix::Identity();
+  return !(view.toPivot1 * view.stepRotation * view.fromPivot1 == identity) ||
+         !(view.toPivot2 * view.stepRotation * view.fromPivot2 == identity);
 }
 
 void HandleViewKeyDown(ViewState& view, CAppShell& shell, int key) {

@@ -52,10 +52,14 @@ class AircraftFileIo : public WorkshopFixture {
   }
   // Exactly one box since the last look, with this text, owned by the window.
   // The box's own text, then below it the file and why (note: "path: reason" or "path is ...").
-  void ExpectOneBox(const char* text, const std::string& note) {
+  void ExpectOneBox(const std::string& text, const std::string& note) {
+    ExpectOneBox(text + "\n\n" + note);
+  }
+  // A box with only its own text.
+  void ExpectOneBox(const std::string& text) {
     ASSERT_EQ(ws.boxes().size(), seenBoxes + 1);
     const auto& box = ws.boxes()[seenBoxes++];
-    EXPECT_EQ(box.text, std::string(text) + "\n\n" + note);
+    EXPECT_EQ(box.text, text);
     EXPECT_EQ(box.caption, "Wingloft");
     EXPECT_EQ(box.owner, app->window);
     EXPECT_EQ(box.flags, platform::mb::kOk);
@@ -242,9 +246,8 @@ TEST_F(AircraftFileIo, SaveWhereNoFileCanBeMadeSaysSo) {
 
   Choose(folder / "no such folder" / "plane.akf");
   EXPECT_EQ(app->SaveAircraftFile(), 0);
-  ExpectOneBox(kCreate, (folder / "no such folder" / "plane.akf").string() +
-                            " cannot be made: the folder " + (folder / "no such folder").string() +
-                            " does not exist");
+  ExpectOneBox(kCreate,
+               (folder / "no such folder" / "plane.akf").string() + ": No such file or directory");
 
   // A read-only design stays as it was, for root too.
   const std::string previous = Design({3, 3, 3, {0.5f}, {}});
@@ -279,8 +282,30 @@ TEST_F(AircraftFileIo, SavingOverAFileKeepsItsPermissionsAndLinks) {
   Choose(folder / "dangling.akf");
   EXPECT_EQ(app->SaveAircraftFile(), 0);
   ExpectOneBox("   Unable to create the file !!    \n    Invalid Handle Value.    ",
-               (folder / "dangling.akf").string() + " is a link to a file that does not exist");
+               (folder / "dangling.akf").string() + " is a link to nothing (" +
+                   (folder / "gone.akf").string() + ")");
   EXPECT_TRUE(fs::is_symlink(folder / "dangling.akf"));
+}
+
+// Root saving into a shared folder does not write through a link another user planted; the
+// box names the link and the file it leads to.
+TEST_F(AircraftFileIo, SaveRefusesALinkAnotherUserPlanted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link as another user";
+  Start();
+  fs::create_directory(folder / "shared");
+  fs::permissions(folder / "shared", fs::perms::all | fs::perms::sticky_bit);
+  WriteAll(folder / "victim.txt", "root's");
+  fs::create_symlink(folder / "victim.txt", folder / "shared" / "plane.akf");
+  ASSERT_EQ(::lchown((folder / "shared" / "plane.akf").c_str(), 65534, 65534), 0);
+  Choose(folder / "shared" / "plane.akf");
+  EXPECT_EQ(app->SaveAircraftFile(), 0);
+  ExpectOneBox(("   Unable to create the file !!    \n    " +
+                (folder / "shared" / "plane.akf").string() + " is a link to " +
+                (folder / "victim.txt").string() +
+                "    \n    made by another user: it is not followed.    ")
+                   .c_str());
+  EXPECT_EQ(ReadAll(folder / "victim.txt"), "root's");
+  EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf");
 }
 
 // A design that the rebuild cannot take: the previous models come back, found from the data

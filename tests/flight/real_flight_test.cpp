@@ -40,7 +40,7 @@ TEST(RealFlight, PlanesStandOnTheRunwayNoseTowardsPlusX) {
   std::string error;
   ASSERT_TRUE(view::StartRealFlight(rf, shapes, shapes, &error)) << error;
   ASSERT_TRUE(rf.models[0] && rf.models[1]);
-  view::AdvanceRealFlight(rf, 1'000'000'000);
+  view::AdvanceRealFlight(rf, flight::kStepsPerSecond);
   for (int plane = 1; plane <= 2; ++plane) {
     const gfx::Matrix world = view::RealFlightWorld(rf, plane, gfx::Matrix::Identity());
     // The nose (model -z) points along +x; every part stays above the ground.
@@ -74,7 +74,7 @@ TEST(RealFlight, FullThrottleRollsAcrossThePilotsViewAndClimbs) {
   const gfx::Vec3 start = view::RealFlightWorld(rf, 1, {}).Translation();
   // Left of the middle of the screen, seen by the pilot.
   EXPECT_LT(Project(start, view::PilotCamera{before.view, before.projection})[0], 0.2f);
-  for (int frame = 0; frame < 60 * 8; ++frame) view::AdvanceRealFlight(rf, 16'666'667);
+  view::AdvanceRealFlight(rf, 8 * flight::kStepsPerSecond);
   const gfx::Vec3 later = view::RealFlightWorld(rf, 1, {}).Translation();
   EXPECT_GT(later.x, start.x + 60);  // it rolled towards +x
   EXPECT_GT(later.y, 15);            // and climbed
@@ -146,7 +146,7 @@ TEST(RealFlight, ACrashIsNamedInTheReadout) {
   dive.position.y = 3;
   dive.velocity = {0, -12, 0};
   rf.models[0]->SetState(dive);
-  view::AdvanceRealFlight(rf, 1'000'000'000);
+  view::AdvanceRealFlight(rf, flight::kStepsPerSecond);
   EXPECT_EQ(view::RealFlightReadout(rf, 1, 1), "Crashed - press ESC to start again");
   EXPECT_EQ(view::RealFlightReadout(rf, 2, 1), "");
 }
