@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "common/screen_rect.h"
@@ -56,6 +57,11 @@ constexpr int kBoothHelpLeft = 46;
 constexpr int kBoothNextStepLeft = 140;
 constexpr int kBoothLowerButtonsDy = 20;
 constexpr int kBoothLowerButtonsMinHeight = 600;
+// The caption naming the surface shown: at the image's left, this far above its top, in the
+// program's text font; left out where it would reach into the title bar.
+constexpr int kBoothCaptionDy = -20;
+constexpr uint32_t kBoothCaptionColour = 0xFFFFFFFF;
+constexpr int kTitleBarRows = 32;  // the rows of its tile the title bar fills
 constexpr int BoothLowerButtonsTop(int height) {
   const int h = height / 2;
   return h + h / 2 + kBoothLowerButtonsDy;
