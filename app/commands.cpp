@@ -5,6 +5,8 @@
 
 #include "app/design_app.h"
 #include "common/ids.h"
+#include "paint/paint_at.h"
+#include "paint/paint_scheme_io.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ constexpr const char* kPlane2FilesRefusal =
 constexpr const char* kModelChangeQuestion =
     "\n    All Size and Position Changes will be erased    \n\n    when a new model is loaded.  "
     "Continue?    \n\n";
+constexpr const char* kSavePaintQuestion = "Save the paint scheme?";
 constexpr const char* kFlightSuffix = "  -  R/C Flight Simulator ";
 constexpr float kTwinDepth = 5.1f;
 
@@ -99,11 +102,63 @@ class CommandRunner {
     ws_->SetCursor(app_.arrowCursor);
   }
 
+  // The fuselage, wing and stab models a plane wears.
+  std::array<int, 3> PlaneModels(int plane) const {
+    const aircraft::DesignState& d = app_.design;
+    if (plane == 2) return {d.baseModel, d.baseModel, d.baseModel};
+    return {d.fuselageModel, d.wingModel, d.stabModel};
+  }
+
+  // Before paint is thrown away: "Save the paint scheme?" for each of the planes whose paint
+  // differs from what was loaded, saved or opened. False when the person cancelled (or a save
+  // did not happen). A plane never painted asks nothing.
+  bool MayDiscardPaint(std::initializer_list<int> planes) {
+    for (int plane : planes) {
+      if (!paint::PaintDiffers(app_.paint, app_.planes, plane)) continue;
+      app_.frameReady = 0;
+      const int answer =
+          ws_->MessageBox(app_.window, kSavePaintQuestion,
+                          plane == 2 ? "Wingloft - Plane #2" : "Wingloft - Plane #1",
+                          platform::mb::kSaveDiscardCancel | platform::mb::kIconQuestion);
+      app_.frameReady = 1;
+      if (answer == platform::kIdNo) continue;
+      if (answer != platform::kIdYes) return false;
+      app_.Pause(true);
+      const bool saved =
+          paint::SavePaintScheme(app_.paint, app_.planes, app_, plane, PlaneModels(plane));
+      app_.Pause(false);
+      if (!saved) return false;
+    }
+    return true;
+  }
+
+  void PaintScheme(bool save) {
+    if (app_.modes.controlPanelOn) return;
+    const int plane = app_.modes.currentPlane;
+    if (plane < 1 || plane > kPlaneCount) return;
+    app_.view.flying = 0;
+    app_.Pause(true);
+    if (save) {
+      paint::SavePaintScheme(app_.paint, app_.planes, app_, plane, PlaneModels(plane));
+    } else {
+      paint::OpenPaintScheme(
+          app_.paint, app_.planes, app_, plane, [this, plane] { return PlaneModels(plane); },
+          [this](PartGroup group, int model) { SetPart(group, model); });
+    }
+    app_.Pause(false);
+  }
+
   void ReplacePart(PartGroup group, int model) {
     if (app_.modes.currentPlane == 2) {
       Refuse(kPlane2PartsRefusal);
       return;
     }
+    if (!MayDiscardPaint({1})) return;
+    SetPart(group, model);
+  }
+
+  // Plane 1's group changed to the model, its meshes and paint loaded again.
+  void SetPart(PartGroup group, int model) {
     int32_t& field = group == PartGroup::Fuselage ? app_.design.fuselageModel
                      : group == PartGroup::Wing   ? app_.design.wingModel
                                                   : app_.design.stabModel;
@@ -118,6 +173,7 @@ class CommandRunner {
         ws_->MessageBox(app_.window, kModelChangeQuestion, "  Wingloft Demo",
                         platform::mb::kOkCancel) != platform::kIdOk)
       return;
+    if (!MayDiscardPaint({1, 2})) return;
 
     const platform::MenuHandle menu = ws_->GetMenu(app_.window);
     if (const StatusOr<int> old = ModelsMenuCommand(app_.design.baseModel); old.ok())
@@ -264,6 +320,7 @@ class CommandRunner {
       Refuse(kPlane2FilesRefusal);
       return;
     }
+    if (!save && !MayDiscardPaint({1})) return;
     app_.Pause(true);
     if (save)
       app_.SaveAircraftFile();
@@ -329,6 +386,16 @@ class CommandRunner {
       case command::kUndo:
         if (a.modes.paintBoothOn)
           if (Status hr = a.UndoPaint(); Failed(hr)) return hr;
+        break;
+      case command::kRedo:
+        if (a.modes.paintBoothOn)
+          if (Status hr = a.RedoPaint(); Failed(hr)) return hr;
+        break;
+      case command::kSavePaintScheme:
+        PaintScheme(true);
+        break;
+      case command::kOpenPaintScheme:
+        PaintScheme(false);
         break;
       case command::kDemoHelp:
         a.ShowHelpBox(resource_id::kDemoHelpDialog);
@@ -501,6 +568,10 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       break;
     case msg::kCommand:
       if (Status hr = run.Run(platform::LowWord(wParam)); Failed(hr)) return hr;
+      break;
+    case msg::kClose:
+      // Exit and the window's close button both come here.
+      if (!run.MayDiscardPaint({1, 2})) return 0;
       break;
     case msg::kMouseMove:
       mouse.mouseButtons = wParam;

@@ -22,6 +22,8 @@ namespace vk = platform::vk;
 constexpr CommandEntry kCommands[] = {
     {kOpenAircraftFile, "&Open Aircraft File\t O", {'O'}},
     {kSaveAircraftFile, "Sa&ve Aircraft File\t V", {'V'}},
+    {kOpenPaintScheme, "Open &Paint Scheme...", {}},
+    {kSavePaintScheme, "Save Paint &Scheme...", {}},
     {kExit, "E&xit\t Q", {'Q'}},
     {kControlPanel, "&Control Panel - Right Click", {}},
     {kDesignWorkshop, "&Design Workshop\t D", {'D'}},
@@ -33,6 +35,7 @@ constexpr CommandEntry kCommands[] = {
     {kPrevious, "P&revious\t F6", {vk::kF6}},
     {kRotate, "R&otate\t F7", {vk::kF7}},
     {kUndo, "&Undo\t F8", {vk::kF8}},
+    {kRedo, "Redo\t Shift+F8", {kWithShift | vk::kF8, kWithControl | 'Y'}},
     {kReloadBitmaps, "R&eload Bitmaps\t F9", {vk::kF9}},
     {kSideBySide, "&Side by side\t F10", {vk::kF10}},
     {kFlightSimulator, "&Flight Simulator\t F11", {vk::kF11}},
@@ -50,6 +53,9 @@ constexpr CommandEntry kCommands[] = {
     {kDemoHelp, "&Demo Help", {}},
     {kWorkshopHelp, "D&esign Workshop Help", {}},
 };
+
+static_assert(kWithShift >> 16 == int(platform::modifier::kShift) &&
+              kWithControl >> 16 == int(platform::modifier::kControl));
 
 const CommandEntry* FindCommand(int id) {
   for (const CommandEntry& c : kCommands)
@@ -86,10 +92,11 @@ platform::MenuTemplate BuildMainMenu() {
   platform::MenuTemplate menu;
   menu.id = resource_id::kMainMenu;
   menu.popups = {
-      Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kExit})),
+      Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kOpenPaintScheme,
+                            kSavePaintScheme, kExit})),
       Popup("&Main", Items({kControlPanel})),
       Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
-                            kNext, kPrevious, kRotate, kUndo, kReloadBitmaps, kSideBySide,
+                            kNext, kPrevious, kRotate, kUndo, kRedo, kReloadBitmaps, kSideBySide,
                             kFlightSimulator, kPlane1, kPlane2})),
       Popup("&Change",
             {Popup("Current &View", Items({kTopView, kSideView, kBottomView, kResetView})),
@@ -107,7 +114,7 @@ platform::AcceleratorTable BuildAccelerators() {
   platform::AcceleratorTable table{resource_id::kAccelerators, {}};
   for (const CommandEntry& c : kCommands)
     for (int key : c.keys)
-      if (key != 0) table.entries.push_back({key, c.id});
+      if (key != 0) table.entries.push_back({key & 0xFFFF, c.id, uint32_t(key) >> 16});
   return table;
 }
 

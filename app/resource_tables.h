@@ -8,6 +8,10 @@
 
 // One command of the menu or the accelerator table: its identifier, its menu text (nullptr
 // when it has no menu item) and the plain keys that send it (0 = none).
+// A key of a command with SHIFT or CTRL held: the modifier bits above the virtual key.
+constexpr int kWithShift = 1 << 16;
+constexpr int kWithControl = 2 << 16;
+
 struct CommandEntry {
   int id;
   const char* menuText;

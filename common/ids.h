@@ -44,4 +44,7 @@ constexpr int kDesignWorkshop = 40063;
 constexpr int kWorkshopHelp = 40065;
 constexpr int kOpenAircraftFile = 40066;
 constexpr int kSaveAircraftFile = 40067;
+constexpr int kSavePaintScheme = 40100;
+constexpr int kOpenPaintScheme = 40101;
+constexpr int kRedo = 40102;
 }  // namespace command
