@@ -286,7 +286,10 @@ Status ReplaceSurface(PaintState& paint, aircraft::PlaneResources& planes, gfx::
     paint.history[p - 1][surface].Record(beforeFill, target);
   }
   image->UnlockRect(0);
-  return aircraft::CopySurfaceToModel(planes, p, surface);
+  // A model texture that cannot take the image keeps its old one until the next copy, as
+  // after a load.
+  aircraft::CopySurfaceToModel(planes, p, surface);
+  return status::kOk;
 }
 
 void ForgetReloadedPaint(PaintState& paint, const aircraft::PlaneResources& planes, int plane) {
