@@ -210,8 +210,8 @@ DialogTemplate BuildDemoHelp() {
        "the new color. The 3D-model will also change to the new color. The NEXT button moves on "
        "to the wing and tail section bitmaps.   Note: The mechanism for changing the paint "
        "scheme trim graphics is not yet working",
-       "in the Demo program. Also, the function to load and save color schemes is not working at "
-       "present.",
+       "in the Demo program. Also, to save the color scheme press the SAVE button (or File / Save "
+       "Paint Scheme), and to load one use File / Open Paint Scheme.",
        "NEXT STEP Button\nAfter painting the airplane model, the final design step is the VIEW "
        "MODEL Window. Note: The Flight Simulator for viewing the finished model in flight can be "
        "activated from Control Panel or Top Menu / View / Flight Sim.",
