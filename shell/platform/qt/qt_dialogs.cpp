@@ -186,6 +186,9 @@ int RunMessageBox(QWidget* owner, const std::string& text, const std::string& ca
     box.setEscapeButton(QMessageBox::No);
   } else if ((flags & mb::kButtonMask) == mb::kSaveDiscardCancel) {
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    // Mnemonics, so that Alt+S and Alt+D answer from the keyboard.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
   } else {
