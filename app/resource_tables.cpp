@@ -17,52 +17,6 @@ using platform::MenuItem;
 using namespace command;
 namespace vk = platform::vk;
 
-// Every command with a menu item or a key, once: the menu and the accelerator table are
-// built from here. A command without menu text is reached by its keys only.
-constexpr CommandEntry kCommands[] = {
-    {kOpenAircraftFile, "&Open Aircraft File\t O", {'O'}},
-    {kSaveAircraftFile, "Sa&ve Aircraft File\t V", {'V'}},
-    {kOpenPaintScheme, "Open &Paint Scheme...", {}},
-    {kSavePaintScheme, "Save Paint &Scheme...", {}},
-    {kExit, "E&xit\t Q", {'Q'}},
-    {kControlPanel, "&Control Panel - Right Click", {}},
-    {kDesignWorkshop, "&Design Workshop\t D", {'D'}},
-    {kBackground, "&Background\t F1", {vk::kF1}},
-    {kButtons, "B&uttons\t F2", {vk::kF2}},
-    {kPaintBooth, "&Paint Booth\t F3", {vk::kF3}},
-    {kChooseColor, "&Choose Color\t F4", {vk::kF4}},
-    {kNext, "&Next\t F5", {vk::kF5}},
-    {kPrevious, "P&revious\t F6", {vk::kF6}},
-    {kRotate, "R&otate\t F7", {vk::kF7}},
-    {kUndo, "&Undo\t F8", {vk::kF8}},
-    {kRedo, "Redo\t Shift+F8", {kWithShift | vk::kF8, kWithControl | 'Y'}},
-    {kReloadBitmaps, "R&eload Bitmaps\t F9", {vk::kF9}},
-    {kSideBySide, "&Side by side\t F10", {vk::kF10}},
-    {kFlightSimulator, "&Flight Simulator\t F11", {vk::kF11}},
-    {kPlane1, "Plane #&1\t 1", {'1', vk::kNumpad1}},
-    {kPlane2, "Plane #&2\t 2", {'2', vk::kNumpad2}},
-    {kTopView, "&Top View\tT", {'T'}},
-    {kSideView, "&Side View\tS", {'S'}},
-    {kBottomView, "&Bottom View\tB", {'B'}},
-    {kResetView, "&Reset View\tR", {'R'}},
-    {kCanopyOpaque, "O&paque\t   P", {'P'}},
-    {kCanopyTransparent, "Tra&nsparent\t   N", {'N'}},
-    {kSpeedUp, nullptr, {vk::kAdd}},
-    {kSpeedDown, nullptr, {vk::kSubtract}},
-    {kAbout, "&About", {}},
-    {kDemoHelp, "&Demo Help", {}},
-    {kWorkshopHelp, "D&esign Workshop Help", {}},
-};
-
-static_assert(kWithShift >> 16 == int(platform::modifier::kShift) &&
-              kWithControl >> 16 == int(platform::modifier::kControl));
-
-const CommandEntry* FindCommand(int id) {
-  for (const CommandEntry& c : kCommands)
-    if (c.id == id) return &c;
-  return nullptr;
-}
-
 MenuItem Item(int id) {
   const CommandEntry* c = FindCommand(id);
   return MenuItem{c && c->menuText ? c->menuText : "", id, {}};
@@ -93,7 +47,7 @@ platform::MenuTemplate BuildMainMenu() {
   menu.id = resource_id::kMainMenu;
   menu.popups = {
       Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kOpenPaintScheme,
-                            kSavePaintScheme, kExit})),
+                             kSavePaintScheme, kExit})),
       Popup("&Main", Items({kControlPanel})),
       Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
                             kNext, kPrevious, kRotate, kUndo, kRedo, kReloadBitmaps, kSideBySide,
@@ -110,9 +64,12 @@ platform::MenuTemplate BuildMainMenu() {
   return menu;
 }
 
+static_assert(kWithShift >> 16 == int(platform::modifier::kShift) &&
+              kWithControl >> 16 == int(platform::modifier::kControl));
+
 platform::AcceleratorTable BuildAccelerators() {
   platform::AcceleratorTable table{resource_id::kAccelerators, {}};
-  for (const CommandEntry& c : kCommands)
+  for (const CommandEntry& c : CommandTable())
     for (int key : c.keys)
       if (key != 0) table.entries.push_back({key & 0xFFFF, c.id, uint32_t(key) >> 16});
   return table;
@@ -246,10 +203,6 @@ DialogTemplate BuildDemoHelp() {
 }
 
 }  // namespace
-
-std::span<const CommandEntry> CommandTable() {
-  return kCommands;
-}
 
 const platform::MenuTemplate& MainMenuTemplate() {
   static const platform::MenuTemplate menu = BuildMainMenu();

@@ -152,7 +152,17 @@ bool LoadPaint(gfx::Device* device, const assets::ArtModule& art, int model, int
 bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string* error) {
   akf::Shape shape;
   std::vector<std::string> notes;
-  return ReadDesign(designPath, &shape, &notes, error) && AssembleDesign(shape, out, error);
+  if (!ReadDesign(designPath, &shape, &notes, error) || !AssembleDesign(shape, out, error))
+    return false;
+  out->title = TitleOfPath(designPath);
+  return true;
+}
+
+std::string TitleOfPath(const std::string& path) {
+  const size_t slash = path.rfind('/') + 1;  // 0 when there is none
+  const size_t dot = path.rfind('.');
+  return path.substr(slash,
+                     dot != std::string::npos && dot > slash ? dot - slash : std::string::npos);
 }
 
 bool AssembleDesign(const akf::Shape& shape, ExportPlane* out, std::string* error) {

@@ -21,7 +21,10 @@ bool ReadDesignStream(std::FILE* stream, akf::Shape* shape, std::vector<std::str
 
 // Plane 1 of a design. False with `error` set when a part cannot be loaded.
 bool AssembleDesign(const akf::Shape& shape, ExportPlane* out, std::string* error);
-// The same for a design file.
+// The same for a design file, named after it.
 bool AssembleDesign(const std::string& designPath, ExportPlane* out, std::string* error);
+
+// A design's name from its file's: the name without folder and extension.
+std::string TitleOfPath(const std::string& path);
 
 }  // namespace exporter

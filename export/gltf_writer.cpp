@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -60,10 +61,9 @@ double Linear(float srgb) {
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-int AddMaterial(tinygltf::Model& m, const std::string& name, const gfx::Material& mat,
-                int texture) {
+// Identical materials are written once and shared; the name says what the material is.
+int AddMaterial(tinygltf::Model& m, const gfx::Material& mat, int texture, bool transmits) {
   tinygltf::Material g;
-  g.name = name;
   g.pbrMetallicRoughness.baseColorFactor = {Linear(mat.diffuse.r), Linear(mat.diffuse.g),
                                             Linear(mat.diffuse.b), mat.diffuse.a};
   g.pbrMetallicRoughness.metallicFactor = 0.0;
@@ -72,6 +72,23 @@ int AddMaterial(tinygltf::Model& m, const std::string& name, const gfx::Material
     g.emissiveFactor = {Linear(mat.emissive.r), Linear(mat.emissive.g), Linear(mat.emissive.b)};
   if (texture >= 0) g.pbrMetallicRoughness.baseColorTexture.index = texture;
   if (mat.diffuse.a < 1.0f) g.alphaMode = "BLEND";
+  // Glass: a viewer with transmission shows what is behind it through the surface; the blend
+  // stays for the viewers without it.
+  if (transmits && mat.diffuse.a < 1.0f) {
+    tinygltf::Value::Object ext;
+    ext["transmissionFactor"] = tinygltf::Value(1.0 - mat.diffuse.a);
+    g.extensions["KHR_materials_transmission"] = tinygltf::Value(ext);
+  }
+  char name[64];
+  std::snprintf(name, sizeof name, "%s #%02X%02X%02X%s",
+                texture >= 0 ? "Paint" : (transmits ? "Glass" : "Colour"),
+                unsigned(std::lround(std::clamp(mat.diffuse.r, 0.0f, 1.0f) * 255)),
+                unsigned(std::lround(std::clamp(mat.diffuse.g, 0.0f, 1.0f) * 255)),
+                unsigned(std::lround(std::clamp(mat.diffuse.b, 0.0f, 1.0f) * 255)),
+                texture >= 0 ? (" " + m.images[m.textures[texture].source].name).c_str() : "");
+  g.name = name;
+  for (size_t i = 0; i < m.materials.size(); ++i)
+    if (m.materials[i] == g) return int(i);
   m.materials.push_back(g);
   return int(m.materials.size() - 1);
 }
@@ -98,18 +115,32 @@ bool Decompose(const gfx::Matrix& w, std::vector<double>* translation, std::vect
 
 }  // namespace
 
+std::string GeneratorName() {
+  return "Wingloft " WINGLOFT_VERSION;
+}
+
 std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container,
-                               std::string* error) {
+                               std::string* error, double metresPerUnit) {
   tinygltf::Model m;
   m.asset.version = "2.0";
-  m.asset.generator = "wingloft-export";
+  m.asset.generator = GeneratorName();
   m.buffers.resize(1);
   m.defaultScene = 0;
   m.scenes.resize(1);
 
   tinygltf::Node root;
   root.name = "Plane";
-  root.scale = {kMetresPerUnit, kMetresPerUnit, kMetresPerUnit};
+  root.scale = {metresPerUnit, metresPerUnit, metresPerUnit};
+  // The group nodes, made when their first part comes.
+  std::vector<std::pair<std::string, tinygltf::Node>> groups;
+  const auto groupOf = [&](const std::string& name) -> tinygltf::Node& {
+    for (auto& [n, node] : groups)
+      if (n == name) return node;
+    groups.emplace_back(name, tinygltf::Node{});
+    groups.back().second.name = name;
+    return groups.back().second;
+  };
+  bool transmission = false;
 
   // One texture per paint image that some part wears.
   std::array<int, kSurfaceCount> textureOfSurface;
@@ -176,8 +207,9 @@ std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container
     // One primitive per material. A mirror keeps a face's turn as seen from its front, so
     // the clockwise front faces are still clockwise: each triangle is written in reverse to
     // become the counter-clockwise front face glTF wants.
+    const std::string label = PartLabel(part.kind);
     tinygltf::Mesh mesh;
-    mesh.name = part.name;
+    mesh.name = label;
     for (uint32_t mat = 0; mat < part.materials.size(); ++mat) {
       std::vector<uint16_t> indices;
       for (size_t f = 0; f < part.faceMaterials.size(); ++f)
@@ -194,24 +226,30 @@ std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container
       prim.indices = AddAccessor(
           m, AddView(m, indices.data(), indices.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
           TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, indices.size());
-      prim.material = AddMaterial(m, part.name + "/" + std::to_string(mat),
-                                  SeenMaterial(part.kind, part.materials[mat]), texture);
+      const bool glass = part.kind == PartKind::CANOPY;
+      prim.material = AddMaterial(m, SeenMaterial(part.kind, part.materials[mat]), texture, glass);
+      transmission |= m.materials[prim.material].extensions.count("KHR_materials_transmission") > 0;
       mesh.primitives.push_back(prim);
     }
     if (mesh.primitives.empty()) continue;
     m.meshes.push_back(mesh);
 
     tinygltf::Node node;
-    node.name = part.name;
+    node.name = label;
     node.mesh = int(m.meshes.size() - 1);
     if (!Decompose(part.world, &node.translation, &node.scale)) {
       *error = part.name + ": the group matrix turns the part";
       return {};
     }
     m.nodes.push_back(node);
+    groupOf(GroupLabel(part.kind)).children.push_back(int(m.nodes.size() - 1));
+  }
+  for (auto& [name, node] : groups) {
+    m.nodes.push_back(node);
     root.children.push_back(int(m.nodes.size() - 1));
   }
   m.nodes.push_back(root);
+  if (transmission) m.extensionsUsed.push_back("KHR_materials_transmission");
   m.scenes[0].nodes = {int(m.nodes.size() - 1)};
 
   tinygltf::TinyGLTF writer;

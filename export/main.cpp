@@ -1,8 +1,10 @@
-// wingloft-export: a design as a glTF 2.0 model or a picture, from the command line.
+// wingloft-export: a design as a model, a drawing, a picture or a data sheet, from the
+// command line.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "export/export_paint.h"
 #include "export/flight_data.h"
 #include "export/gltf_writer.h"
+#include "export/model_file.h"
 #include "export/output_file.h"
 #include "export/picture.h"
 #include "shell/command_line.h"
@@ -20,7 +23,8 @@ namespace {
 constexpr const char* kProgram = "wingloft-export";
 
 constexpr const char* kUsageLines =
-    "Usage: wingloft-export [OPTION]... DESIGN.akf -o PLANE.glb|PLANE.gltf\n"
+    "Usage: wingloft-export [OPTION]... DESIGN.akf -o PLANE.glb|.gltf|.obj|.stl|.3mf [--span MM]\n"
+    "       wingloft-export [OPTION]... DESIGN.akf --drawing PLAN.svg|PLAN.pdf [--span MM]\n"
     "       wingloft-export [OPTION]... DESIGN.akf --png PICTURE.png [--view VIEW] [--size WxH]\n"
     "       wingloft-export [OPTION]... DESIGN.akf --data\n";
 
@@ -34,8 +38,9 @@ constexpr const char* kAbout =
 
 constexpr const char* kClosing =
     "\n"
-    "Both -o and --png may be given. A file that cannot be written is left as it was. A design\n"
-    "record outside its range is read as the program reads it, with a warning.\n"
+    "-o, --drawing and --png may be given together. A file that cannot be written is left as\n"
+    "it was. A design record outside its range is read as the program reads it, with a\n"
+    "warning.\n"
     "Exit status: 0 on success, 1 when the design cannot be read or an output cannot be\n"
     "written, 2 on a usage error.\n";
 
@@ -43,33 +48,65 @@ constexpr const char* kClosing =
 struct Request {
   bool defaultDesign = false;
   std::vector<std::string> operands;
-  std::string gltfPath, pngPath, paintPath;
+  std::string gltfPath, pngPath, drawingPath, paintPath;
   bool dataSheet = false;
   exporter::PictureOptions picture;
+  exporter::ModelOptions model;  // --span, --paper
 };
 
-bool EndsWith(const std::string& s, const char* suffix) {
-  const size_t n = std::strlen(suffix);
-  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
 // The model formats -o writes, by the file's name; standard output gets binary glTF.
-enum class ModelFormat { None, Glb, Gltf };
-ModelFormat ModelFormatOf(const std::string& path) {
-  if (path == "-" || EndsWith(path, ".glb")) return ModelFormat::Glb;
-  if (EndsWith(path, ".gltf")) return ModelFormat::Gltf;
-  return ModelFormat::None;
+bool IsModelPath(const std::string& path) {
+  const auto format = exporter::FormatOfPath(path);
+  return path == "-" || (format && !exporter::IsDrawing(*format));
 }
 
 std::vector<cli::Option> Options(Request& r) {
   return {
       {"output", 'o', "FILE",
-       "write a glTF 2.0 model: .glb (binary) or .gltf (text, embedded\n"
-       "data); metres, +Y up, right-handed, the nose towards +Z",
+       "write a model, the format by the extension: .glb or .gltf,\n"
+       "glTF 2.0 (binary, or text with embedded data), metres, +Y up,\n"
+       "right-handed, the nose towards +Z; .obj, Wavefront OBJ with its\n"
+       ".mtl and the paint as PNG files beside it, the same axes;\n"
+       ".stl or .3mf, for printing: every part a closed solid,\n"
+       "millimetres, Z up (binary STL; 3MF with one named object a part)",
        [&r](const char* v, std::string* error) {
          r.gltfPath = v;
-         if (ModelFormatOf(r.gltfPath) != ModelFormat::None) return true;
-         *error = "-o takes a .glb or .gltf file";
+         if (IsModelPath(r.gltfPath)) return true;
+         *error = "-o takes a .glb, .gltf, .obj, .stl or .3mf file";
+         return false;
+       }},
+      {"drawing", 0, "FILE",
+       "a three-view drawing, full size: .svg (one sheet) or .pdf (tiled\n"
+       "onto pages with overlap marks when it does not fit one)",
+       [&r](const char* v, std::string* error) {
+         r.drawingPath = v;
+         const auto format = exporter::FormatOfPath(r.drawingPath);
+         if (format && exporter::IsDrawing(*format)) return true;
+         *error = "--drawing takes a .svg or .pdf file";
+         return false;
+       }},
+      {"span", 0, "MM",
+       "scale the plane to this wing span in millimetres, 10 to 100000\n"
+       "(default: the design's own size, a model unit being a foot)",
+       [&r](const char* v, std::string* error) {
+         char* end = nullptr;
+         const double mm = std::strtod(v, &end);
+         if (end != v && *end == 0 && mm >= 10 && mm <= 100000) {
+           r.model.spanMm = mm;
+           return true;
+         }
+         *error = "--span takes a wing span in millimetres, 10 to 100000";
+         return false;
+       }},
+      {"paper", 0, "SIZE", "a4 or letter: the pages of a PDF drawing (default a4)",
+       [&r](const char* v, std::string* error) {
+         const std::string paper = v;
+         if (paper == "a4" || paper == "A4" || paper == "letter" || paper == "Letter") {
+           r.model.paper =
+               paper[0] == 'a' || paper[0] == 'A' ? exporter::Paper::A4 : exporter::Paper::Letter;
+           return true;
+         }
+         *error = "--paper takes a4 or letter";
          return false;
        }},
       {"png", 0, "FILE",
@@ -170,8 +207,8 @@ int main(int argc, char** argv) {
   if (r.defaultDesign && !r.operands.empty())
     return cli::UsageError(kProgram, "--default takes no DESIGN.akf");
   if (!r.defaultDesign && r.operands.empty()) return cli::UsageError(kProgram, "no design given");
-  if (r.gltfPath.empty() && r.pngPath.empty() && !r.dataSheet)
-    return cli::UsageError(kProgram, "nothing to do: give -o, --png or --data");
+  if (r.gltfPath.empty() && r.pngPath.empty() && r.drawingPath.empty() && !r.dataSheet)
+    return cli::UsageError(kProgram, "nothing to do: give -o, --drawing, --png or --data");
   if (r.gltfPath == "-" && r.pngPath == "-")
     return cli::UsageError(kProgram, "only one output can go to standard output");
   // Binary output would garble a terminal.
@@ -202,13 +239,16 @@ int main(int argc, char** argv) {
     if (!exporter::DataSheetText(plane, &text, &error)) return Fail(shown + ": " + error);
     std::fputs(text.c_str(), stdout);
   }
-  if (!r.gltfPath.empty()) {
-    const auto container = ModelFormatOf(r.gltfPath) == ModelFormat::Glb
-                               ? exporter::GltfContainer::Binary
-                               : exporter::GltfContainer::Text;
-    const std::vector<uint8_t> bytes = exporter::WriteGltf(plane, container, &error);
+  if (!r.defaultDesign && design != "-") plane.title = exporter::TitleOfPath(design);
+  if (r.gltfPath == "-") {
+    const std::vector<uint8_t> bytes =
+        exporter::WriteGltf(plane, exporter::GltfContainer::Binary, &error,
+                            exporter::MillimetresPerUnit(plane, r.model.spanMm) / 1000);
     if (bytes.empty() || !WriteOutput(r.gltfPath, bytes, &error)) return Fail(error);
   }
+  for (const std::string* path : {&r.gltfPath, &r.drawingPath})
+    if (!path->empty() && *path != "-" && !exporter::WriteModelFile(plane, *path, r.model, &error))
+      return Fail(error);
   if (!r.pngPath.empty()) {
     const std::vector<uint8_t> png = exporter::RenderPicture(plane, r.picture, &error);
     if (png.empty() || !WriteOutput(r.pngPath, png, &error)) return Fail(error);

@@ -72,8 +72,7 @@ std::vector<int> Orient(const std::vector<gfx::Vec3>& p, std::vector<Tri>& tris)
   }
   for (const auto& faces : members) {
     double volume = 0;
-    for (uint32_t f : faces)
-      volume += Dot(p[tris[f][0]], Cross(p[tris[f][1]], p[tris[f][2]]));
+    for (uint32_t f : faces) volume += Dot(p[tris[f][0]], Cross(p[tris[f][1]], p[tris[f][2]]));
     if (volume < 0)
       for (uint32_t f : faces) std::swap(tris[f][1], tris[f][2]);
   }
@@ -82,13 +81,14 @@ std::vector<int> Orient(const std::vector<gfx::Vec3>& p, std::vector<Tri>& tris)
 
 // Components that meet only at an edge with more than two faces (boxes touching along an
 // edge, a fin on a sheet) each get their own copies of that edge's corners.
-void SetApart(std::vector<gfx::Vec3>& p, std::vector<Tri>& tris, const std::vector<int>& component) {
+void SetApart(std::vector<gfx::Vec3>& p, std::vector<Tri>& tris,
+              const std::vector<int>& component) {
   std::unordered_set<uint32_t> shared;
   for (const auto& [key, faces] : EdgeFaces(tris))
     if (faces.size() > 2) shared.insert({uint32_t(key >> 32), uint32_t(key)});
   if (shared.empty()) return;
   std::map<std::pair<uint32_t, int>, uint32_t> copy;  // (vertex, component) -> vertex
-  std::unordered_map<uint32_t, int> owner;             // the component that keeps the vertex
+  std::unordered_map<uint32_t, int> owner;            // the component that keeps the vertex
   for (uint32_t f = 0; f < tris.size(); ++f)
     for (uint32_t& v : tris[f]) {
       if (!shared.count(v)) continue;
@@ -181,26 +181,33 @@ void Cap(std::vector<gfx::Vec3>& p, const std::vector<uint32_t>& loop,
     };
     std::vector<size_t> ring(n);
     for (size_t i = 0; i < n; ++i) ring[i] = i;
-    size_t misses = 0, i = 0;
-    while (ring.size() > 3 && misses < ring.size()) {
+    const auto len2 = [&](size_t a, size_t b) {
+      return (q[b].x - q[a].x) * (q[b].x - q[a].x) + (q[b].y - q[a].y) * (q[b].y - q[a].y);
+    };
+    // Each step cuts the best-shaped ear (the most area for its edges), so that a straight
+    // run of corners (a flat wing bottom) is not cut into slivers.
+    while (ring.size() > 3) {
       const size_t m = ring.size();
-      const size_t a = ring[(i + m - 1) % m], b = ring[i % m], c = ring[(i + 1) % m];
-      bool ear = cross(a, b, c) > 0 && (m == 3 || !edges.count(EdgeKey(loop[a], loop[c])));
-      for (size_t j = 0; ear && j < m; ++j) {
-        const size_t x = ring[j];
-        if (x == a || x == b || x == c) continue;
-        ear = !(cross(a, b, x) >= 0 && cross(b, c, x) >= 0 && cross(c, a, x) >= 0);
+      size_t best = m;
+      double bestShape = 0;
+      for (size_t k = 0; k < m; ++k) {
+        const size_t a = ring[(k + m - 1) % m], b = ring[k], c = ring[(k + 1) % m];
+        const double twice = cross(a, b, c);
+        if (twice <= 0 || edges.count(EdgeKey(loop[a], loop[c]))) continue;
+        bool ear = true;
+        for (size_t j = 0; ear && j < m; ++j) {
+          const size_t x = ring[j];
+          if (x == a || x == b || x == c) continue;
+          ear = !(cross(a, b, x) >= 0 && cross(b, c, x) >= 0 && cross(c, a, x) >= 0);
+        }
+        const double shape = twice / (len2(a, b) + len2(b, c) + len2(c, a));
+        if (ear && shape > bestShape) bestShape = shape, best = k;
       }
-      if (ear) {
-        ears.push_back({loop[a], loop[b], loop[c]});
-        edges.insert(EdgeKey(loop[a], loop[c]));
-        ring.erase(ring.begin() + long(i % m));
-        misses = 0;
-      } else {
-        ++i;
-        ++misses;
-      }
-      i %= ring.size();
+      if (best == m) break;
+      const size_t a = ring[(best + m - 1) % m], b = ring[best], c = ring[(best + 1) % m];
+      ears.push_back({loop[a], loop[b], loop[c]});
+      edges.insert(EdgeKey(loop[a], loop[c]));
+      ring.erase(ring.begin() + long(best));
     }
     if (ring.size() == 3) {
       ears.push_back({loop[ring[0]], loop[ring[1]], loop[ring[2]]});

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# wingloft-export as a user runs it: every base model and a changed design to .glb and .gltf,
-# each checked by the Khronos glTF validator (no errors, no warnings); a picture; clear errors
-# with a non-zero status and no partial file.
+# wingloft-export as a user runs it: every base model and a changed design to .glb and .gltf
+# (each checked by the Khronos glTF validator: no errors, no warnings) and at a chosen span;
+# every other format and a drawing; a picture; clear errors with a non-zero status and no
+# partial file.
 set -euo pipefail
 exporter=$1
 validator=$2
@@ -29,9 +30,20 @@ for f in "$dir"/*.akf; do
   base=${f%.akf}
   "$exporter" "$f" -o "$base.glb" || fail "export of $f"
   "$exporter" "$f" -o "$base.gltf" || fail "export of $f as text"
-  files+=("$base.glb" "$base.gltf")
+  "$exporter" "$f" -o "$base-span.glb" --span 600 || fail "export of $f at a span"
+  files+=("$base.glb" "$base.gltf" "$base-span.glb")
 done
 node "$validator" "${files[@]}" || fail "the validator found errors or warnings"
+
+# Every other format in one run with a drawing; the OBJ's paint beside it.
+"$exporter" "$dir/changed.akf" -o "$dir/c.obj" --drawing "$dir/c.pdf" --span 300 --paper letter ||
+  fail "obj and drawing"
+for f in c.obj c.mtl c_FSE.png c_LSB.png c.pdf; do [ -s "$dir/$f" ] || fail "$f not written"; done
+grep -q "^mtllib c.mtl" "$dir/c.obj" || fail "the obj does not name its mtl"
+"$exporter" --default -o "$dir/d.stl" --drawing "$dir/d.svg" && "$exporter" --default -o "$dir/d.3mf" ||
+  fail "stl, 3mf, svg"
+[ "$(head -c 5 "$dir/d.stl")" != "solid" ] || fail "the stl is not binary"
+grep -q "<svg" "$dir/d.svg" || fail "the svg is no svg"
 
 # The all-defaults design and a picture at a chosen size.
 "$exporter" --default --png "$dir/side.png" --view side --size 320x200 || fail "picture"
@@ -54,7 +66,15 @@ expect_error 1 "The aircraft file is corrupt" "$dir/short.akf" -o "$dir/out.glb"
 expect_error 1 "cannot write" "$dir/model1.akf" -o "$dir/no/such/folder/out.glb"
 expect_error 2 "unknown option" "$dir/model1.akf" --colour
 expect_error 2 "nothing to do" "$dir/model1.akf"
-expect_error 2 ".glb or .gltf" "$dir/model1.akf" -o "$dir/out.obj"
+expect_error 2 ".glb, .gltf, .obj, .stl or .3mf" "$dir/model1.akf" -o "$dir/out.fbx"
+expect_error 2 ".glb, .gltf, .obj, .stl or .3mf" "$dir/model1.akf" -o "$dir/out.svg"
+expect_error 2 ".svg or .pdf" "$dir/model1.akf" --drawing "$dir/out.png"
+for span in 0 -5 abc 12x 1e9; do
+  expect_error 2 "wing span in millimetres" "$dir/model1.akf" -o "$dir/out.stl" --span "$span"
+done
+expect_error 2 "a4 or letter" "$dir/model1.akf" --drawing "$dir/out.pdf" --paper legal
+expect_error 1 "cannot write" "$dir/model1.akf" -o "$dir/no/such/folder/out.obj"
+[ ! -e "$dir/out.stl" ] && [ ! -e "$dir/out.pdf" ] || fail "a refused export left a file"
 expect_error 2 "WxH" --default --png "$dir/p.png" --size 10x10
 
 # A paint scheme for changed.akf's parts (models 3, 5, 8) as an image program saves it: a
@@ -81,7 +101,8 @@ convert -size 768x512 xc:'#3366cc' "$dir/bare.png"
 grep -q "note: .*has no notes" "$dir/err" || fail "no note for a sheet without notes"
 
 help=$("$exporter" --help)
-for option in -o --png --view --size --paint --default --help --version side top front three-quarter "'-'"; do
+for option in -o --png --view --size --paint --data --default --help --version --span --drawing --paper .obj \
+  .stl .3mf .svg .pdf side top front three-quarter "'-'"; do
   grep -q -- "$option" <<< "$help" || fail "--help does not describe $option"
 done
 echo "export command OK"

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "aircraft/aircraft_file.h"
 #include "aircraft/assembly.h"
@@ -70,7 +72,10 @@ Bounds DrawnBounds(const ExportPlane& plane) {
 Bounds FileBounds(const tinygltf::Model& m) {
   Bounds b;
   const tinygltf::Node& root = m.nodes[m.scenes[0].nodes[0]];
-  for (int child : root.children) {
+  std::vector<int> parts;
+  for (int group : root.children)
+    for (int child : m.nodes[group].children) parts.push_back(child);
+  for (int child : parts) {
     const tinygltf::Node& node = m.nodes[child];
     const tinygltf::Mesh& mesh = m.meshes[node.mesh];
     const tinygltf::Accessor& a = m.accessors[mesh.primitives[0].attributes.at("POSITION")];
@@ -119,6 +124,15 @@ size_t InsideOutTriangles(const tinygltf::Model& m, size_t* triangles) {
       }
     }
   return inverted;
+}
+
+// The materials of the primitives of the node named `name`.
+std::vector<int> PrimitiveMaterials(const tinygltf::Model& m, const std::string& name) {
+  std::vector<int> out;
+  for (const auto& node : m.nodes)
+    if (node.name == name && node.mesh >= 0)
+      for (const auto& prim : m.meshes[node.mesh].primitives) out.push_back(prim.material);
+  return out;
 }
 
 tinygltf::Model ReadBack(const std::vector<uint8_t>& bytes, bool binary) {
@@ -189,28 +203,86 @@ TEST(Export, EveryModelAndAChangedDesignReadBackWithTheAssembledCountsAndExtent)
         return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
       };
       for (const ExportPart& part : plane.parts)
-        for (size_t i = 0; i < part.materials.size(); ++i)
-          for (const auto& mat : m.materials)
-            if (mat.name == part.name + "/" + std::to_string(i)) {
-              const gfx::ColorValue& want = part.materials[i].diffuse;
-              const auto& got = mat.pbrMetallicRoughness.baseColorFactor;
-              EXPECT_NEAR(srgb(got[0]), want.r, 1e-5) << mat.name;
-              EXPECT_NEAR(srgb(got[1]), want.g, 1e-5) << mat.name;
-              EXPECT_NEAR(srgb(got[2]), want.b, 1e-5) << mat.name;
-            }
+        for (const int prim : PrimitiveMaterials(m, exporter::PartLabel(part.kind))) {
+          const auto& got = m.materials[prim].pbrMetallicRoughness.baseColorFactor;
+          bool found = false;
+          for (const gfx::Material& want : part.materials)
+            found |= std::fabs(srgb(got[0]) - want.diffuse.r) < 1e-5 &&
+                     std::fabs(srgb(got[1]) - want.diffuse.g) < 1e-5 &&
+                     std::fabs(srgb(got[2]) - want.diffuse.b) < 1e-5;
+          EXPECT_TRUE(found) << m.materials[prim].name;
+        }
       // The program keeps 1 - C of what is behind the canopy, C its lit colour: 0.8 to 1.0
-      // of its diffuse colour under the 0.8 ambient and the 0.2 light.
+      // of its diffuse colour under the 0.8 ambient and the 0.2 light. A viewer with
+      // transmission lets the rest through.
       const ExportPart& canopy = plane.parts.back();
       ASSERT_EQ(canopy.kind, PartKind::CANOPY);
       const gfx::ColorValue& c = canopy.materials[0].diffuse;
       const double lit = (c.r + c.g + c.b) / 3;
-      for (const auto& mat : m.materials)
-        if (mat.name.rfind(canopy.name, 0) == 0) {
-          const double alpha = mat.pbrMetallicRoughness.baseColorFactor[3];
-          EXPECT_GE(alpha, 0.8 * lit - 1e-6);
-          EXPECT_LE(alpha, 1.0 * lit + 1e-6);
-        }
+      const auto glass = PrimitiveMaterials(m, "Canopy");
+      ASSERT_FALSE(glass.empty());
+      for (const int i : glass) {
+        const tinygltf::Material& mat = m.materials[i];
+        const double alpha = mat.pbrMetallicRoughness.baseColorFactor[3];
+        EXPECT_GE(alpha, 0.8 * lit - 1e-6);
+        EXPECT_LE(alpha, 1.0 * lit + 1e-6);
+        ASSERT_TRUE(mat.extensions.count("KHR_materials_transmission"));
+        EXPECT_NEAR(mat.extensions.at("KHR_materials_transmission")
+                        .Get("transmissionFactor")
+                        .GetNumberAsDouble(),
+                    1 - alpha, 1e-6);
+      }
+      EXPECT_NE(
+          std::find(m.extensionsUsed.begin(), m.extensionsUsed.end(), "KHR_materials_transmission"),
+          m.extensionsUsed.end());
     }
+  }
+}
+
+// Readable names that stay when the base model changes, under four group nodes; materials
+// shared; the generator with the version.
+TEST(Export, GltfPartsAreNamedAndGroupedTheSameWhateverTheBaseModel) {
+  TempDir dir;
+  std::map<std::string, std::set<std::string>> firstTree;
+  for (int model : {1, 5, 8}) {
+    SCOPED_TRACE(model);
+    akf::Shape s;
+    s.fuselageModel = s.wingModel = s.stabModel = model;
+    ExportPlane plane;
+    std::string error;
+    ASSERT_TRUE(exporter::AssembleDesign(WriteDesign(dir, s, "m.akf"), &plane, &error));
+    const auto bytes = exporter::WriteGltf(plane, exporter::GltfContainer::Binary, &error);
+    const tinygltf::Model m = ReadBack(bytes, true);
+    EXPECT_EQ(m.asset.generator.rfind("Wingloft 1.", 0), 0u) << m.asset.generator;
+    const tinygltf::Node& root = m.nodes[m.scenes[0].nodes[0]];
+    EXPECT_EQ(root.name, "Plane");
+    std::map<std::string, std::set<std::string>> tree;
+    for (int g : root.children)
+      for (int child : m.nodes[g].children) tree[m.nodes[g].name].insert(m.nodes[child].name);
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"Fuselage", {"Fuselage"}},
+        {"Wing", {"Wing.Right.Top", "Wing.Right.Bottom", "Wing.Left.Top", "Wing.Left.Bottom"}},
+        {"Stab", {"Stab.Right.Top", "Stab.Right.Bottom", "Stab.Left.Top", "Stab.Left.Bottom"}},
+        {"Accessories",
+         {"Leg.Right", "Leg.Left", "Pant.Right", "Pant.Left", "Spinner", "Canopy", "Pilot",
+          "Wheels"}}};
+    EXPECT_EQ(tree, expected);
+    // Right is where the program puts the "01" parts: -x, which stays -x in the file.
+    for (const auto& node : m.nodes)
+      if (node.name == "Wing.Right.Top") {
+        const auto& a = m.accessors[m.meshes[node.mesh].primitives[0].attributes.at("POSITION")];
+        EXPECT_LT(a.maxValues[0] * node.scale[0] + node.translation[0], 0.01);
+      }
+    // No two materials alike, and fewer materials than primitives (the parts share them).
+    size_t primitives = 0;
+    for (const auto& mesh : m.meshes) primitives += mesh.primitives.size();
+    for (size_t i = 0; i < m.materials.size(); ++i)
+      for (size_t j = i + 1; j < m.materials.size(); ++j) {
+        tinygltf::Material a = m.materials[i], b = m.materials[j];
+        a.name = b.name = "";
+        EXPECT_FALSE(a == b) << m.materials[i].name << " and " << m.materials[j].name;
+      }
+    EXPECT_LT(m.materials.size(), primitives);
   }
 }
 
