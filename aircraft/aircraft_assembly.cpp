@@ -1,10 +1,11 @@
 // Assembly of the two planes from their part meshes, their device resources, and drawing.
+#include "aircraft/plane_loading.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "aircraft/assembly.h"
-#include "aircraft/plane_loading.h"
 #include "aircraft/scene_lighting.h"
 #include "shell/graphics/matrix.h"
 

@@ -10,6 +10,7 @@
 #include "aircraft/plane_loading.h"
 #include "common/ids.h"
 #include "common/modes.h"
+#include "shell/files/file_replace.h"
 
 namespace {
 
@@ -45,6 +46,12 @@ int DialogGaveNoFile(platform::WindowSystem* ws, const platform::FileDialogResul
   std::snprintf(code, sizeof code, "%x", result.errorCode);
   ws->MessageBox(platform::WindowHandle::None, code, kDialogFailedCaption, platform::mb::kOk);
   return 0;
+}
+
+// A link another user planted is not followed; the box names it and where it points.
+std::string UntrustedLinkText(const files::ReplaceResult& r) {
+  return "   Unable to create the file !!    \n    " + r.link + " is a link to " + r.linkTarget +
+         "    \n    made by another user: it is not followed.    ";
 }
 
 void StoreFileName(std::array<char, 90>* target, const std::string& name) {
@@ -139,17 +146,21 @@ int SaveDesign(DesignState& design, common::Modes& modes, CAppShell& shell) {
   shape.sizeChange = design.partSizeChange;
   shape.positionChange = design.partPositionChange;
   const std::array<char, akf::kFileSize> bytes = akf::BuildFile(shape);
-  switch (akf::WriteFileReplacing(chosen.path, bytes.data(), bytes.size())) {
-    case akf::WriteResult::Ok:
+  const files::ReplaceResult saved = files::ReplaceFile(chosen.path, bytes.data(), bytes.size());
+  switch (saved.status) {
+    case files::ReplaceStatus::Ok:
       break;
-    case akf::WriteResult::CreateFailed:
-      ws->MessageBox(window, kCreateFailed, kCaption, platform::mb::kOk);
+    case files::ReplaceStatus::UntrustedLink:
+      ws->MessageBox(window, UntrustedLinkText(saved).c_str(), kCaption, platform::mb::kOk);
       return 0;
-    case akf::WriteResult::WriteFailed:
+    case files::ReplaceStatus::WriteFailed:
       ws->MessageBox(window, kWriteFailed, kCaption, platform::mb::kOk);
       return 0;
-    case akf::WriteResult::CloseFailed:
+    case files::ReplaceStatus::SyncFailed:
       ws->MessageBox(window, kCloseFailed, kCaption, platform::mb::kOk);
+      return 0;
+    default:
+      ws->MessageBox(window, kCreateFailed, kCaption, platform::mb::kOk);
       return 0;
   }
 

@@ -1,5 +1,5 @@
-// Design files on disk: reading the 90 bytes of an aircraft file, and writing a file so that a
-// failure leaves the previous one as it was. Shared by the program and the export command.
+// Design files on disk: reading the 90 bytes of an aircraft file. (Every file is written through
+// files::ReplaceFile, shell/files/file_replace.h.) Shared by the program and the export command.
 #pragma once
 
 #include <array>
@@ -17,12 +17,5 @@ enum class ReadResult { Ok, OpenFailed, Corrupt, ReadFailed };
 ReadResult ReadDesignFile(const std::string& path, Shape* out);
 // The same, giving the file's bytes undecoded.
 ReadResult ReadDesignBytes(const std::string& path, std::array<char, kFileSize>* bytes);
-
-enum class WriteResult { Ok, CreateFailed, WriteFailed, CloseFailed };
-
-// Writes the bytes to a new file beside `path` and puts it in place of `path` only once it is
-// complete and on disk. Saving over a file writes through a link to its target, keeps the old
-// file's permissions, and is refused (CreateFailed) for a read-only file or a folder.
-WriteResult WriteFileReplacing(const std::string& path, const char* data, size_t size);
 
 }  // namespace akf

@@ -17,6 +17,7 @@
 #include "common/ids.h"
 #include "paint/paint_at.h"
 #include "paint/paint_scheme_io.h"
+#include "view/real_flight_mode.h"
 
 namespace {
 
@@ -440,6 +441,22 @@ class CommandRunner {
     ws_->SetCursor(painting ? a.paintCursor : a.arrowCursor);
   }
 
+  // The figures of plane 1's design as the flight model measures it.
+  void DataSheet() {
+    CDesignApp& a = app_;
+    const std::string text = view::DesignDataSheet(a.planes, a.design);
+    ws_->MessageBox(a.window, text.c_str(), "Design Data Sheet",
+                    platform::mb::kOk | platform::mb::kIconInformation);
+  }
+
+  // The flight model in place of the constant-speed simulator; its menu item shows the choice.
+  void RealFlight() {
+    CDesignApp& a = app_;
+    view::ToggleRealFlight(a.view, a.modes, a.design, a.flightSimOn != 0);
+    ws_->CheckMenuItem(ws_->GetMenu(a.window), command::kRealFlight, a.view.realFlightOn != 0);
+    if (a.flightSimOn) a.RenderOneFrame();
+  }
+
   void ApplyRates() {
     if (app_.view.flying)
       app_.ApplyFlightRates();
@@ -512,6 +529,8 @@ constexpr CommandEntry kCommands[] = {
    [](Runner& r) { r.SideBySide(); return Done(); }},
   {kFlightSimulator,   "&Flight Simulator\t F11",      {vk::kF11},             kNone,
    [](Runner& r) { r.FlightSimulator(); return Done(); }},
+  {kRealFlight,        "Rea&l Flight\t L",             {'L'},                  kNotUnderPanel,
+   [](Runner& r) { r.RealFlight(); return Done(); }},
   {kPlane1,            "Plane #&1\t 1",                {'1', vk::kNumpad1},    kNotInWorkshop,
    [](Runner& r) { r.SelectPlane(1); return Done(); }},
   {kPlane2,            "Plane #&2\t 2",                {'2', vk::kNumpad2},    kNotInWorkshop,
@@ -535,6 +554,8 @@ constexpr CommandEntry kCommands[] = {
   {kAbout,             "&About",                        {},                     kNone, nullptr},
   {kDemoHelp,          "&Demo Help",                    {},                     kNone,
    [](Runner& r) { r.app().ShowHelpBox(resource_id::kDemoHelpDialog); return Done(); }},
+  {kDataSheet,         "Design Data &Sheet\t I",        {'I'},                  kNotUnderPanel,
+   [](Runner& r) { r.DataSheet(); return Done(); }},
   {kWorkshopHelp,      "D&esign Workshop Help",         {},                     kNone,
    [](Runner& r) { r.app().ShowHelpBox(resource_id::kWorkshopHelpDialog); return Done(); }},
 };

@@ -51,7 +51,7 @@ platform::MenuTemplate BuildMainMenu() {
       Popup("&Main", Items({kControlPanel})),
       Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
                             kNext, kPrevious, kRotate, kUndo, kRedo, kReloadBitmaps, kSideBySide,
-                            kFlightSimulator, kPlane1, kPlane2})),
+                            kFlightSimulator, kRealFlight, kPlane1, kPlane2})),
       Popup("&Change",
             {Popup("Current &View", Items({kTopView, kSideView, kBottomView, kResetView})),
              Popup("&Canopy", Items({kCanopyOpaque, kCanopyTransparent})),
@@ -59,7 +59,7 @@ platform::MenuTemplate BuildMainMenu() {
              Popup("&Wing", ModelItems(static_cast<int>(PartGroup::Wing))),
              Popup("&Horizontal Stab", ModelItems(static_cast<int>(PartGroup::Stab)))}),
       Popup("M&odels", ModelItems(-1)),
-      Popup("&Help", Items({kAbout, kDemoHelp, kWorkshopHelp})),
+      Popup("&Help", Items({kAbout, kDemoHelp, kWorkshopHelp, kDataSheet})),
   };
   return menu;
 }

@@ -47,4 +47,6 @@ constexpr int kSaveAircraftFile = 40067;
 constexpr int kSavePaintScheme = 40100;
 constexpr int kOpenPaintScheme = 40101;
 constexpr int kRedo = 40102;
+constexpr int kRealFlight = 40095;
+constexpr int kDataSheet = 40096;
 }  // namespace command

@@ -128,6 +128,7 @@ class CAppShell {
  private:
   void UpdateFrameRate();
   void TraceFirstFrame();
+  void TraceIdle();
 
   class FrameClock frameClock_;
   bool dirty_ = true;

@@ -13,8 +13,7 @@
 namespace view {
 
 // One fixed step of motion: flight, or the turn about each plane's pivot.
-Status StepMotion(ViewState& view, const common::Modes& modes,
-                  const aircraft::DesignState& design);
+Status StepMotion(ViewState& view, const common::Modes& modes, const aircraft::DesignState& design);
 // Once a frame, after its steps: the position remembered and the direction shown.
 Status AdvanceFrame(ViewState& view);
 // Whether the steps change anything: a flight, auto-rotate, a drag, or a turn or move left

@@ -12,6 +12,7 @@
 #include "aircraft/catalogue.h"
 #include "assets/art_format.h"
 #include "assets/generator/art_file_writer.h"
+#include "assets/generator/icons.h"
 #include "assets/generator/aircraft.h"
 #include "assets/generator/image.h"
 #include "assets/generator/mesh.h"
@@ -240,10 +241,8 @@ int main(int argc, char** argv) {
     ok &= Write(out / "bitmaps" / name, resources.back().bytes);
   }
   ok &= WriteCursorAndIconSource(ui, (out / "cursor_icon.cpp").string());
-  // The same icon for the desktop's icon theme.
-  for (const Image& icon : ui.iconSizes)
-    ok &=
-        Write(out / "icons" / ("wingloft-" + std::to_string(icon.width) + ".png"), EncodePng(icon));
+  // The program's and the design file's icons for the desktop's icon theme.
+  ok &= WriteDesktopIcons((out / "icons").string());
 
   ok &= Write(data / "required.bmp", EncodeBmp(PlainTexture(256), 24));
   ok &= Write(data / "required1.bmp", EncodeBmp(PlainTexture(128), 24));

@@ -1,7 +1,7 @@
 // Back-buffer pictures as PNG files (tests, bug reports).
-#include <cstdio>
 #include <vector>
 
+#include "shell/files/file_replace.h"
 #include "shell/graphics/graphics.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -36,10 +36,7 @@ Status WriteBackBufferPng(Device* device, const char* path) {
   if (Status s = device->ReadBackBuffer(&pixels, &w, &h); Failed(s)) return s;
   const std::vector<uint8_t> png = EncodePng(pixels.data(), w, h);
   if (png.empty()) return status::kFail;
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return status::kFail;
-  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  return std::fclose(f) == 0 && written ? status::kOk : status::kFail;
+  return files::ReplaceFile(path, png.data(), png.size()).ok() ? status::kOk : status::kFail;
 }
 
 }  // namespace gfx

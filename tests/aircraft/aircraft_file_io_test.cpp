@@ -261,6 +261,26 @@ TEST_F(AircraftFileIo, SavingOverAFileKeepsItsPermissionsAndLinks) {
   EXPECT_TRUE(fs::is_symlink(folder / "dangling.akf"));
 }
 
+// Root saving into a shared folder does not write through a link another user planted; the
+// box names the link and the file it leads to.
+TEST_F(AircraftFileIo, SaveRefusesALinkAnotherUserPlanted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link as another user";
+  Start();
+  fs::create_directory(folder / "shared");
+  fs::permissions(folder / "shared", fs::perms::all | fs::perms::sticky_bit);
+  WriteAll(folder / "victim.txt", "root's");
+  fs::create_symlink(folder / "victim.txt", folder / "shared" / "plane.akf");
+  ASSERT_EQ(::lchown((folder / "shared" / "plane.akf").c_str(), 65534, 65534), 0);
+  Choose(folder / "shared" / "plane.akf");
+  EXPECT_EQ(app->SaveAircraftFile(), 0);
+  ExpectOneBox(("   Unable to create the file !!    \n    " + (folder / "shared" / "plane.akf").string() +
+                " is a link to " + (folder / "victim.txt").string() +
+                "    \n    made by another user: it is not followed.    ")
+                   .c_str());
+  EXPECT_EQ(ReadAll(folder / "victim.txt"), "root's");
+  EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf");
+}
+
 // A design that the rebuild cannot take: the previous models come back, found from the data
 // folder; without a data folder to return to the program closes.
 TEST_F(AircraftFileIo, AFailedRebuildRestoresThePreviousModels) {

@@ -54,6 +54,7 @@ TEST(ResourceTables, MainMenu) {
       "&View/R&eload Bitmaps\t F9=40031",
       "&View/&Side by side\t F10=40032",
       "&View/&Flight Simulator\t F11=40033",
+      "&View/Rea&l Flight\t L=40095",
       "&View/Plane #&1\t 1=40035",
       "&View/Plane #&2\t 2=40036",
       "&Change/Current &View/&Top View\tT=40039",
@@ -71,7 +72,8 @@ TEST(ResourceTables, MainMenu) {
   add(EightModels("&Change/&Horizontal Stab/",
                   {40061, 40062, 40074, 40075, 40084, 40085, 40086, 40087}));
   add(EightModels("M&odels/", {40064, 40017, 40068, 40069, 40088, 40089, 40090, 40091}));
-  add({"&Help/&About=40009", "&Help/&Demo Help=40028", "&Help/D&esign Workshop Help=40065"});
+  add({"&Help/&About=40009", "&Help/&Demo Help=40028", "&Help/D&esign Workshop Help=40065",
+       "&Help/Design Data &Sheet\t I=40096"});
 
   const auto& menu = MainMenuTemplate();
   EXPECT_EQ(menu.id, 141);
@@ -150,7 +152,7 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
     ASSERT_TRUE(keyedItems.count(command)) << "accelerator without menu text: " << key;
     EXPECT_EQ(keyedItems[command], key);
   }
-  EXPECT_EQ(commandOfKey.size(), 29u);
+  EXPECT_EQ(commandOfKey.size(), 31u);  // with L, Real Flight, I, Design Data Sheet, and Redo's two
   // The speed commands have no menu item.
   for (const platform::MenuItem* item : items) {
     EXPECT_NE(item->command, 40042);

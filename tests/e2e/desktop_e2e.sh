@@ -160,7 +160,7 @@ case "$case_name" in
     read -r mw mh <<<"$(sed -E 's/.*minimum client ([0-9]+)x([0-9]+).*/\1 \2/' <<<"$line")"
     app_leave_welcome
     from=$(e2e_mark)
-    xdotool windowsize "$MAIN_WINDOW" 200 150
+    app_input windowsize "$MAIN_WINDOW" 200 150
     e2e_wait_log '^shell: device reset to [0-9]+x[0-9]+' 20 "$from" >/dev/null || e2e_fail "the window kept its size"
     app_geometry
     [ "$CW" = "$mw" ] && [ "$CH" = "$mh" ] || e2e_fail "shrunk to ${CW}x$CH, least ${mw}x$mh"

@@ -173,6 +173,22 @@ e2e_wait_log() {
   return 1
 }
 
+# The program draws only when something changed or moves; once it has drawn what there is to
+# draw, the shell reports "idle after frame K". Waits (up to SECS) until it has drawn a frame
+# after log line FROM and gone idle after it.
+e2e_wait_drawn() {
+  local from=$1 secs=${2:-30} k0 end line
+  k0=$(head -n "$from" "$E2E_LOG" | grep -E '^shell: (frames|idle after frame) [0-9]+$' | tail -n 1 | sed -E 's/.* //')
+  k0=${k0:-0}
+  end=$(($(date +%s%N) + secs * 1000000000))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    line=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^shell: idle after frame [0-9]+$' | tail -n 1)
+    [ -n "$line" ] && [ "${line##* }" -gt "$k0" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 e2e_no_log() {
   local pattern=$1 from=${2:-0}
   if tail -n +"$((from + 1))" "$E2E_LOG" | grep -E -q -e "$pattern"; then
