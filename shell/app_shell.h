@@ -47,6 +47,10 @@ class CAppShell {
 
   // Shows the message of a status; kind 1 is fatal, kind 2 the reference-device warning.
   Status ReportError(Status status, int kind);
+  // A box's text about a data file, and below it which file, where it was looked for (or where
+  // it was found, when found but unreadable: foundAt) and how to point the program at its
+  // data; the note also goes to standard error, for a user who started it from a terminal.
+  std::string WithDataNote(const char* text, const std::string& file, const std::string& foundAt);
 
   // Device choice (shell/device_choice.cpp).
   Status EnumerateDevices();

@@ -5,6 +5,7 @@
 
 #include "common/ids.h"
 #include "tests/view/view_app_fixture.h"
+#include "view/view_layout.h"
 
 namespace {
 
@@ -30,6 +31,22 @@ TEST_F(RealFlightProgram, TheCommandTogglesTheOptionAndItsMark) {
   Command(command::kRealFlight);
   EXPECT_EQ(app->view.realFlightOn, 0);
   EXPECT_FALSE(MenuChecked());
+}
+
+TEST_F(RealFlightProgram, TheControlPanelsBoxSwitchesItWhileThePanelStaysOpen) {
+  Start();
+  app->modes.controlPanelOn = 1;
+  const view::Point o = view::PanelOrigin(800, 600);
+  const view::PanelItem* box = view::FindPanelItem(view::PanelAction::RealFlight);
+  ASSERT_TRUE(box);
+  app->mouse.mouseX = o.x + box->area.left + 3;
+  app->mouse.mouseY = o.y + box->area.top + 3;
+  EXPECT_TRUE(app->HandleControlPanelClick());
+  EXPECT_EQ(app->view.realFlightOn, 1);
+  EXPECT_TRUE(MenuChecked());
+  EXPECT_EQ(app->modes.controlPanelOn, 1);
+  EXPECT_TRUE(app->HandleControlPanelClick());
+  EXPECT_EQ(app->view.realFlightOn, 0);
 }
 
 TEST_F(RealFlightProgram, PlanesStandOnTheRunwayThenRollAndClimbUnderFullThrottle) {
