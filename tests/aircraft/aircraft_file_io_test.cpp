@@ -273,8 +273,9 @@ TEST_F(AircraftFileIo, SaveRefusesALinkAnotherUserPlanted) {
   ASSERT_EQ(::lchown((folder / "shared" / "plane.akf").c_str(), 65534, 65534), 0);
   Choose(folder / "shared" / "plane.akf");
   EXPECT_EQ(app->SaveAircraftFile(), 0);
-  ExpectOneBox(("   Unable to create the file !!    \n    " + (folder / "shared" / "plane.akf").string() +
-                " is a link to " + (folder / "victim.txt").string() +
+  ExpectOneBox(("   Unable to create the file !!    \n    " +
+                (folder / "shared" / "plane.akf").string() + " is a link to " +
+                (folder / "victim.txt").string() +
                 "    \n    made by another user: it is not followed.    ")
                    .c_str());
   EXPECT_EQ(ReadAll(folder / "victim.txt"), "root's");
