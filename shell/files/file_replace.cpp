@@ -68,9 +68,11 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Writes from the start of the file (plain writes, so that a trace of writes shows them).
 bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
+  if (::lseek(fd, offset, SEEK_SET) != offset) return false;
   while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, size, offset);
+    const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) {
@@ -79,7 +81,6 @@ bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
     }
     data += n;
     size -= size_t(n);
-    offset += n;
   }
   return true;
 }
