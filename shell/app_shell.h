@@ -47,6 +47,10 @@ class CAppShell {
 
   // Shows the message of a status; kind 1 is fatal, kind 2 the reference-device warning.
   Status ReportError(Status status, int kind);
+  // A box's text about a data file, and below it which file, where it was looked for (or where
+  // it was found, when found but unreadable: foundAt) and how to point the program at its
+  // data; the note also goes to standard error, for a user who started it from a terminal.
+  std::string WithDataNote(const char* text, const std::string& file, const std::string& foundAt);
 
   // Device choice (shell/device_choice.cpp).
   Status EnumerateDevices();
@@ -135,6 +139,7 @@ class CAppShell {
   bool motionIdle_ = true;      // nothing moved since the last frame: its time is no motion
   bool frameTimerArmed_ = false;
   bool idleTraced_ = false;
+  long long motionSteps_ = 0;
   double nextFrameAt_ = 0;  // absolute time the next frame is due
   int pauseCount_ = 0;
   int framesSinceMeasurement_ = 0;

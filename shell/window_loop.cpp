@@ -306,8 +306,11 @@ Status CAppShell::RenderOneFrameNow() {
 
   // The time the program stood still (nothing moving, no frames) is no motion time.
   if (motionIdle_) frameClock_.SkipMotionSteps();
-  for (int steps = frameClock_.TakeMotionSteps(kMaxMotionStepsPerFrame); steps > 0; --steps)
+  for (int steps = frameClock_.TakeMotionSteps(kMaxMotionStepsPerFrame); steps > 0; --steps) {
     if (Status hr = StepMotion(); Failed(hr)) return hr;
+    // For the benchmarks: motion steps taken, once a second's worth.
+    if (++motionSteps_ % kMotionStepsPerSecond == 0) Trace("motion steps %lld", motionSteps_);
+  }
   if (Status hr = AdvanceFrame(); Failed(hr)) return hr;
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
