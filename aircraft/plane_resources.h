@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "aircraft/assembly.h"
@@ -20,6 +21,8 @@ struct PlaneResources {
   PerPlaneSurface<gfx::TexturePtr> paintSurface{};
   PerPlaneSurface<gfx::TexturePtr> undoSurface{};
   PerPlaneSurface<gfx::Texture*> modelTexture{};  // aliases of the meshes' first textures
+  // How often each plane's surfaces were loaded: paint history kept for older images is void.
+  std::array<uint32_t, kPlaneCount> surfaceLoads{};
 
   // The mesh of a kind on plane 1 or 2; null for any other plane (plane 0 during the intro).
   CPartMesh* PartMesh(int plane, PartKind kind) const {

@@ -15,6 +15,8 @@
 
 #include "app/design_app.h"
 #include "common/ids.h"
+#include "paint/paint_at.h"
+#include "paint/paint_scheme_io.h"
 #include "view/real_flight_mode.h"
 
 namespace {
@@ -28,6 +30,7 @@ constexpr const char* kPlane2FilesRefusal =
 constexpr const char* kModelChangeQuestion =
     "\n    All Size and Position Changes will be erased    \n\n    when a new model is loaded.  "
     "Continue?    \n\n";
+constexpr const char* kSavePaintQuestion = "Save the paint scheme?";
 constexpr const char* kFlightSuffix = "  -  R/C Flight Simulator ";
 constexpr float kTwinDepth = 5.1f;
 
@@ -108,11 +111,62 @@ class CommandRunner {
     ws_->SetCursor(app_.arrowCursor);
   }
 
+  // The fuselage, wing and stab models a plane wears.
+  std::array<int, 3> PlaneModels(int plane) const {
+    const aircraft::DesignState& d = app_.design;
+    if (plane == 2) return {d.baseModel, d.baseModel, d.baseModel};
+    return {d.fuselageModel, d.wingModel, d.stabModel};
+  }
+
+  // Before paint is thrown away: "Save the paint scheme?" for each of the planes whose paint
+  // differs from what was loaded, saved or opened. False when the person cancelled (or a save
+  // did not happen). A plane never painted asks nothing.
+  bool MayDiscardPaint(std::initializer_list<int> planes) {
+    for (int plane : planes) {
+      if (!paint::PaintDiffers(app_.paint, app_.planes, plane)) continue;
+      app_.frameReady = 0;
+      const int answer =
+          ws_->MessageBox(app_.window, kSavePaintQuestion,
+                          plane == 2 ? "Wingloft - Plane #2" : "Wingloft - Plane #1",
+                          platform::mb::kSaveDiscardCancel | platform::mb::kIconQuestion);
+      app_.frameReady = 1;
+      if (answer == platform::kIdNo) continue;
+      if (answer != platform::kIdYes) return false;
+      app_.Pause(true);
+      const bool saved =
+          paint::SavePaintScheme(app_.paint, app_.planes, app_, plane, PlaneModels(plane));
+      app_.Pause(false);
+      if (!saved) return false;
+    }
+    return true;
+  }
+
+  void PaintScheme(bool save) {
+    const int plane = app_.modes.currentPlane;
+    if (plane < 1 || plane > kPlaneCount) return;
+    app_.view.flying = 0;
+    app_.Pause(true);
+    if (save) {
+      paint::SavePaintScheme(app_.paint, app_.planes, app_, plane, PlaneModels(plane));
+    } else {
+      paint::OpenPaintScheme(
+          app_.paint, app_.planes, app_, plane, [this, plane] { return PlaneModels(plane); },
+          [this](PartGroup group, int model) { SetPart(group, model); });
+    }
+    app_.Pause(false);
+  }
+
   void ReplacePart(PartGroup group, int model) {
     if (app_.modes.currentPlane == 2) {
       Refuse(kPlane2PartsRefusal);
       return;
     }
+    if (!MayDiscardPaint({1})) return;
+    SetPart(group, model);
+  }
+
+  // Plane 1's group changed to the model, its meshes and paint loaded again.
+  void SetPart(PartGroup group, int model) {
     int32_t& field = group == PartGroup::Fuselage ? app_.design.fuselageModel
                      : group == PartGroup::Wing   ? app_.design.wingModel
                                                   : app_.design.stabModel;
@@ -127,6 +181,7 @@ class CommandRunner {
         ws_->MessageBox(app_.window, kModelChangeQuestion, "  Wingloft Demo",
                         platform::mb::kOkCancel) != platform::kIdOk)
       return;
+    if (!MayDiscardPaint({1, 2})) return;
 
     const platform::MenuHandle menu = ws_->GetMenu(app_.window);
     if (const StatusOr<int> old = ModelsMenuCommand(app_.design.baseModel); old.ok())
@@ -268,6 +323,7 @@ class CommandRunner {
       Refuse(kPlane2FilesRefusal);
       return;
     }
+    if (!save && !MayDiscardPaint({1})) return;
     app_.Pause(true);
     if (save)
       app_.SaveAircraftFile();
@@ -433,6 +489,10 @@ constexpr CommandEntry kCommands[] = {
    [](Runner& r) { r.AircraftFile(false); return Done(); }},
   {kSaveAircraftFile,  "Sa&ve Aircraft File\t V",      {'V'},                  kNotUnderPanel,
    [](Runner& r) { r.AircraftFile(true); return Done(); }},
+  {kOpenPaintScheme,   "Open &Paint Scheme...",        {},                     kNotUnderPanel,
+   [](Runner& r) { r.PaintScheme(false); return Done(); }},
+  {kSavePaintScheme,   "Save Paint &Scheme...",        {},                     kNotUnderPanel,
+   [](Runner& r) { r.PaintScheme(true); return Done(); }},
   {kExit,              "E&xit\t Q",                    {'Q'},                  kNone, nullptr},
   {kControlPanel,      "&Control Panel - Right Click", {},                     kNone,
    [](Runner& r) { r.ControlPanel(); return Done(); }},
@@ -457,6 +517,9 @@ constexpr CommandEntry kCommands[] = {
    [](Runner& r) { r.Rotate(); return Done(); }},
   {kUndo,              "&Undo\t F8",                   {vk::kF8},              kInPaintBooth,
    [](Runner& r) { return r.app().UndoPaint(); }},
+  {kRedo,              "Redo\t Shift+F8",              {kWithShift | vk::kF8, kWithControl | 'Y'},
+   kInPaintBooth,
+   [](Runner& r) { return r.app().RedoPaint(); }},
   {kReloadBitmaps,     "R&eload Bitmaps\t F9",         {vk::kF9},
    kNotInFlightSim | kNotInWorkshop | kNotUnderPanel,
    [](Runner& r) { r.ReloadBitmaps(); return Done(); }},
@@ -558,6 +621,10 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       break;
     case msg::kCommand:
       if (Status hr = run.Run(platform::LowWord(wParam)); Failed(hr)) return hr;
+      break;
+    case msg::kClose:
+      // Exit and the window's close button both come here.
+      if (!run.MayDiscardPaint({1, 2})) return 0;
       break;
     case msg::kMouseMove:
       mouse.mouseButtons = wParam;

@@ -139,6 +139,9 @@ void CDesignApp::UndoSwatchColors() {
 Status CDesignApp::UndoPaint() {
   return paint::UndoPaint(paint, planes, device.get(), modes.currentPlane);
 }
+Status CDesignApp::RedoPaint() {
+  return paint::RedoPaint(paint, planes, device.get(), modes.currentPlane);
+}
 
 // --- Paint Booth panel ---------------------------------------------------------------------
 

@@ -46,10 +46,11 @@ platform::MenuTemplate BuildMainMenu() {
   platform::MenuTemplate menu;
   menu.id = resource_id::kMainMenu;
   menu.popups = {
-      Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kExit})),
+      Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kOpenPaintScheme,
+                             kSavePaintScheme, kExit})),
       Popup("&Main", Items({kControlPanel})),
       Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
-                            kNext, kPrevious, kRotate, kUndo, kReloadBitmaps, kSideBySide,
+                            kNext, kPrevious, kRotate, kUndo, kRedo, kReloadBitmaps, kSideBySide,
                             kFlightSimulator, kRealFlight, kPlane1, kPlane2})),
       Popup("&Change",
             {Popup("Current &View", Items({kTopView, kSideView, kBottomView, kResetView})),
@@ -63,11 +64,14 @@ platform::MenuTemplate BuildMainMenu() {
   return menu;
 }
 
+static_assert(kWithShift >> 16 == int(platform::modifier::kShift) &&
+              kWithControl >> 16 == int(platform::modifier::kControl));
+
 platform::AcceleratorTable BuildAccelerators() {
   platform::AcceleratorTable table{resource_id::kAccelerators, {}};
   for (const CommandEntry& c : CommandTable())
     for (int key : c.keys)
-      if (key != 0) table.entries.push_back({key, c.id});
+      if (key != 0) table.entries.push_back({key & 0xFFFF, c.id, uint32_t(key) >> 16});
   return table;
 }
 
@@ -163,8 +167,8 @@ DialogTemplate BuildDemoHelp() {
        "the new color. The 3D-model will also change to the new color. The NEXT button moves on "
        "to the wing and tail section bitmaps.   Note: The mechanism for changing the paint "
        "scheme trim graphics is not yet working",
-       "in the Demo program. Also, the function to load and save color schemes is not working at "
-       "present.",
+       "in the Demo program. Also, to save the color scheme press the SAVE button (or File / Save "
+       "Paint Scheme), and to load one use File / Open Paint Scheme.",
        "NEXT STEP Button\nAfter painting the airplane model, the final design step is the VIEW "
        "MODEL Window. Note: The Flight Simulator for viewing the finished model in flight can be "
        "activated from Control Panel or Top Menu / View / Flight Sim.",

@@ -44,6 +44,9 @@ constexpr int kDesignWorkshop = 40063;
 constexpr int kWorkshopHelp = 40065;
 constexpr int kOpenAircraftFile = 40066;
 constexpr int kSaveAircraftFile = 40067;
+constexpr int kSavePaintScheme = 40100;
+constexpr int kOpenPaintScheme = 40101;
+constexpr int kRedo = 40102;
 constexpr int kRealFlight = 40095;
 constexpr int kDataSheet = 40096;
 }  // namespace command

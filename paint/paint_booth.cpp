@@ -13,6 +13,7 @@ constexpr int kHelpButton = 210;
 constexpr int kNextStepButton = 244;
 constexpr int kButtonRow = 1;         // uiTexture slot of the row of five buttons
 constexpr int kFirstPressedLook = 2;  // uiTexture slots 2..5: Color, Next, Prev, Undo
+constexpr int kSavePressedLook = 187;
 constexpr double kPressLookSeconds = 0.15;
 
 struct ScreenVertex {
@@ -88,6 +89,8 @@ Status DrawPaintBooth(const PaintState& paint, const aircraft::PlaneResources& p
     if (pressed[b])
       DrawSprite(s, art.uiTexture[kFirstPressedLook + b].get(), left + paint::kBoothPressedLeft[b],
                  rowTop);
+  if (paint.saveButtonDown)
+    DrawSprite(s, art.UiTexture(kSavePressedLook), left + paint::kBoothPressedLeft[4], rowTop);
 
   if (height > paint::kBoothLowerButtonsMinHeight) {
     const float y = static_cast<float>(paint::BoothLowerButtonsTop(height));
@@ -156,6 +159,11 @@ bool HandlePaintBoothClick(PaintState& paint, aircraft::PlaneResources& planes,
     case paint::BoothArea::Undo:
       pressLook(paint.undoButtonDown);
       shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand, command::kUndo, 0);
+      break;
+    case paint::BoothArea::Save:
+      pressLook(paint.saveButtonDown);
+      shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand,
+                                        command::kSavePaintScheme, 0);
       break;
   }
   return true;

@@ -115,8 +115,14 @@ void StepRealFlight(ViewState& view, const common::Modes& modes, double joystick
                     double joystickY) {
   if (!view.realFlight || !view.flying) return;
   RealFlight& rf = *view.realFlight;
-  rf.controls = RealFlightControls(view.speedLevel, view.keyRates.pitchRate, view.keyRates.rollRate,
-                                   view.keyRates.yawRate, joystickX, joystickY);
+  StickInputs in{view.keyRates.pitchRate, view.keyRates.rollRate, view.keyRates.yawRate, joystickX,
+                 joystickY};
+  if (view.dragging) {
+    // Drawing the mouse towards you pulls the stick back; to the right rolls right.
+    in.dragPitch = -view.dragAxis.x * view.dragAngle;
+    in.dragRoll = -view.dragAxis.y * view.dragAngle;
+  }
+  rf.controls = RealFlightControls(view.speedLevel, in);
   static_assert(flight::kStepsPerSecond % kMotionStepsPerSecond == 0);
   AdvanceRealFlight(rf, flight::kStepsPerSecond / kMotionStepsPerSecond);
   TraceMilestones(rf, FollowedPlane(modes));

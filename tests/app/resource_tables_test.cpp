@@ -37,6 +37,8 @@ TEST(ResourceTables, MainMenu) {
   std::vector<std::string> expected = {
       "&File/&Open Aircraft File\t O=40066",
       "&File/Sa&ve Aircraft File\t V=40067",
+      "&File/Open &Paint Scheme...=40101",
+      "&File/Save Paint &Scheme...=40100",
       "&File/E&xit\t Q=40006",
       "&Main/&Control Panel - Right Click=40029",
       "&View/&Design Workshop\t D=40063",
@@ -48,6 +50,7 @@ TEST(ResourceTables, MainMenu) {
       "&View/P&revious\t F6=40014",
       "&View/R&otate\t F7=40026",
       "&View/&Undo\t F8=40027",
+      "&View/Redo\t Shift+F8=40102",
       "&View/R&eload Bitmaps\t F9=40031",
       "&View/&Side by side\t F10=40032",
       "&View/&Flight Simulator\t F11=40033",
@@ -90,6 +93,10 @@ int KeyOfMenuText(const std::string& text) {
   const size_t start = text.find_first_not_of(' ', tab + 1);
   if (start == std::string::npos) return -1;
   const std::string key = text.substr(start);
+  if (key.rfind("Shift+", 0) == 0) {
+    const int plain = KeyOfMenuText("\t" + key.substr(6));
+    return plain > 0 ? kWithShift | plain : -1;
+  }
   if (key.size() == 1) return static_cast<unsigned char>(key[0]);
   if (key[0] == 'F') return platform::vk::kF1 + std::stoi(key.substr(1)) - 1;
   return -1;
@@ -110,8 +117,9 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
   const auto& table = MainAccelerators();
   EXPECT_EQ(table.id, 113);
   std::map<int, int> commandOfKey;
+  // Keys with SHIFT or CTRL held carry the modifier bits of the command table.
   for (const auto& a : table.entries)
-    EXPECT_TRUE(commandOfKey.emplace(a.virtualKey, a.command).second)
+    EXPECT_TRUE(commandOfKey.emplace(a.virtualKey | int(a.modifiers) << 16, a.command).second)
         << "key twice: " << a.virtualKey;
 
   std::vector<const platform::MenuItem*> items;
@@ -136,10 +144,15 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
       EXPECT_EQ(command, commandOfKey[key == vk::kNumpad1 ? '1' : '2']);
       continue;
     }
+    // Redo's second key, as in other programs.
+    if (key == (kWithControl | 'Y')) {
+      EXPECT_EQ(command, 40102);
+      continue;
+    }
     ASSERT_TRUE(keyedItems.count(command)) << "accelerator without menu text: " << key;
     EXPECT_EQ(keyedItems[command], key);
   }
-  EXPECT_EQ(commandOfKey.size(), 29u);  // with L, Real Flight, and I, Design Data Sheet
+  EXPECT_EQ(commandOfKey.size(), 31u);  // with L, Real Flight, I, Design Data Sheet, and Redo's two
   // The speed commands have no menu item.
   for (const platform::MenuItem* item : items) {
     EXPECT_NE(item->command, 40042);

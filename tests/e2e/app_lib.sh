@@ -155,7 +155,20 @@ app_has_colour() {
 app_title() { xdotool getwindowname "$MAIN_WINDOW"; }
 
 app_quit() {
+  local from end
+  from=$(e2e_mark)
   app_input key q
+  # Paint neither saved nor opened is asked about first, once per plane: Discard (Alt+D).
+  end=$(($(date +%s) + 20))
+  while kill -0 "$APP_PID" 2>/dev/null && [ "$(date +%s)" -lt "$end" ]; do
+    if tail -n +"$((from + 1))" "$E2E_LOG" |
+      grep -q '^qt-trace: messagebox caption "Wingloft - Plane #[12]" text "Save the paint scheme?"'; then
+      e2e_wait_active 'QMessageBox' 20 "$from" || e2e_fail "the paint question is not active"
+      from=$(e2e_mark)
+      xdotool key alt+d
+    fi
+    sleep 0.05
+  done
   e2e_wait_exit 20 || e2e_fail "the program did not end after Q"
   [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
 }

@@ -166,7 +166,7 @@ TEST_F(Booth, AFailedImageDrawFailsTheFrameWithAMessageOnPlaneOneOnly) {
 // Probes of every hit area: one inside each corner that belongs to it, one just past its
 // right and its bottom edge.
 TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
-  enum Effect { None, Painted, Dialog, Next, Prev, Undo };
+  enum Effect { None, Painted, Dialog, Next, Prev, Undo, Save };
   const int w = W(), h = H() / 2;
   const struct {
     int x, y;
@@ -179,7 +179,8 @@ TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
       {w - 204, h + 120, None},    {w - 220, h + 133, None},   {w - 192, h + 108, Prev},
       {w - 151, h + 132, Prev},    {w - 150, h + 120, None},   {w - 170, h + 133, None},
       {w - 90, h + 108, Undo},     {w - 52, h + 132, Undo},    {w - 51, h + 120, None},
-      {w - 70, h + 133, None},     {w - 130, h + 115, None},  // Save
+      {w - 70, h + 133, None},     {w - 141, h + 108, Save},   {w - 101, h + 132, Save},
+      {w - 100, h + 120, None},    {w - 142, h + 120, None},   {w - 120, h + 133, None},
   };
   app->modes.paintBoothOn = 1;
   for (const auto& p : probes) {
@@ -190,14 +191,16 @@ TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
     app->mouse.mouseY = p.y;
     const bool handled = app->HandlePaintBoothClick();
     platform::Message posted;
-    const bool undoPosted = ws.PeekMessage(&posted, true) &&
-                            posted.message == platform::msg::kCommand &&
-                            posted.wParam == uintptr_t(command::kUndo);
+    const bool commandPosted =
+        ws.PeekMessage(&posted, true) && posted.message == platform::msg::kCommand;
+    const bool undoPosted = commandPosted && posted.wParam == uintptr_t(command::kUndo);
+    const bool savePosted = commandPosted && posted.wParam == uintptr_t(command::kSavePaintScheme);
     const Effect effect = Pixels(Paint(1, 4)) != before       ? Painted
                           : ws.colorDialogsShown() != dialogs ? Dialog
                           : app->paint.currentSurface == 5    ? Next
                           : app->paint.currentSurface == 3    ? Prev
                           : undoPosted                        ? Undo
+                          : savePosted                        ? Save
                                                               : None;
     EXPECT_EQ(effect, p.effect) << p.x - w << "," << p.y - h;
     EXPECT_EQ(handled, p.effect != None) << p.x - w << "," << p.y - h;

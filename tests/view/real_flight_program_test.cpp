@@ -56,7 +56,7 @@ TEST_F(RealFlightProgram, PlanesStandOnTheRunwayThenRollAndClimbUnderFullThrottl
   ASSERT_EQ(StepFrame(), status::kOk);
   ASSERT_TRUE(app->view.realFlight && app->view.realFlight->models[0]);
   const gfx::Vec3 start = app->modelPosition();
-  EXPECT_NEAR(start.x, view::kRunwayStartX, 3);  // on the runway, not at the spec's start
+  EXPECT_NEAR(start.x, view::kRunwayStartX, 3);  // on the runway, not at the simulator's start
   // Standing: frames do not move it.
   for (int i = 0; i < 30; ++i) ASSERT_EQ(StepFrame(), status::kOk);
   EXPECT_NEAR(app->modelPosition().x, start.x, 1e-4);

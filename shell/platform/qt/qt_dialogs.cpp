@@ -181,6 +181,17 @@ int RunMessageBox(QWidget* owner, const std::string& text, const std::string& ca
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
+  } else if ((flags & mb::kButtonMask) == mb::kYesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+  } else if ((flags & mb::kButtonMask) == mb::kSaveDiscardCancel) {
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    // Mnemonics, so that Alt+S and Alt+D answer from the keyboard.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
@@ -193,7 +204,10 @@ int RunMessageBox(QWidget* owner, const std::string& text, const std::string& ca
             .arg(flags, 0, 16));
   TraceWhenShown(box, QStringLiteral("messagebox"));
   const int button = box.exec();
-  const int result = button == QMessageBox::Cancel ? kIdCancel : kIdOk;
+  const int result = button == QMessageBox::Cancel                                 ? kIdCancel
+                     : button == QMessageBox::Yes || button == QMessageBox::Save   ? kIdYes
+                     : button == QMessageBox::No || button == QMessageBox::Discard ? kIdNo
+                                                                                   : kIdOk;
   Trace(QStringLiteral("messagebox result %1").arg(result));
   return result;
 }
