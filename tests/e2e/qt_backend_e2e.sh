@@ -490,7 +490,7 @@ case "$case_name" in
     }
     arrow=$(show a 0 '^cursor ')
     wait_cursor=$(show w 1 "!=$arrow")
-    image=$(show i 2 '^cursor 32x32 hot 7 11 ')
+    image=$(show g 2 '^cursor 32x32 hot 7 11 ')
     echo "arrow: $arrow / wait: $wait_cursor / image: $image"
     [ "$arrow" != "$wait_cursor" ] || e2e_fail "wait cursor looks like the arrow: $wait_cursor"
     grep -q '^cursor 32x32 hot 7 11 opaque 63 ' <<<"$image" || e2e_fail "image cursor: $image"
