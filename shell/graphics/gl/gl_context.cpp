@@ -1,9 +1,10 @@
 #include "shell/graphics/gl/gl_context.h"
 
 #include <epoxy/egl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -69,14 +70,15 @@ namespace {
 
 // The process's thread count: the environment may change only while it is one.
 int ThreadCount() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return 0;  // unknown: count it as many
-  char line[256];
-  int threads = 0;
-  while (std::fgets(line, sizeof line, status))
-    if (std::strncmp(line, "Threads:", 8) == 0) threads = std::atoi(line + 8);
-  std::fclose(status);
-  return threads;
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;  // unknown: count it as many
+  char text[4096];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  text[n] = '\0';
+  const char* line = std::strstr(text, "\nThreads:");
+  return line ? std::atoi(line + 9) : 0;
 }
 
 // Mesa's software device takes its rasterizer from GALLIUM_DRIVER when its display is
