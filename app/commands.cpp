@@ -528,7 +528,7 @@ constexpr CommandEntry kCommands[] = {
   {kRedo,              "Redo\t Shift+F8",              {kWithShift | vk::kF8, kWithControl | 'Y'},
    kInPaintBooth,
    [](Runner& r) { return r.app().RedoPaint(); }},
-  {kTrim,              "Tri&m\t F12",                  {vk::kF12},             kInPaintBooth,
+  {kTrim,              "Tri&m\t M",                    {'M'},                  kInPaintBooth,
    [](Runner& r) { r.NextTrim(); return Done(); }},
   {kReloadBitmaps,     "R&eload Bitmaps\t F9",         {vk::kF9},
    kNotInFlightSim | kNotInWorkshop | kNotUnderPanel,

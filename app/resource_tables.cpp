@@ -166,7 +166,7 @@ DialogTemplate BuildDemoHelp() {
        "select a new color. Next, click on the fuselage bitmap to apply",
        "the new color. The 3D-model will also change to the new color. The NEXT button moves on "
        "to the wing and tail section bitmaps.   Note: To change the paint scheme trim graphics, "
-       "press F12 (View / Trim) for the next trim of the bitmap shown",
+       "press M (View / Trim) for the next trim of the bitmap shown",
        "in the Demo program. Also, to save the color scheme press the SAVE button (or File / Save "
        "Paint Scheme), and to load one use File / Open Paint Scheme.",
        "NEXT STEP Button\nAfter painting the airplane model, the final design step is the VIEW "
