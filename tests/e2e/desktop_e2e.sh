@@ -82,7 +82,7 @@ case "$case_name" in
     plane=1
     # Letters and what they open: O and V their file dialogs, I the data sheet; L twice turns
     # Real flight on and off.
-    for key in o v d 2 o 1 t s b r p n l l i; do
+    for key in o v d 2 o 1 t s b r p n l l i m; do
       open_help_by_key
       leave_menu "$how"
       from=$(e2e_mark)
