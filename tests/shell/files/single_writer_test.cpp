@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 const std::regex& FileWriting() {
   static const std::regex re(
       R"(\bO_(WRONLY|RDWR|CREAT|TRUNC|TMPFILE|APPEND)\b)"
-      R"(|\bfopen\s*\([^;]*"[^"]*[wa+][^"]*")"
+      R"(|\bfopen\s*\([^;]*,\s*"[^"]*[wa+][^"]*"\s*\))"
       R"(|\b(std::)?(o|)fstream\b|\bfilebuf\b)"
       R"(|\b(rename|renameat2?|linkat|link|creat|mkstemps?|mkostemps?|truncate)\s*\()"
       R"(|\b(fs|filesystem)::(rename|copy|copy_file|resize_file)\s*\()"
@@ -74,6 +74,7 @@ TEST(SingleWriter, TheScanSeesEveryWayToWriteAFile) {
   for (const char* fine : {
            R"(FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));)",
            R"(FILE* f = std::fopen(path, "rb");)",
+           R"(std::FILE* status = std::fopen("/proc/self/status", "r");)",
            R"(stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4);)",
            R"(cairo_pdf_surface_create_for_stream(write, &out, 100, 100);)",
            R"(const aiExportDataBlob* blob = exporter.ExportToBlob(scene, "stl");)",
