@@ -3,8 +3,8 @@
 #include <epoxy/egl.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace gfx::gl {
@@ -69,11 +69,14 @@ namespace {
 
 // The process's thread count: the environment may change only while it is one.
 int ThreadCount() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
-  return 0;  // unknown: count it as many
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;  // unknown: count it as many
+  char line[256];
+  int threads = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, "Threads:", 8) == 0) threads = std::atoi(line + 8);
+  std::fclose(status);
+  return threads;
 }
 
 // Mesa's software device takes its rasterizer from GALLIUM_DRIVER when its display is

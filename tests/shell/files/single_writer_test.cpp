@@ -77,7 +77,8 @@ TEST(SingleWriter, TheScanSeesEveryWayToWriteAFile) {
            R"(stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4);)",
            R"(cairo_pdf_surface_create_for_stream(write, &out, 100, 100);)",
            R"(const aiExportDataBlob* blob = exporter.ExportToBlob(scene, "stl");)",
-           "exporter.SetIOHandler(new MemoryFiles(files));\nexporter.Export(&scene, \"obj\", name);",
+           "exporter.SetIOHandler(new MemoryFiles(files));\nexporter.Export(&scene, \"obj\", "
+           "name);",
            R"(lib3mf_writer_writetobuffer(writer, bytes.data(), size);)",
            R"(// std::ofstream was used here once)",
        })
@@ -94,8 +95,8 @@ TEST(SingleWriter, NoWriterBypassesTheRoutine) {
       "assets/generator/image.cpp",
       "assets/generator/main.cpp",
   };
-  const std::vector<std::string> skipped = {"tests", "bench", "fuzz", "build", "scripts",
-                                            "packaging", ".git", ".tools"};
+  const std::vector<std::string> skipped = {"tests",   "bench",     "fuzz", "build",
+                                            "scripts", "packaging", ".git", ".tools"};
   size_t scanned = 0;
   std::vector<std::string> bypasses;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
