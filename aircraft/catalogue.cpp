@@ -108,6 +108,15 @@ StatusOr<std::string> MeshResourceName(int model, PartKind kind) {
   return "IDX_" + ModelPrefix(model) + kKindNames[KindIndex(kind)] + "MESH";
 }
 
+StatusOr<std::string> SurfaceName(int surface) {
+  static constexpr std::array<const char*, kSurfaceCount> kNames = {
+      "Fuselage",           "Right wing, top",   "Right wing, bottom",
+      "Left wing, top",     "Left wing, bottom", "Right stab, top",
+      "Right stab, bottom", "Left stab, top",    "Left stab, bottom"};
+  if (!IsValidSurface(surface)) return StatusOr<std::string>::Error(status::kInvalidArgument);
+  return std::string(kNames[surface]);
+}
+
 StatusOr<std::string> SurfaceCode(int surface) {
   if (!IsValidSurface(surface)) return StatusOr<std::string>::Error(status::kInvalidArgument);
   return std::string(kSurfaceCodes[surface]);

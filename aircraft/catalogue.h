@@ -70,6 +70,8 @@ std::span<const PartKind> GroupKinds(PartGroup group);
 StatusOr<std::string> MeshResourceName(int model, PartKind kind);
 
 StatusOr<std::string> SurfaceCode(int surface);
+// What a person calls the surface: "Fuselage", "Right wing, top", ...
+StatusOr<std::string> SurfaceName(int surface);
 StatusOr<int> SurfaceSize(int surface);
 StatusOr<PartGroup> SurfaceGroup(int surface);
 // The surface a part wears, or nullopt for the eight unpainted kinds and invalid kinds.

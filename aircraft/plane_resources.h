@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "aircraft/assembly.h"
 #include "aircraft/catalogue.h"
 #include "aircraft/part_mesh.h"
 #include "shell/graphics/graphics.h"
@@ -29,5 +30,10 @@ struct PlaneResources {
     return partMeshes[plane - 1][static_cast<int>(kind)].get();
   }
 };
+
+// The radius about the plane's origin of a sphere that holds every part as it is drawn: plane
+// 1 with the design's size and position changes, plane 2 as loaded. 0 without meshes.
+float PlaneRadius(const PlaneResources& planes, int plane, const assembly::SizeChanges& sizes,
+                  const assembly::PositionChanges& positions);
 
 }  // namespace aircraft

@@ -462,7 +462,6 @@ class CommandRunner {
     CDesignApp& a = app_;
     view::ToggleRealFlight(a.view, a.modes, a.design, a.flightSimOn != 0);
     ws_->CheckMenuItem(ws_->GetMenu(a.window), command::kRealFlight, a.view.realFlightOn != 0);
-    if (a.flightSimOn) a.RenderOneFrame();
   }
 
   void ApplyRates() {

@@ -35,7 +35,8 @@ Status DrawSprite(gfx::Sprite* sprite, gfx::Texture* texture, float x, float y) 
 namespace paint {
 
 Status DrawPaintBooth(const PaintState& paint, const aircraft::PlaneResources& planes,
-                      const common::InterfaceArt& art, CAppShell& shell, int plane) {
+                      const common::InterfaceArt& art, CAppShell& shell, int plane,
+                      CTextFont* font) {
   if (!shell.device) return status::kFail;
   gfx::Sprite* s = art.sprite.get();
   const float width = static_cast<float>(shell.backBufferDesc.width);
@@ -97,6 +98,12 @@ Status DrawPaintBooth(const PaintState& paint, const aircraft::PlaneResources& p
     DrawSprite(s, art.SpriteTexture(kHelpButton), left + paint::kBoothHelpLeft, y);
     DrawSprite(s, art.SpriteTexture(kNextStepButton), left + paint::kBoothNextStepLeft, y);
   }
+
+  // The name of what is shown, over the 3D view's background above the image.
+  const float captionY = top + paint::kBoothCaptionDy;
+  if (const StatusOr<std::string> name = SurfaceName(paint.currentSurface);
+      font && name.ok() && captionY >= paint::kTitleBarRows)
+    font->DrawString(left, captionY, paint::kBoothCaptionColour, name.value.c_str(), 0);
   return status::kOk;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "common/screen_rect.h"
@@ -62,6 +63,11 @@ constexpr int kBoothTrimBitmap = 189;
 constexpr int kBoothTrimLeft = 5;
 constexpr int kBoothTrimTop = 135;
 constexpr int kBoothLowerButtonsMinHeight = 600;
+// The caption naming the surface shown: at the image's left, this far above its top, in the
+// program's text font; left out where it would reach into the title bar.
+constexpr int kBoothCaptionDy = -20;
+constexpr uint32_t kBoothCaptionColour = 0xFFFFFFFF;
+constexpr int kTitleBarRows = 32;  // the rows of its tile the title bar fills
 constexpr int BoothLowerButtonsTop(int height) {
   const int h = height / 2;
   return h + h / 2 + kBoothLowerButtonsDy;

@@ -306,8 +306,11 @@ Status CAppShell::RenderOneFrameNow() {
 
   // The time the program stood still (nothing moving, no frames) is no motion time.
   if (motionIdle_) frameClock_.SkipMotionSteps();
-  for (int steps = frameClock_.TakeMotionSteps(kMaxMotionStepsPerFrame); steps > 0; --steps)
+  for (int steps = frameClock_.TakeMotionSteps(kMaxMotionStepsPerFrame); steps > 0; --steps) {
     if (Status hr = StepMotion(); Failed(hr)) return hr;
+    // For the benchmarks: motion steps taken, once a second's worth.
+    if (++motionSteps_ % kMotionStepsPerSecond == 0) Trace("motion steps %lld", motionSteps_);
+  }
   if (Status hr = AdvanceFrame(); Failed(hr)) return hr;
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
@@ -491,8 +494,8 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
       break;
     case msg::kTimer:
       if (wParam == kJoystickTimer && joystickEnabled && flightSimOn) {
-        double x = joystickX, y = joystickY;
-        if (Failed(PollJoystick(&x, &y))) {
+        double x = joystickX, y = joystickY, throttle = joystickThrottle;
+        if (Failed(PollJoystick(&x, &y, &throttle))) {
           ws->KillTimer(window, kJoystickTimer);
           ReleaseJoystick();
           ws->MessageBox(platform::WindowHandle::None,
@@ -502,6 +505,7 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
         } else {
           joystickX = x;
           joystickY = y;
+          joystickThrottle = throttle;
           ApplyJoystick();
         }
       }
@@ -561,7 +565,7 @@ void CAppShell::ReleaseJoystick() {
   if (instance.joystick) instance.joystick->Close();
 }
 
-Status CAppShell::PollJoystick(double* x, double* y) {
+Status CAppShell::PollJoystick(double* x, double* y, double* throttle) {
   input::JoystickSystem* joystick = instance.joystick;
   if (!joystick || !joystick->IsOpen()) return status::kOk;
   if (Failed(joystick->Poll())) {
@@ -574,6 +578,7 @@ Status CAppShell::PollJoystick(double* x, double* y) {
   if (Status hr = joystick->GetState(&state); Failed(hr)) return hr;
   *x = input::JoystickAxisValue(state.x);
   *y = input::JoystickAxisValue(state.y);
+  if (throttle) *throttle = state.hasThrottle ? input::ThrottleValue(state.throttle) : -1;
   return status::kOk;
 }
 

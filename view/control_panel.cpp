@@ -138,7 +138,7 @@ bool HandleControlPanelClick(ViewState& view, common::Modes& modes, const common
       send(command::kSpeedDown);
       break;
     case A::RealFlight:
-      send(command::kRealFlight);
+      run(command::kRealFlight);
       break;
   }
   shell.RenderOneFrame();

@@ -80,8 +80,8 @@ case "$case_name" in
     app_start "$program"
     app_leave_welcome
     plane=1
-    # Letters and what they open: O and V their file dialogs.
-    for key in o v d 2 o 1 t s b r p n; do
+    # Letters and what they open: O and V their file dialogs; L twice turns Real flight on and off.
+    for key in o v d 2 o 1 t s b r p n l l; do
       open_help_by_key
       leave_menu "$how"
       from=$(e2e_mark)

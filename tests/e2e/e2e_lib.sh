@@ -150,11 +150,20 @@ e2e_start_app() {
   APP_PID=$!
 }
 
+# Polls rather than xdotool's --sync: on a loaded machine a search can end at once with an
+# error (the display busy), and one failed search must not end the wait.
 e2e_wait_window() {
-  local pattern=$1 secs=${2:-20} id
-  id=$(timeout "$secs" xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || return 1
-  echo "$id"
+  local pattern=$1 secs=${2:-20} id end
+  end=$(($(date +%s%N) + secs * 1000000000))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
 }
 
 e2e_mark() { wc -l <"$E2E_LOG" | tr -d ' '; }

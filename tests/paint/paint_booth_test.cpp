@@ -2,7 +2,11 @@
 // pressed look, the colour dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/ids.h"
+#include "paint/paint_booth_layout.h"
 #include "tests/paint/paint_fixture.h"
 
 namespace {
@@ -51,7 +55,10 @@ TEST_P(BoothDrawing, DrawsTheBarTheImageAndTheButtonsInOrder) {
     want.push_back({app->SpriteTexture(244), x + 140, y});
   }
   const std::vector<Drawn> got = DrawnImages(*log, image);
-  ASSERT_EQ(got.size(), want.size());
+  // Then the surface's name (TheShownSurfaceIsNamedAboveTheImage), when the font is there.
+  const bool named = app->textFont && app->textFont->atlas();
+  ASSERT_EQ(got.size(), want.size() + (named ? 1 : 0));
+  if (named) EXPECT_EQ(got.back().texture, app->textFont->atlas());
   for (size_t i = 0; i < want.size(); ++i) {
     ASSERT_NE(want[i].texture, nullptr) << i;
     EXPECT_EQ(got[i].texture, want[i].texture) << i;
@@ -319,6 +326,52 @@ TEST_F(Booth, TheColourDialogKeepsItsCustomColoursForTheRun) {
   // No answer at all (a dialog that cannot open) is a cancel.
   EXPECT_FALSE(app->ChoosePaintColor());
   EXPECT_EQ(app->paint.paintColor, 0x00336699u);
+}
+
+}  // namespace
+
+namespace {
+
+// The name of the surface shown stands just above the image, in the program's text font, over
+// the 3D view's background: right of the model, below the title bar, clear of the image.
+TEST_F(Booth, TheShownSurfaceIsNamedAboveTheImage) {
+  ASSERT_NO_FATAL_FAILURE(Resize(800, 601));
+  ASSERT_EQ(app->textFont->CreateGlyphTexture(device()), status::kOk);
+  ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
+  const float imageLeft = float(ImageLeft()), imageTop = float(ImageTop());
+  const struct {
+    int surface;
+    const char* name;
+  } cases[] = {{FSE, "Fuselage"}, {RWT, "Right wing, top"}, {LSB, "Left stab, bottom"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app->paint.currentSurface = c.surface;
+    log->Clear();
+    ASSERT_EQ(DrawBooth(), status::kOk);
+    const gfx::recording::DrawRecord* text = nullptr;
+    for (const auto& d : log->draws)
+      if (d.state.textures[0].get() == app->textFont->atlas()) text = &d;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(&log->draws.back(), text);  // drawn last, over nothing of the booth's own
+    size_t glyphs = 0;
+    for (const char* p = c.name; *p; ++p) glyphs += *p != ' ';
+    EXPECT_GE(text->primitiveCount, 2 * glyphs);
+    EXPECT_LE(text->primitiveCount, 2 * std::strlen(c.name));
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (uint32_t i = 0; i < text->VertexCount(); ++i) {
+      left = std::min(left, text->Position(i).x);
+      right = std::max(right, text->Position(i).x);
+      top = std::min(top, text->Position(i).y);
+      bottom = std::max(bottom, text->Position(i).y);
+    }
+    EXPECT_NEAR(left, imageLeft, 3.0f);
+    EXPECT_LT(right, float(W() - 44));
+    EXPECT_LE(bottom, imageTop);
+    EXPECT_GE(top, float(paint::kTitleBarRows));
+    uint32_t colour = 0;
+    std::memcpy(&colour, &text->vertices[16], 4);
+    EXPECT_EQ(colour, paint::kBoothCaptionColour);
+  }
 }
 
 }  // namespace

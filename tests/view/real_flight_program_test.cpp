@@ -5,6 +5,7 @@
 
 #include "common/ids.h"
 #include "tests/view/view_app_fixture.h"
+#include "view/view_layout.h"
 
 namespace {
 
@@ -32,6 +33,22 @@ TEST_F(RealFlightProgram, TheCommandTogglesTheOptionAndItsMark) {
   EXPECT_FALSE(MenuChecked());
 }
 
+TEST_F(RealFlightProgram, TheControlPanelsBoxSwitchesItWhileThePanelStaysOpen) {
+  Start();
+  app->modes.controlPanelOn = 1;
+  const view::Point o = view::PanelOrigin(800, 600);
+  const view::PanelItem* box = view::FindPanelItem(view::PanelAction::RealFlight);
+  ASSERT_TRUE(box);
+  app->mouse.mouseX = o.x + box->area.left + 3;
+  app->mouse.mouseY = o.y + box->area.top + 3;
+  EXPECT_TRUE(app->HandleControlPanelClick());
+  EXPECT_EQ(app->view.realFlightOn, 1);
+  EXPECT_TRUE(MenuChecked());
+  EXPECT_EQ(app->modes.controlPanelOn, 1);
+  EXPECT_TRUE(app->HandleControlPanelClick());
+  EXPECT_EQ(app->view.realFlightOn, 0);
+}
+
 TEST_F(RealFlightProgram, PlanesStandOnTheRunwayThenRollAndClimbUnderFullThrottle) {
   Start();
   Command(command::kRealFlight);
@@ -39,7 +56,7 @@ TEST_F(RealFlightProgram, PlanesStandOnTheRunwayThenRollAndClimbUnderFullThrottl
   ASSERT_EQ(StepFrame(), status::kOk);
   ASSERT_TRUE(app->view.realFlight && app->view.realFlight->models[0]);
   const gfx::Vec3 start = app->modelPosition();
-  EXPECT_NEAR(start.x, view::kRunwayStartX, 3);  // on the runway, not at the spec's start
+  EXPECT_NEAR(start.x, view::kRunwayStartX, 3);  // on the runway, not at the simulator's start
   // Standing: frames do not move it.
   for (int i = 0; i < 30; ++i) ASSERT_EQ(StepFrame(), status::kOk);
   EXPECT_NEAR(app->modelPosition().x, start.x, 1e-4);

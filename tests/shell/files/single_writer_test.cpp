@@ -14,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls that open, create, rename or write a file by path, or hand a path to a library that
-// writes it. Writing to memory (stbi_write_png_to_func, cairo's _for_stream, assimp's
-// ExportToBlob, a tinygltf stream) is what a writer does before handing the bytes over.
+// writes it. Writing to memory (stbi_write_png_to_func, cairo's _for_stream, assimp's exporter
+// given an IO handler, a tinygltf stream) is what a writer does before handing the bytes over.
 const std::regex& FileWriting() {
   static const std::regex re(
       R"(\bO_(WRONLY|RDWR|CREAT|TRUNC|TMPFILE|APPEND)\b)"
@@ -26,20 +26,30 @@ const std::regex& FileWriting() {
       R"(|\bstbi_write_(png|bmp|tga|jpg|hdr)\s*\()"
       R"(|\bpng_init_io\b|\bcairo_surface_write_to_png\s*\()"
       R"(|\bcairo_(pdf|svg|ps)_surface_create\s*\()"
-      R"(|\bWriteGltfSceneToFile\b|\bWriteToFile\b|\bExport\s*\()"
+      R"(|\bWriteGltfSceneToFile\b|[Ww]rite_?[Tt]o_?[Ff]ile)"
       R"(|\bQ(Save)?File\b|\bQIODevice::(WriteOnly|ReadWrite|Append|Truncate)\b)");
+  return re;
+}
+
+// The asset library's exporter writes through the file system unless it is given an IO
+// handler of the caller's (memory).
+const std::regex& LibraryExport() {
+  static const std::regex re(R"(\.Export\s*\()");
   return re;
 }
 
 // Lines of a source that write a file, comments left out.
 std::vector<std::string> WritingLines(const std::string& text) {
+  const bool exportsToMemory = text.find("SetIOHandler(") != std::string::npos;
   std::vector<std::string> found;
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     const size_t comment = line.find("//");
     const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
-    if (std::regex_search(code, FileWriting())) found.push_back(line);
+    if (std::regex_search(code, FileWriting()) ||
+        (!exportsToMemory && std::regex_search(code, LibraryExport())))
+      found.push_back(line);
   }
   return found;
 }
@@ -57,6 +67,7 @@ TEST(SingleWriter, TheScanSeesEveryWayToWriteAFile) {
            R"(cairo_surface_t* s = cairo_pdf_surface_create(path, 100, 100);)",
            R"(exporter.Export(scene, "stl", path);)",
            R"(writer->WriteToFile(path);)",
+           R"(lib3mf_writer_writetofileutf8(writer, path);)",
            R"(QSaveFile file(name);)",
        })
     EXPECT_EQ(WritingLines(bypass).size(), 1u) << bypass;
@@ -66,6 +77,9 @@ TEST(SingleWriter, TheScanSeesEveryWayToWriteAFile) {
            R"(stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4);)",
            R"(cairo_pdf_surface_create_for_stream(write, &out, 100, 100);)",
            R"(const aiExportDataBlob* blob = exporter.ExportToBlob(scene, "stl");)",
+           "exporter.SetIOHandler(new MemoryFiles(files));\nexporter.Export(&scene, \"obj\", "
+           "name);",
+           R"(lib3mf_writer_writetobuffer(writer, bytes.data(), size);)",
            R"(// std::ofstream was used here once)",
        })
     EXPECT_TRUE(WritingLines(fine).empty()) << fine;
@@ -81,8 +95,8 @@ TEST(SingleWriter, NoWriterBypassesTheRoutine) {
       "assets/generator/image.cpp",
       "assets/generator/main.cpp",
   };
-  const std::vector<std::string> skipped = {"tests", "bench", "fuzz", "build", "scripts",
-                                            "packaging", ".git", ".tools"};
+  const std::vector<std::string> skipped = {"tests",   "bench",     "fuzz", "build",
+                                            "scripts", "packaging", ".git", ".tools"};
   size_t scanned = 0;
   std::vector<std::string> bypasses;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
