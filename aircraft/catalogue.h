@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed vocabulary of a plane: base models, part kinds, part groups and paint surfaces,
 // and the naming rules for the embedded meshes and default bitmaps. Pure and table-driven.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paint scheme files: a plane's nine paint surfaces on one PNG sheet that any image program
 // opens, with a text chunk that says which base model and trim each surface was painted on.
 // Pure codec over plain data, plus the file reading and the replacing write; shared by the

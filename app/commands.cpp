@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDesignApp's message handling: commands, keys and the mouse, then the shell's handler.
 //
 // Sections, in file order:

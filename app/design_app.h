@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDesignApp: the program object. It holds each subsystem's state record and the shell's own
 // state; its operations are the program's entry points. An operation marked with a folder is
 // a forwarder (app/entry_points.cpp) to that folder's function over the records it needs.

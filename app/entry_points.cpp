@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDesignApp's operations: each hands its subsystem the records it works on and the shell.
 // Where one operation spans subsystems (opening a design, applying sizes, loading the device
 // resources), the composition is here, so no subsystem reaches into another.

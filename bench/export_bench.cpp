@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exporting one design: reading it, assembling plane 1 from its meshes and paint, and writing
 // the binary glTF file (in memory; the disk is not what is measured).
 #include <benchmark/benchmark.h>

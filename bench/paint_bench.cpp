@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paint bucket: an open 256 x 256 fill, a fill of a real fuselage panel, and the heap
 // allocations a fill makes (reported as a counter; the target is none).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Identifiers of the program's resources and commands: a leaf header that every subsystem
 // may include (the shell's own ids come from below).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface bitmaps (colour-keyed textures drawn with the sprite) that the panels, the
 // workshop and the welcome screen draw, and the sprite that draws them.
 #pragma once

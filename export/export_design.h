@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a design file with the program's own reader and assembles plane 1 as the program
 // draws it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening an aircraft file in the running program: the Open command with the file dialog
 // answered by the fuzzed file, on the headless window system and the recording device. Any
 // file either gives its box and leaves the design as it was, or becomes plane 1 with models

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting a surface: flood fill at the click, swatch colours, undo.
 #include "paint/paint_at.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting a surface: the flood fill at the click, the swatch colours, undo.
 #pragma once
 

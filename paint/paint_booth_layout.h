@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the Paint Booth panel lies on screen: the hit areas its click handler tests and the
 // positions its images are drawn at. Pure; the panel code and the art generator both read
 // these tables, so the drawn buttons and the areas that take their clicks have one source.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a plane's paint as a paint scheme sheet and opening one onto a plane: the file
 // dialogs, the matching of surfaces to parts, and the messages.
 #pragma once

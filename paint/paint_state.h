@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Paint Booth's state: the paint colour and the dialog's custom colours, the surface being
 // painted, the pressed looks of the booth's buttons, the swatch undo and the fill's target.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CAppShell: the base of the application object. It owns the window, the device, the message
 // loop and the frame clock, and calls the application through the virtual hooks below.
 #pragma once

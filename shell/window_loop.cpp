@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window, the message loop and the once-per-frame sequence.
 #include <fcntl.h>
 #include <sys/stat.h>

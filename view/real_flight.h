@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Real flight" mode of the flight simulator: the design flown by the flight model, seen
 // from where an RC pilot stands beside the runway. The program's world here is the flight
 // model's in model units (feet): the ground at y = 0, the runway along x in front of the pilot.

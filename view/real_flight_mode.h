@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Real flight option in the running program: what a frame of the flight simulator does and
 // draws while it is on. Off, the simulator is the constant-speed one, untouched.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight base models: shape and paint definitions, and the builder that turns one into its
 // 17 part meshes and 9 default paint images. The meshes' texture coordinates and the images
 // come from the same side view and planform maps, so paint lands where it is drawn.

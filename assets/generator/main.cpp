@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generates the aircraft art: 136 part meshes as X text, 72 default paint images, the
 // run-time texture files, a contact sheet, and the art file the programs map at run time.
 // Usage: wingloft_artgen <art output folder> <data folder>

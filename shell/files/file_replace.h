@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a file on disk: the one routine through which the program and its tools create or
 // replace any file a person sees (designs, paint schemes, exports, screenshots). A writer builds
 // the whole content in memory and hands it to ReplaceFile; nothing else opens a file for

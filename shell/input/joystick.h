@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The joystick layer: the first attached game controller, read as X and Y axes in 0..65535
 // (32767 at centre). Two backends: sdl/ (the real device) and the scripted one (tests).
 // Shaped like the device calls the shell makes: open, poll, acquire, read state, close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A joystick without a device, for tests: scripted attachment, axes and read failures, and
 // a count of the calls the shell made.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-system layer: a small Win32-shaped API, only as wide as the program needs.
 // Two backends implement it: qt/ (the real window) and headless/ (tests).
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a desktop user meets it, under Xvfb and openbox: keys after a menu, the window
 # behind a box, the smallest window.
 #   desktop_e2e.sh CASE PROGRAM OUTPUT_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's screens as a user drives them, under Xvfb and openbox, checked on screenshots.
 #   modes_e2e.sh CASE PROGRAM OUTPUT_DIR
 set -u

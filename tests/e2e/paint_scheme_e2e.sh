@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A paint scheme kept across a restart, under Xvfb and openbox: three panels painted, the
 # booth's Save button and its dialog, quit, start again, File > Open Paint Scheme, and View
 # Model shows the paint. Every step is checked on a screenshot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program on the Qt window-system backend: the main window with the program's menu,
 // accelerators and dialogs, a GL surface cleared each timer tick, and every message its
 // window procedure receives logged on stdout. The end-to-end tests drive it with xdotool.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end cases of the Qt window-system backend, driving qt_backend_demo under Xvfb.
 #   qt_backend_e2e.sh CASE DEMO_BINARY CLOSE_HELPER CURSOR_HELPER OUTPUT_DIR
 # (a helper path may be empty when it could not be built; its cases then skip)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print solids closed on shapes made to show each fault, and on every base model; the
 // OBJ, STL and 3MF files read back by the libraries made for them; the drawing's views where
 // the layout puts them, at the chosen span.

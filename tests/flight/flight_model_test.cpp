@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flight model flown on the headless clock, checked against what a flier knows of real
 // models: glides, stability, take-off, turns, energy, and repeatable steps.
 #include "flight/flight_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Real flight mode's pieces without the program: planes on the runway, the matrices they
 // are drawn with, the pilot's camera, the controls and the readout.
 #include "view/real_flight.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The booth's hit areas and drawing positions against the generated art: drawn where the
 // booth draws them, the buttons cover the areas that take their clicks.
 #include "paint/paint_booth_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Paint Booth panel on the recording device: what is drawn where, the click areas, the
 // pressed look, the colour dialog.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program created headless with both planes' paint surfaces, the booth's images and the
 // accessory parts' materials, on a virtual clock that moves on every counter read (so timed
 // waits end).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paint schemes in the program, headless: saved and opened through the file dialogs, matched
 // to the parts, refused when they are no sheet; the question before paint is thrown away; the
 // many-level undo reached by its keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's joystick glue on the headless window system, the recording device and the
 // scripted joystick: opening at start-up, the 33 ms timer that polls it during flight, a lost
 // device, a read failure, and the dead-zone mapping.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real flight on the running program: the command and its menu mark, the planes on the runway,
 // the flight in fixed motion steps, ESC back to the start, and the constant-speed simulator
 // untouched when the option is off.

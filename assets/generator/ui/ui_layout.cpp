@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where every clickable control of the interface art lies (ui_layout.h), built from the
 // program's layout tables.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/input/sdl/sdl_joystick.h"
 
 #include <SDL2/SDL.h>

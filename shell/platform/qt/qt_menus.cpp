@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt backend's menus: the menu bar built from the template, menu-loop messages, check marks.
 #include "shell/platform/qt/qt_window_impl.h"
 

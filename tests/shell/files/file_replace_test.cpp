@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one file writer: what a save leaves on disk for each kind of target, for root and for an
 // unprivileged user, and after a kill at each of its steps.
 #include "shell/files/file_replace.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The file writer seen from the kernel: the calls a save makes, in order (the file synced before
 # it gets its name, the folder after), and what a real SIGKILL at each call leaves, injected by
 # strace into the export command, which writes its output through the routine. Each save's calls

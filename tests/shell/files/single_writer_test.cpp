@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the program and its tools write goes through files::ReplaceFile: a scan of the
 // sources for any other way to create or write a file.
 #include <gtest/gtest.h>

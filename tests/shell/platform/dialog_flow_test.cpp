@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help dialogs' statics flowed as prose, measured by a stand-in for the dialog font at
 // 100 % and 200 %.
 #include "shell/platform/qt/dialog_flow.h"

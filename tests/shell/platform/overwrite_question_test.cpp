@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save dialog's question before replacing a file names the file a link leads to.
 #include "shell/platform/overwrite_question.h"
 
