@@ -272,6 +272,15 @@ class CommandRunner {
     app_.Pause(false);
   }
 
+  // Either plane, as it is drawn: the motion stops while the dialog is up.
+  void ExportModelFile() {
+    if (app_.modes.controlPanelOn) return;
+    app_.view.flying = 0;
+    app_.Pause(true);
+    app_.ExportModel();
+    app_.Pause(false);
+  }
+
   void SpeedStep(int step) {
     app_.view.speedLevel += step;
     app_.UpdateFlightSpeed();
@@ -391,6 +400,9 @@ class CommandRunner {
         break;
       case command::kSaveAircraftFile:
         AircraftFile(true);
+        break;
+      case command::kExportModel:
+        ExportModelFile();
         break;
     }
     return status::kOk;

@@ -22,6 +22,7 @@ namespace vk = platform::vk;
 constexpr CommandEntry kCommands[] = {
     {kOpenAircraftFile, "&Open Aircraft File\t O", {'O'}},
     {kSaveAircraftFile, "Sa&ve Aircraft File\t V", {'V'}},
+    {kExportModel, "&Export Model...\t E", {'E'}},
     {kExit, "E&xit\t Q", {'Q'}},
     {kControlPanel, "&Control Panel - Right Click", {}},
     {kDesignWorkshop, "&Design Workshop\t D", {'D'}},
@@ -86,7 +87,7 @@ platform::MenuTemplate BuildMainMenu() {
   platform::MenuTemplate menu;
   menu.id = resource_id::kMainMenu;
   menu.popups = {
-      Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kExit})),
+      Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kExportModel, kExit})),
       Popup("&Main", Items({kControlPanel})),
       Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
                             kNext, kPrevious, kRotate, kUndo, kReloadBitmaps, kSideBySide,
@@ -179,8 +180,9 @@ DialogTemplate BuildWorkshopHelp() {
        "The Position modifier is useful for placing a model part higher, lower, forward or aft "
        "of its current position.",
        "OPEN and SAVE Buttons \nWith the Open and Save buttons you can save and retrieve the "
-       "completed model aircraft design. Note: The option to save it in a format for export to "
-       "other programs is not working at this time.",
+       "completed model aircraft design. To take it to other programs, choose File > Export "
+       "Model: glTF or OBJ for renderers, STL or 3MF for 3D printing, or a three-view drawing "
+       "to scale.",
        "NEXT STEP Button",
        "The Next Step button opens the Paint Booth window. This is where you can apply color to "
        "the model aircraft. After painting the model, the final design step is the View Model "

@@ -44,4 +44,5 @@ constexpr int kDesignWorkshop = 40063;
 constexpr int kWorkshopHelp = 40065;
 constexpr int kOpenAircraftFile = 40066;
 constexpr int kSaveAircraftFile = 40067;
+constexpr int kExportModel = 40101;  // past the catalogue's model commands
 }  // namespace command

@@ -37,6 +37,7 @@ TEST(ResourceTables, MainMenu) {
   std::vector<std::string> expected = {
       "&File/&Open Aircraft File\t O=40066",
       "&File/Sa&ve Aircraft File\t V=40067",
+      "&File/&Export Model...\t E=40101",
       "&File/E&xit\t Q=40006",
       "&Main/&Control Panel - Right Click=40029",
       "&View/&Design Workshop\t D=40063",
@@ -137,7 +138,7 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
     ASSERT_TRUE(keyedItems.count(command)) << "accelerator without menu text: " << key;
     EXPECT_EQ(keyedItems[command], key);
   }
-  EXPECT_EQ(commandOfKey.size(), 27u);
+  EXPECT_EQ(commandOfKey.size(), 28u);
   // The speed commands have no menu item.
   for (const platform::MenuItem* item : items) {
     EXPECT_NE(item->command, 40042);
