@@ -8,8 +8,8 @@
 
 namespace app_export {
 
-// The save dialog (one filter per format, the overwrite question), then the file written
-// whole; 1 when written or cancelled, 0 on a failure (after a message).
+// The save dialog (one filter per format, a span field, the overwrite question), then the
+// file written whole; 1 when written or cancelled, 0 on a failure (after a message).
 int ExportModel(const aircraft::PlaneResources& planes, const aircraft::DesignState& design,
                 int plane, bool canopyOpaque, CAppShell& shell);
 

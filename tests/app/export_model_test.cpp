@@ -87,6 +87,37 @@ TEST_F(ExportModel, APaintedPanelIsInTheExportedFuselageTexture) {
   EXPECT_TRUE(ws.boxes().empty());
 }
 
+// The span field scales the file: a text glTF at 300 mm has wings 0.3 m from tip to tip; the
+// dialog offers every format and the field.
+TEST_F(ExportModel, TheSpanFieldScalesTheFile) {
+  StartRunning();
+  const fs::path file = folder / "small.gltf";
+  ws.QueueFileAnswer({Outcome::Chosen, file.string(), file.filename().string(), 0, " 300 "});
+  ws.SendMessage(app->window, platform::msg::kCommand, command::kExportModel, 0);
+  ASSERT_TRUE(ws.boxes().empty()) << ws.boxes()[0].text;
+  const auto& request = ws.fileRequests().back().request;
+  EXPECT_TRUE(ws.fileRequests().back().save);
+  EXPECT_TRUE(request.confirmOverwrite);
+  EXPECT_FALSE(request.fieldLabel.empty());
+  std::string patterns;
+  for (const auto& [description, pattern] : request.filters) patterns += pattern + " ";
+  EXPECT_EQ(patterns, "*.glb *.gltf *.obj *.stl *.3mf *.svg *.pdf ");
+
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model m;
+  std::string err, warn;
+  ASSERT_TRUE(loader.LoadASCIIFromFile(&m, &err, &warn, file.string())) << err;
+  const tinygltf::Node& root = m.nodes[m.scenes[0].nodes[0]];
+  double lo = 1e9, hi = -1e9;
+  for (const auto& node : m.nodes) {
+    if (node.name.rfind("Wing.", 0) != 0) continue;
+    const auto& a = m.accessors[m.meshes[node.mesh].primitives[0].attributes.at("POSITION")];
+    lo = std::min(lo, a.minValues[0] * node.scale[0] + node.translation[0]);
+    hi = std::max(hi, a.maxValues[0] * node.scale[0] + node.translation[0]);
+  }
+  EXPECT_NEAR((hi - lo) * root.scale[0], 0.3, 1e-6);
+}
+
 TEST_F(ExportModel, CancelWritesNothingAndANameWithoutAFormatIsRefused) {
   StartRunning();
   ws.QueueFileAnswer({Outcome::Cancelled, "", "", 0});
@@ -94,7 +125,10 @@ TEST_F(ExportModel, CancelWritesNothingAndANameWithoutAFormatIsRefused) {
   EXPECT_TRUE(ws.boxes().empty());
   Export(folder / "plane.fbx");
   Export(folder / "missing" / "plane.stl");
-  ASSERT_EQ(ws.boxes().size(), 2u);
+  ws.QueueFileAnswer({Outcome::Chosen, (folder / "p.stl").string(), "p.stl", 0, "5 mm"});
+  ws.SendMessage(app->window, platform::msg::kCommand, command::kExportModel, 0);
+  ASSERT_EQ(ws.boxes().size(), 3u);
+  EXPECT_NE(ws.boxes()[2].text.find("wing span"), std::string::npos) << ws.boxes()[2].text;
   EXPECT_NE(ws.boxes()[0].text.find(".glb, .gltf, .obj, .stl, .3mf"), std::string::npos)
       << ws.boxes()[0].text;
   EXPECT_NE(ws.boxes()[1].text.find("cannot write"), std::string::npos) << ws.boxes()[1].text;
