@@ -1,4 +1,14 @@
 // CDesignApp's message handling: commands, keys and the mouse, then the shell's handler.
+//
+// Sections, in file order:
+//   Box texts, InPaintArea, PlaneTitle   the pure rules commands.h declares
+//   class CommandRunner                  sequences several commands share (SelectPlane,
+//                                        BusyRebuild, ...), each command's action (ReplacePart,
+//                                        ChangeModel, PaintBooth, ...), the mode-rule check
+//                                        (Allows), and the mouse (LeftButtonDown, ...)
+//   kCommands                            the command table: id, menu text, keys, mode rule,
+//                                        action; then CommandRunner::Run, its dispatcher
+//   CDesignApp::HandleMessage            messages to the runner, then to the shell
 #include "app/commands.h"
 
 #include <string>
@@ -43,10 +53,8 @@ std::string PlaneTitle(int plane, const char* planeFile, bool flightSim) {
   return title;
 }
 
-namespace {
-
 // Everything the command handler needs that is not a field: the sequences several commands
-// share.
+// share, and the commands' actions.
 class CommandRunner {
  public:
   explicit CommandRunner(CDesignApp& app) : app_(app), ws_(app.windowSystem()) {}
@@ -155,7 +163,6 @@ class CommandRunner {
   }
 
   void PaintBooth() {
-    if (app_.modes.controlPanelOn) return;
     app_.modes.designShopOn = 0;
     Toggle(app_.modes.paintBoothOn);
     if (app_.flightSimOn) {
@@ -175,7 +182,6 @@ class CommandRunner {
   }
 
   void SideBySide() {
-    if (app_.modes.designShopOn || app_.modes.controlPanelOn) return;
     if (Toggle(app_.modes.sideBySideOn)) {
       if (app_.flightSimOn) {
         app_.PlacePlanes();
@@ -222,7 +228,6 @@ class CommandRunner {
   }
 
   void DesignWorkshop() {
-    if (app_.modes.controlPanelOn) return;
     if (app_.flightSimOn) {
       SendCommand(command::kFlightSimulator);
       app_.modes.paintBoothOn = 1;
@@ -242,7 +247,6 @@ class CommandRunner {
   }
 
   void ReloadBitmaps() {
-    if (app_.flightSimOn || app_.modes.designShopOn || app_.modes.controlPanelOn) return;
     app_.frameReady = 0;
     const int answer = ws_->MessageBox(app_.window, "Reload all bitmaps ?", "Wingloft",
                                        platform::mb::kOkCancel | platform::mb::kIconQuestion);
@@ -258,7 +262,6 @@ class CommandRunner {
   }
 
   void AircraftFile(bool save) {
-    if (app_.modes.controlPanelOn) return;
     app_.view.flying = 0;
     if (app_.modes.currentPlane == 2) {
       Refuse(kPlane2FilesRefusal);
@@ -273,12 +276,35 @@ class CommandRunner {
   }
 
   // Either plane, as it is drawn: the motion stops while the dialog is up.
-  void ExportModelFile() {
-    if (app_.modes.controlPanelOn) return;
+  void ExportModel() {
     app_.view.flying = 0;
     app_.Pause(true);
     app_.ExportModel();
     app_.Pause(false);
+  }
+
+  void ChooseColor() {
+    app_.frameReady = 0;
+    app_.ChoosePaintColor();
+    app_.frameReady = 1;
+  }
+
+  // The Paint Booth's surface `step` places on (of kSurfaceCount, round).
+  void StepSurface(int step) {
+    app_.paint.currentSurface = (app_.paint.currentSurface + step) % kSurfaceCount;
+  }
+
+  void Rotate() {
+    if (!Toggle(app_.modes.autoRotateOn)) FinishModeChange();
+  }
+
+  void ControlPanel() {
+    if (Toggle(app_.modes.controlPanelOn)) {
+      app_.RenderOneFrame();
+      app_.frameReady = 0;
+    } else {
+      app_.frameReady = 1;
+    }
   }
 
   void SpeedStep(int step) {
@@ -293,120 +319,21 @@ class CommandRunner {
     app_.device->Present();
   }
 
-  // Returns a failure only when Undo's surface copy failed (the message then ends here).
-  Status Run(int id) {
-    CDesignApp& a = app_;
-    if (const std::optional<ReplaceTarget> part = ReplaceTargetOfCommand(id)) {
-      ReplacePart(part->group, part->model);
-      return status::kOk;
-    }
-    if (const std::optional<int> model = ModelOfModelsCommand(id)) {
-      ChangeModel(*model);
-      return status::kOk;
-    }
-    switch (id) {
-      case command::kBackground:
-        if (!a.modes.designShopOn && !a.modes.controlPanelOn && a.modes.backgroundAvailable)
-          Toggle(a.modes.backgroundOn);
-        break;
-      case command::kButtons:
-        if (!a.modes.designShopOn && !a.modes.controlPanelOn && !a.flightSimOn)
-          Toggle(a.modes.viewButtonsOn);
-        break;
-      case command::kPaintBooth:
-        PaintBooth();
-        break;
-      case command::kNext:
-        if (a.modes.paintBoothOn)
-          a.paint.currentSurface = (a.paint.currentSurface + 1) % kSurfaceCount;
-        break;
-      case command::kChooseColor:
-        if (a.modes.paintBoothOn) {
-          a.frameReady = 0;
-          a.ChoosePaintColor();
-          a.frameReady = 1;
-        }
-        break;
-      case command::kPrevious:
-        if (a.modes.paintBoothOn)
-          a.paint.currentSurface = (a.paint.currentSurface + kSurfaceCount - 1) % kSurfaceCount;
-        break;
-      case command::kRotate:
-        if (a.flightSimOn || a.modes.designShopOn || a.modes.controlPanelOn) break;
-        if (!Toggle(a.modes.autoRotateOn)) FinishModeChange();
-        break;
-      case command::kUndo:
-        if (a.modes.paintBoothOn)
-          if (Status hr = a.UndoPaint(); Failed(hr)) return hr;
-        break;
-      case command::kDemoHelp:
-        a.ShowHelpBox(resource_id::kDemoHelpDialog);
-        break;
-      case command::kControlPanel:
-        if (Toggle(a.modes.controlPanelOn)) {
-          a.RenderOneFrame();
-          a.frameReady = 0;
-        } else {
-          a.frameReady = 1;
-        }
-        break;
-      case command::kReloadBitmaps:
-        ReloadBitmaps();
-        break;
-      case command::kSideBySide:
-        SideBySide();
-        break;
-      case command::kFlightSimulator:
-        FlightSimulator();
-        break;
-      case command::kPlane1:
-        if (!a.modes.designShopOn) SelectPlane(1);
-        break;
-      case command::kPlane2:
-        if (!a.modes.designShopOn) SelectPlane(2);
-        break;
-      case command::kSideView:
-        if (!a.flightSimOn) a.SetViewPreset(2);
-        break;
-      case command::kTopView:
-        if (!a.flightSimOn) a.SetViewPreset(1);
-        break;
-      case command::kBottomView:
-        if (!a.flightSimOn) a.SetViewPreset(3);
-        break;
-      case command::kResetView:
-        if (!a.flightSimOn) a.SetViewPreset(4);
-        break;
-      case command::kSpeedUp:
-        SpeedStep(1);
-        break;
-      case command::kSpeedDown:
-        SpeedStep(-1);
-        break;
-      case command::kCanopyTransparent:
-        a.view.canopyOpaque = 0;
-        break;
-      case command::kCanopyOpaque:
-        a.view.canopyOpaque = 1;
-        break;
-      case command::kDesignWorkshop:
-        DesignWorkshop();
-        break;
-      case command::kWorkshopHelp:
-        a.ShowHelpBox(resource_id::kWorkshopHelpDialog);
-        break;
-      case command::kOpenAircraftFile:
-        AircraftFile(false);
-        break;
-      case command::kSaveAircraftFile:
-        AircraftFile(true);
-        break;
-      case command::kExportModel:
-        ExportModelFile();
-        break;
-    }
-    return status::kOk;
+  // A command through its row of the command table: refused silently when its mode rule
+  // says so. Returns a failure only when Undo's surface copy failed (the message then ends
+  // here).
+  Status Run(int id);
+
+  bool Allows(uint32_t rule) const {
+    const CDesignApp& a = app_;
+    return !((rule & mode_rule::kNotInWorkshop && a.modes.designShopOn) ||
+             (rule & mode_rule::kNotUnderPanel && a.modes.controlPanelOn) ||
+             (rule & mode_rule::kNotInFlightSim && a.flightSimOn) ||
+             (rule & mode_rule::kInPaintBooth && !a.modes.paintBoothOn) ||
+             (rule & mode_rule::kBackgroundAvailable && !a.modes.backgroundAvailable));
   }
+
+  CDesignApp& app() { return app_; }
 
   void LeftButtonDown(intptr_t lParam) {
     CDesignApp& a = app_;
@@ -477,7 +404,115 @@ class CommandRunner {
   platform::WindowSystem* ws_;
 };
 
+namespace {
+
+using namespace command;
+using namespace mode_rule;
+namespace vk = platform::vk;
+using Runner = CommandRunner;
+
+Status Done() {
+  return status::kOk;
+}
+
+// Every command with a menu item or a key, once, in menu order: the menu, the accelerator
+// table and the dispatcher read it. A command without menu text is reached by its keys (and
+// the buttons that send it) only; Exit and About are acted on by the shell.
+// clang-format off
+constexpr CommandEntry kCommands[] = {
+  // id                 menu text                        keys                    mode rule
+  {kOpenAircraftFile,  "&Open Aircraft File\t O",      {'O'},                  kNotUnderPanel,
+   [](Runner& r) { r.AircraftFile(false); return Done(); }},
+  {kSaveAircraftFile,  "Sa&ve Aircraft File\t V",      {'V'},                  kNotUnderPanel,
+   [](Runner& r) { r.AircraftFile(true); return Done(); }},
+  {kExportModel,       "&Export Model...\t E",         {'E'},                  kNotUnderPanel,
+   [](Runner& r) { r.ExportModel(); return Done(); }},
+  {kExit,              "E&xit\t Q",                    {'Q'},                  kNone, nullptr},
+  {kControlPanel,      "&Control Panel - Right Click", {},                     kNone,
+   [](Runner& r) { r.ControlPanel(); return Done(); }},
+  {kDesignWorkshop,    "&Design Workshop\t D",         {'D'},                  kNotUnderPanel,
+   [](Runner& r) { r.DesignWorkshop(); return Done(); }},
+  {kBackground,        "&Background\t F1",             {vk::kF1},
+   kNotInWorkshop | kNotUnderPanel | kBackgroundAvailable,
+   [](Runner& r) { Toggle(r.app().modes.backgroundOn); return Done(); }},
+  {kButtons,           "B&uttons\t F2",                {vk::kF2},
+   kNotInWorkshop | kNotUnderPanel | kNotInFlightSim,
+   [](Runner& r) { Toggle(r.app().modes.viewButtonsOn); return Done(); }},
+  {kPaintBooth,        "&Paint Booth\t F3",            {vk::kF3},              kNotUnderPanel,
+   [](Runner& r) { r.PaintBooth(); return Done(); }},
+  {kChooseColor,       "&Choose Color\t F4",           {vk::kF4},              kInPaintBooth,
+   [](Runner& r) { r.ChooseColor(); return Done(); }},
+  {kNext,              "&Next\t F5",                   {vk::kF5},              kInPaintBooth,
+   [](Runner& r) { r.StepSurface(1); return Done(); }},
+  {kPrevious,          "P&revious\t F6",               {vk::kF6},              kInPaintBooth,
+   [](Runner& r) { r.StepSurface(kSurfaceCount - 1); return Done(); }},
+  {kRotate,            "R&otate\t F7",                 {vk::kF7},
+   kNotInFlightSim | kNotInWorkshop | kNotUnderPanel,
+   [](Runner& r) { r.Rotate(); return Done(); }},
+  {kUndo,              "&Undo\t F8",                   {vk::kF8},              kInPaintBooth,
+   [](Runner& r) { return r.app().UndoPaint(); }},
+  {kReloadBitmaps,     "R&eload Bitmaps\t F9",         {vk::kF9},
+   kNotInFlightSim | kNotInWorkshop | kNotUnderPanel,
+   [](Runner& r) { r.ReloadBitmaps(); return Done(); }},
+  {kSideBySide,        "&Side by side\t F10",          {vk::kF10},
+   kNotInWorkshop | kNotUnderPanel,
+   [](Runner& r) { r.SideBySide(); return Done(); }},
+  {kFlightSimulator,   "&Flight Simulator\t F11",      {vk::kF11},             kNone,
+   [](Runner& r) { r.FlightSimulator(); return Done(); }},
+  {kPlane1,            "Plane #&1\t 1",                {'1', vk::kNumpad1},    kNotInWorkshop,
+   [](Runner& r) { r.SelectPlane(1); return Done(); }},
+  {kPlane2,            "Plane #&2\t 2",                {'2', vk::kNumpad2},    kNotInWorkshop,
+   [](Runner& r) { r.SelectPlane(2); return Done(); }},
+  {kTopView,           "&Top View\tT",                 {'T'},                  kNotInFlightSim,
+   [](Runner& r) { r.app().SetViewPreset(1); return Done(); }},
+  {kSideView,          "&Side View\tS",                {'S'},                  kNotInFlightSim,
+   [](Runner& r) { r.app().SetViewPreset(2); return Done(); }},
+  {kBottomView,        "&Bottom View\tB",              {'B'},                  kNotInFlightSim,
+   [](Runner& r) { r.app().SetViewPreset(3); return Done(); }},
+  {kResetView,         "&Reset View\tR",               {'R'},                  kNotInFlightSim,
+   [](Runner& r) { r.app().SetViewPreset(4); return Done(); }},
+  {kCanopyOpaque,      "O&paque\t   P",                {'P'},                  kNone,
+   [](Runner& r) { r.app().view.canopyOpaque = 1; return Done(); }},
+  {kCanopyTransparent, "Tra&nsparent\t   N",           {'N'},                  kNone,
+   [](Runner& r) { r.app().view.canopyOpaque = 0; return Done(); }},
+  {kSpeedUp,           nullptr,                         {vk::kAdd},             kNone,
+   [](Runner& r) { r.SpeedStep(1); return Done(); }},
+  {kSpeedDown,         nullptr,                         {vk::kSubtract},        kNone,
+   [](Runner& r) { r.SpeedStep(-1); return Done(); }},
+  {kAbout,             "&About",                        {},                     kNone, nullptr},
+  {kDemoHelp,          "&Demo Help",                    {},                     kNone,
+   [](Runner& r) { r.app().ShowHelpBox(resource_id::kDemoHelpDialog); return Done(); }},
+  {kWorkshopHelp,      "D&esign Workshop Help",         {},                     kNone,
+   [](Runner& r) { r.app().ShowHelpBox(resource_id::kWorkshopHelpDialog); return Done(); }},
+};
+// clang-format on
+
 }  // namespace
+
+std::span<const CommandEntry> CommandTable() {
+  return kCommands;
+}
+
+const CommandEntry* FindCommand(int id) {
+  for (const CommandEntry& c : kCommands)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+Status CommandRunner::Run(int id) {
+  // The part and model families are numbered by the catalogue.
+  if (const std::optional<ReplaceTarget> part = ReplaceTargetOfCommand(id)) {
+    ReplacePart(part->group, part->model);
+    return status::kOk;
+  }
+  if (const std::optional<int> model = ModelOfModelsCommand(id)) {
+    ChangeModel(*model);
+    return status::kOk;
+  }
+  const CommandEntry* c = FindCommand(id);
+  if (!c || !c->action || !Allows(c->rule)) return status::kOk;
+  return c->action(*this);
+}
 
 intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, uintptr_t wParam,
                                    intptr_t lParam) {

@@ -103,7 +103,10 @@ class CDesignApp : public CAppShell {
   Status RestoreViewObjects() override;
 
   // --- View controls (view/) --------------------------------------------------------------
+  Status StepMotion() override;
   Status AdvanceFrame() override;
+  bool Moving() const override;
+  bool RefreshedEverySecond() const override;
   void HandleViewKeyDown(int key);
   void HandleViewKeyUp(int key);
   void ApplyViewRates();

@@ -12,6 +12,7 @@
 #include "view/camera_lights.h"
 #include "view/control_panel.h"
 #include "view/flight.h"
+#include "view/real_flight_mode.h"
 #include "view/view_buttons.h"
 #include "view/view_controls.h"
 #include "workshop/workshop_actions.h"
@@ -190,8 +191,24 @@ void CDesignApp::ApplyPartPositions() {
 Status CDesignApp::RestoreViewObjects() {
   return view::RestoreViewObjects(view, planes, art, textFont.get(), *this);
 }
+Status CDesignApp::StepMotion() {
+  if (view::RealFlightActive(view, flightSimOn != 0)) {
+    view::StepRealFlight(view, modes, joystickX, joystickY);
+    return status::kOk;
+  }
+  return view::StepMotion(view, modes, design);
+}
 Status CDesignApp::AdvanceFrame() {
-  return view::AdvanceFrame(view, modes, design);
+  if (view::RealFlightActive(view, flightSimOn != 0)) {
+    if (Status hr = view::PlaceRealFlight(view, modes, design, planes); Failed(hr)) return hr;
+  }
+  return view::AdvanceFrame(view);
+}
+bool CDesignApp::Moving() const {
+  return view::Moving(view, modes);
+}
+bool CDesignApp::RefreshedEverySecond() const {
+  return modes.positionInfoOn != 0;  // the frame-rate line
 }
 void CDesignApp::HandleViewKeyDown(int key) {
   view::HandleViewKeyDown(view, *this, key);

@@ -3,6 +3,7 @@
 
 #include "app/design_app.h"
 #include "shell/trace.h"
+#include "view/real_flight_mode.h"
 
 namespace {
 
@@ -62,7 +63,14 @@ Status CDesignApp::DrawFrame() {
     return status::kOk;
   }
 
-  if (modes.backgroundOn) {
+  const float W = static_cast<float>(backBufferDesc.width);
+  const float H = static_cast<float>(backBufferDesc.height);
+  const bool realFlight = view::RealFlightActive(view, flightSimOn != 0);
+  if (realFlight)
+    view::DrawRealFlightScene(view, modes, dev, art.backgroundTexture.get(), W, H);
+  else
+    view::RestoreFixedCamera(view, dev, W, H);
+  if (modes.backgroundOn && !realFlight) {
     dev->SetTexture(0, art.backgroundTexture.get());
     dev->SetStreamSource(0, view.backgroundVertices.get(), 24);
     dev->SetVertexShader(gfx::fvf::kScreenTextured);
@@ -84,7 +92,6 @@ Status CDesignApp::DrawFrame() {
       return hr;
     }
 
-  const float W = static_cast<float>(backBufferDesc.width);
   if (modes.positionInfoOn && textFont) {
     char line[96];
     textFont->DrawString(2, 0, kInfoTextColor, frameRateLabel.data(), 0);
@@ -96,6 +103,7 @@ Status CDesignApp::DrawFrame() {
     std::snprintf(line, sizeof line, "Position x=%2.2f, y=%2.2f, z=%2.2f", p.x, p.y, p.z);
     textFont->DrawString(2, 60, kInfoTextColor, line, 0);
   }
+  if (realFlight) view::DrawRealFlightReadout(view, modes, textFont.get());
 
   if (modes.welcomeOn) {
     dev->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kWelcomeClearColor, 1.0f, 0);
@@ -157,19 +165,23 @@ void CDesignApp::PlayIntro() {
 
   const float t0 = appTime;
   bool pressed = false;
+  // Frames paced to the refresh while the first picture stands; each wait ends early for a
+  // message.
   while (!closed() && appTime - t0 < kWelcomeSeconds) {
     if (!PumpOneMessage()) {
       pressed = true;
       break;
     }
-    RenderOneFrame();
+    if (WaitForFrame(true)) RenderOneFrame();
   }
 
   if (!pressed && modes.welcomeOn && !closed()) {
     modes.pressToStartOn = 1;
     TraceWelcome("waits for a key");
     RenderOneFrame();
-    while (PumpOneMessage() && !closed()) RenderOneFrame();
+    // Nothing moves now: a frame only for what changes it (an expose, a resize).
+    while (PumpOneMessage() && !closed())
+      if (WaitForFrame(dirty())) RenderOneFrame();
   }
   if (closed()) {
     modes.welcomeOn = 0;

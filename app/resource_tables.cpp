@@ -17,47 +17,6 @@ using platform::MenuItem;
 using namespace command;
 namespace vk = platform::vk;
 
-// Every command with a menu item or a key, once: the menu and the accelerator table are
-// built from here. A command without menu text is reached by its keys only.
-constexpr CommandEntry kCommands[] = {
-    {kOpenAircraftFile, "&Open Aircraft File\t O", {'O'}},
-    {kSaveAircraftFile, "Sa&ve Aircraft File\t V", {'V'}},
-    {kExportModel, "&Export Model...\t E", {'E'}},
-    {kExit, "E&xit\t Q", {'Q'}},
-    {kControlPanel, "&Control Panel - Right Click", {}},
-    {kDesignWorkshop, "&Design Workshop\t D", {'D'}},
-    {kBackground, "&Background\t F1", {vk::kF1}},
-    {kButtons, "B&uttons\t F2", {vk::kF2}},
-    {kPaintBooth, "&Paint Booth\t F3", {vk::kF3}},
-    {kChooseColor, "&Choose Color\t F4", {vk::kF4}},
-    {kNext, "&Next\t F5", {vk::kF5}},
-    {kPrevious, "P&revious\t F6", {vk::kF6}},
-    {kRotate, "R&otate\t F7", {vk::kF7}},
-    {kUndo, "&Undo\t F8", {vk::kF8}},
-    {kReloadBitmaps, "R&eload Bitmaps\t F9", {vk::kF9}},
-    {kSideBySide, "&Side by side\t F10", {vk::kF10}},
-    {kFlightSimulator, "&Flight Simulator\t F11", {vk::kF11}},
-    {kPlane1, "Plane #&1\t 1", {'1', vk::kNumpad1}},
-    {kPlane2, "Plane #&2\t 2", {'2', vk::kNumpad2}},
-    {kTopView, "&Top View\tT", {'T'}},
-    {kSideView, "&Side View\tS", {'S'}},
-    {kBottomView, "&Bottom View\tB", {'B'}},
-    {kResetView, "&Reset View\tR", {'R'}},
-    {kCanopyOpaque, "O&paque\t   P", {'P'}},
-    {kCanopyTransparent, "Tra&nsparent\t   N", {'N'}},
-    {kSpeedUp, nullptr, {vk::kAdd}},
-    {kSpeedDown, nullptr, {vk::kSubtract}},
-    {kAbout, "&About", {}},
-    {kDemoHelp, "&Demo Help", {}},
-    {kWorkshopHelp, "D&esign Workshop Help", {}},
-};
-
-const CommandEntry* FindCommand(int id) {
-  for (const CommandEntry& c : kCommands)
-    if (c.id == id) return &c;
-  return nullptr;
-}
-
 MenuItem Item(int id) {
   const CommandEntry* c = FindCommand(id);
   return MenuItem{c && c->menuText ? c->menuText : "", id, {}};
@@ -106,7 +65,7 @@ platform::MenuTemplate BuildMainMenu() {
 
 platform::AcceleratorTable BuildAccelerators() {
   platform::AcceleratorTable table{resource_id::kAccelerators, {}};
-  for (const CommandEntry& c : kCommands)
+  for (const CommandEntry& c : CommandTable())
     for (int key : c.keys)
       if (key != 0) table.entries.push_back({key, c.id});
   return table;
@@ -241,10 +200,6 @@ DialogTemplate BuildDemoHelp() {
 }
 
 }  // namespace
-
-std::span<const CommandEntry> CommandTable() {
-  return kCommands;
-}
 
 const platform::MenuTemplate& MainMenuTemplate() {
   static const platform::MenuTemplate menu = BuildMainMenu();

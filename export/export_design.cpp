@@ -210,6 +210,7 @@ bool AssembleDesign(const akf::Shape& shape, ExportPlane* out, std::string* erro
     return status::kFail;  // the paint images stand in for the texture files
   };
   out->parts.clear();
+  out->models = {shape.fuselageModel, shape.wingModel, shape.stabModel};
   for (const PartKind kind : assembly::DrawnKinds(/*canopyOpaque=*/false)) {
     const PartGroup group = GroupOf(kind).value;
     ExportPart part;

@@ -30,6 +30,7 @@ struct ExportPart {
 struct ExportPlane {
   std::vector<ExportPart> parts;  // in drawing order
   std::array<platform::ArgbImage, kSurfaceCount> paint;
+  std::array<int, 3> models{1, 1, 1};  // of the fuselage, wing and stab groups
   std::string title = "Untitled";  // the design's name, for the drawing's title block
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/export_design.h"
+#include "export/export_paint.h"
 #include "export/flight_data.h"
 #include "export/gltf_writer.h"
 #include "export/model_file.h"
@@ -47,7 +48,7 @@ constexpr const char* kClosing =
 struct Request {
   bool defaultDesign = false;
   std::vector<std::string> operands;
-  std::string gltfPath, pngPath, drawingPath;
+  std::string gltfPath, pngPath, drawingPath, paintPath;
   bool dataSheet = false;
   exporter::PictureOptions picture;
   exporter::ModelOptions model;  // --span, --paper
@@ -132,6 +133,13 @@ std::vector<cli::Option> Options(Request& r) {
          }
          r.picture.width = w;
          r.picture.height = h;
+         return true;
+       }},
+      {"paint", 0, "FILE",
+       "paint with a paint scheme (.png) saved by the program instead\n"
+       "of the default paint; it must be painted on the design's parts",
+       [&r](const char* v, std::string*) {
+         r.paintPath = v;
          return true;
        }},
       {"data", 0, nullptr,
@@ -221,6 +229,11 @@ int main(int argc, char** argv) {
   exporter::ExportPlane plane;
   if (!exporter::AssembleDesign(shape, &plane, &error))
     return Fail((r.defaultDesign ? std::string("the default design") : shown) + ": " + error);
+  if (!r.paintPath.empty()) {
+    std::string note;
+    if (!exporter::ApplyPaintScheme(r.paintPath, &plane, &error, &note)) return Fail(error);
+    if (!note.empty()) std::fprintf(stderr, "%s: note: %s\n", kProgram, note.c_str());
+  }
   if (r.dataSheet) {
     std::string text;
     if (!exporter::DataSheetText(plane, &text, &error)) return Fail(shown + ": " + error);

@@ -182,15 +182,101 @@ PartShape ShapeOfMesh(PartKind kind, const gfx::Mesh& mesh, const gfx::Matrix& w
   return shape;
 }
 
-bool BuildAirframe(const std::vector<PartShape>& parts, const BuildOptions& options, Airframe* out,
-                   std::string* error) {
-  *out = Airframe{};
+namespace {
+
+std::vector<Placed> Place(const std::vector<PartShape>& parts, bool asDrawn) {
   std::vector<Placed> placed;
   for (const PartShape& part : parts) {
     Placed p{part.kind, {}, part.indices};
-    for (const gfx::Vec3& v : part.positions) p.points.push_back(ToMetres(v, part.world));
+    const gfx::Matrix m = asDrawn ? part.world : gfx::Matrix::Identity();
+    for (const gfx::Vec3& v : part.positions) p.points.push_back(ToMetres(v, m));
     placed.push_back(std::move(p));
   }
+  return placed;
+}
+
+// Every skin by its area, and the motor just behind the spinner.
+std::vector<MassPoint> SkinAndMotorMasses(const std::vector<Placed>& placed,
+                                          const BuildOptions& options, double* airframeMass,
+                                          Vec* spinnerCentre) {
+  std::vector<MassPoint> masses;
+  *airframeMass = 0;
+  for (const Placed& p : placed) {
+    const double density = SkinDensity(p.kind, options);
+    for (size_t i = 0; i + 2 < p.indices.size(); i += 3) {
+      const size_t a = p.indices[i], b = p.indices[i + 1], c = p.indices[i + 2];
+      if (a >= p.points.size() || b >= p.points.size() || c >= p.points.size()) continue;
+      const double area = 0.5 * Length(Cross(p.points[b] - p.points[a], p.points[c] - p.points[a]));
+      masses.push_back({density * area, (p.points[a] + p.points[b] + p.points[c]) / 3});
+      *airframeMass += density * area;
+    }
+  }
+  const std::vector<Vec> spinner = PointsOf(placed, {PartKind::SPINNER});
+  Vec nose{0, 0, std::numeric_limits<double>::max()};
+  for (const Vec& p : PointsOf(placed, {PartKind::FUSE}))
+    if (p.z < nose.z) nose = p;
+  *spinnerCentre = nose;
+  if (!spinner.empty()) {
+    *spinnerCentre = {};
+    for (const Vec& p : spinner) *spinnerCentre += p;
+    *spinnerCentre = *spinnerCentre / double(spinner.size());
+  }
+  masses.push_back({options.motorShare * *airframeMass, *spinnerCentre + Vec{0, 0, 0.06}});
+  return masses;
+}
+
+// The mean aerodynamic chord of a wing's strips and its leading edge's z.
+void MeanChord(const std::vector<Strip>& strips, double* chord, double* leadingEdge) {
+  double area = 0, c2 = 0, le = 0;
+  for (const Strip& s : strips) {
+    if (s.role != SurfaceRole::Wing) continue;
+    const double a = s.chord * s.width;
+    area += a;
+    c2 += s.chord * a;
+    le += s.leadingEdgeZ * a;
+  }
+  *chord = area > 0 ? c2 / area : 0;
+  *leadingEdge = area > 0 ? le / area : 0;
+}
+
+// Where the battery lies in the fuselage's own axes (units): the spot that balances the
+// design's base models, unchanged, at `balance` of their mean chord, as a modeller trims a
+// new model. Changes of size and position then move the balance as they would on the field.
+gfx::Vec3 BatterySpot(const std::vector<PartShape>& parts, const BuildOptions& options) {
+  const std::vector<Placed> base = Place(parts, false);
+  double airframeMass = 0;
+  Vec spinner;
+  const std::vector<MassPoint> masses = SkinAndMotorMasses(base, options, &airframeMass, &spinner);
+  double m = 0;
+  Vec moment;
+  for (const MassPoint& p : masses) m += p.mass, moment += p.at * p.mass;
+  std::vector<Strip> wing =
+      HalfStrips(PointsOf(base, {PartKind::WING01T, PartKind::WING01B}), SurfaceRole::Wing, -1);
+  for (const Strip& s :
+       HalfStrips(PointsOf(base, {PartKind::WING02T, PartKind::WING02B}), SurfaceRole::Wing, 1))
+    wing.push_back(s);
+  double mac = 0, le = 0;
+  MeanChord(wing, &mac, &le);
+  const std::vector<Vec> fuselage = PointsOf(base, {PartKind::FUSE});
+  double zNose = std::numeric_limits<double>::max(), zTail = -zNose, yMid = 0;
+  for (const Vec& p : fuselage) {
+    zNose = std::min(zNose, p.z), zTail = std::max(zTail, p.z);
+    yMid += p.y / double(fuselage.size());
+  }
+  const double battery = options.batteryShare * airframeMass;
+  const double target = le + options.balance * mac;
+  double z = (target * (m + battery) - moment.z) / battery;
+  // It has to fit in the front of the body.
+  z = std::clamp(z, zNose + 0.03 * (zTail - zNose), zNose + 0.75 * (zTail - zNose));
+  return {0, float(yMid / kMetresPerUnit), float(z / kMetresPerUnit)};
+}
+
+}  // namespace
+
+bool BuildAirframe(const std::vector<PartShape>& parts, const BuildOptions& options, Airframe* out,
+                   std::string* error) {
+  *out = Airframe{};
+  const std::vector<Placed> placed = Place(parts, true);
   const std::vector<Vec> fuselage = PointsOf(placed, {PartKind::FUSE});
   const std::vector<Vec> rightWing = PointsOf(placed, {PartKind::WING01T, PartKind::WING01B});
   const std::vector<Vec> leftWing = PointsOf(placed, {PartKind::WING02T, PartKind::WING02B});
@@ -199,37 +285,16 @@ bool BuildAirframe(const std::vector<PartShape>& parts, const BuildOptions& opti
     return false;
   }
 
-  // Mass: every skin by its area, the power unit just behind the spinner.
-  std::vector<MassPoint> masses;
   double airframeMass = 0;
-  for (const Placed& p : placed) {
-    const double density = SkinDensity(p.kind, options);
-    for (size_t i = 0; i + 2 < p.indices.size(); i += 3) {
-      const size_t a = p.indices[i], b = p.indices[i + 1], c = p.indices[i + 2];
-      if (a >= p.points.size() || b >= p.points.size() || c >= p.points.size()) continue;
-      const double area = 0.5 * Length(Cross(p.points[b] - p.points[a], p.points[c] - p.points[a]));
-      masses.push_back({density * area, (p.points[a] + p.points[b] + p.points[c]) / 3});
-      airframeMass += density * area;
-    }
-  }
-  const std::vector<Vec> spinner = PointsOf(placed, {PartKind::SPINNER});
-  Vec nose{0, 0, std::numeric_limits<double>::max()};
-  for (const Vec& p : fuselage)
-    if (p.z < nose.z) nose = p;
-  Vec spinnerCentre = nose;
-  if (!spinner.empty()) {
-    spinnerCentre = {};
-    for (const Vec& p : spinner) spinnerCentre += p;
-    spinnerCentre = spinnerCentre / double(spinner.size());
-  }
-  masses.push_back({options.motorShare * airframeMass, spinnerCentre + Vec{0, 0, 0.06}});
-  {
-    double zNose = std::numeric_limits<double>::max(), zTail = -zNose, yMid = 0;
-    for (const Vec& p : fuselage) zNose = std::min(zNose, p.z), zTail = std::max(zTail, p.z);
-    for (const Vec& p : fuselage) yMid += p.y / double(fuselage.size());
-    masses.push_back({options.batteryShare * airframeMass,
-                      Vec{0, yMid, zNose + options.batteryStation * (zTail - zNose)}});
-  }
+  Vec spinnerCentre;
+  std::vector<MassPoint> masses =
+      SkinAndMotorMasses(placed, options, &airframeMass, &spinnerCentre);
+  // The battery rides in the fuselage: it moves with the fuselage's changes.
+  gfx::Matrix fuselageMatrix;
+  for (const PartShape& part : parts)
+    if (part.kind == PartKind::FUSE) fuselageMatrix = part.world;
+  masses.push_back(
+      {options.batteryShare * airframeMass, ToMetres(BatterySpot(parts, options), fuselageMatrix)});
 
   double mass = 0;
   Vec moment;
@@ -352,14 +417,11 @@ bool BuildAirframe(const std::vector<PartShape>& parts, const BuildOptions& opti
     if (out->strips[i].role == SurfaceRole::Wing)
       wingSpanHalf = std::max(wingSpanHalf,
                               std::abs(out->strips[i].quarterChord.x) + out->strips[i].width / 2);
-  double c2 = 0, cLe = 0;
   for (Strip& s : out->strips) {
     const double area = s.chord * s.width;
     switch (s.role) {
       case SurfaceRole::Wing:
         out->wingArea += area;
-        c2 += s.chord * area;
-        cLe += s.leadingEdgeZ * area;
         if (std::abs(s.quarterChord.x) > 0.45 * wingSpanHalf) {
           s.control = Control::Aileron;
           s.controlSign = s.quarterChord.x > 0 ? 1 : -1;
@@ -380,8 +442,7 @@ bool BuildAirframe(const std::vector<PartShape>& parts, const BuildOptions& opti
     s.leadingEdgeZ -= cg.z;
   }
   out->wingSpan = 2 * wingSpanHalf;
-  out->meanChord = out->wingArea > 0 ? c2 / out->wingArea : 0;
-  out->meanChordLeadingEdge = out->wingArea > 0 ? cLe / out->wingArea - cg.z : 0;
+  MeanChord(out->strips, &out->meanChord, &out->meanChordLeadingEdge);
 
   // Wheels touch the ground at their lowest points; a taildragger's tail rests on a skid.
   const std::vector<Vec> wheels = PointsOf(placed, {PartKind::WHEELS});

@@ -87,9 +87,8 @@ struct BuildOptions {
   double fuselageShellDensity = 0.45;  // kg/m^2 of fuselage surface
   double fittingDensity = 1.2;         // kg/m^2 of gear, wheels, pants, spinner, canopy, pilot
   double motorShare = 0.15;  // motor and propeller, as a share of the airframe, behind the spinner
-  double batteryShare = 0.20;  // battery, speed controller and radio, in the fuselage
-  double batteryStation =
-      0.25;  // where the battery lies, as a fraction of the fuselage from its nose
+  double batteryShare = 0.20;   // battery, speed controller and radio, in the fuselage
+  double balance = 0.28;        // of the base design's mean chord, where the battery puts the CG
   double thrustToWeight = 0.9;  // static thrust at full throttle over the flying weight
 };
 

@@ -248,13 +248,4 @@ void FlightModel::CheckGround() {
   }
 }
 
-int StepClock::Advance(int64_t elapsedNanoseconds) {
-  constexpr int64_t kStepNanoseconds = 1'000'000'000;
-  // carried_ counts in units of 1/(kStepsPerSecond) ns so that a step is a whole number.
-  carried_ += std::max<int64_t>(0, elapsedNanoseconds) * kStepsPerSecond;
-  const int64_t steps = carried_ / kStepNanoseconds;
-  carried_ -= steps * kStepNanoseconds;
-  return int(std::min<int64_t>(steps, kStepsPerSecond));  // at most a second's worth per frame
-}
-
 }  // namespace flight

@@ -1,6 +1,6 @@
 // A rigid body in six degrees of freedom flown by the forces on its strips, its body, its
 // propeller, gravity and the ground. Fixed steps of the program's clock, classic fourth-order
-// Runge-Kutta: the same inputs give the same trajectory, bit for bit, at any frame rate.
+// Runge-Kutta: the same inputs give the same trajectory, bit for bit.
 #pragma once
 
 #include <cstdint>
@@ -87,18 +87,6 @@ class FlightModel {
   bool crashed_ = false;
   bool onGround_ = false;
   uint64_t steps_ = 0;
-};
-
-// Turns frame times into whole steps of the model, counting in nanoseconds so no rounding
-// builds up: a given span of the clock gives the same number of steps however it is cut.
-class StepClock {
- public:
-  // Steps due after `elapsedNanoseconds` more of the program's clock.
-  int Advance(int64_t elapsedNanoseconds);
-  void Reset() { carried_ = 0; }
-
- private:
-  int64_t carried_ = 0;
 };
 
 }  // namespace flight

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev
   libepoxy-dev libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev
-  libstb-dev
+  libstb-dev libpng-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
   xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev openbox wmctrl
   desktop-file-utils shared-mime-info

@@ -35,3 +35,12 @@ Status CAppShell::Shutdown() {
 }
 void CAppShell::PlayIntro() {}
 void CAppShell::ApplyJoystick() {}
+Status CAppShell::StepMotion() {
+  return status::kOk;
+}
+bool CAppShell::Moving() const {
+  return false;
+}
+bool CAppShell::RefreshedEverySecond() const {
+  return false;
+}

@@ -27,6 +27,12 @@ class CAppShell {
   virtual Status LoadDeviceResources();
   virtual Status RestoreViewObjects();
   virtual Status AdvanceFrame();
+  // One fixed step of motion (kMotionStepsPerSecond of them a second), before AdvanceFrame.
+  virtual Status StepMotion();
+  // Something moves by itself (so frames keep coming while it does).
+  virtual bool Moving() const;
+  // What is drawn changes once a second on its own (a frame-rate readout).
+  virtual bool RefreshedEverySecond() const;
   virtual Status DrawFrame();
   virtual Status ReleaseVolatileResources();
   virtual Status ReleaseDeviceResources();
@@ -51,9 +57,18 @@ class CAppShell {
   // The loop's frame: check the device, advance, draw, present.
   Status RenderOneFrame();
   Status RenderOneFrameNow();
-  // Renders frames until appTime has advanced by `seconds`. Gives up when the clock is
+  // Renders frames, paced, until appTime has advanced by `seconds`. Gives up when the clock is
   // stopped or the device cannot draw, so a caller never hangs.
   Status RenderFramesFor(double seconds);
+  // The next frame is to show a change (input, a resize, a rebuild).
+  void MarkDirty() { dirty_ = true; }
+  bool dirty() const { return dirty_; }
+  // Seconds until the next frame is due: 0 when one is due now, infinity when none is wanted.
+  double SecondsToNextFrame();
+  // True when the next frame is due; otherwise sleeps until it is or a message arrives (then
+  // false). `frameWanted`: whether a frame is wanted at all; when not, waits for a message.
+  bool WaitForFrame(bool frameWanted);
+  int framesDrawn() const { return framesPresented_; }
   Status ResetDevice();
   Status CloseDevice();
   double FrameClock(ClockQuery query) {
@@ -115,6 +130,11 @@ class CAppShell {
   void TraceFirstFrame();
 
   class FrameClock frameClock_;
+  bool dirty_ = true;
+  bool motionIdle_ = true;      // nothing moved since the last frame: its time is no motion
+  bool frameTimerArmed_ = false;
+  bool idleTraced_ = false;
+  double nextFrameAt_ = 0;  // absolute time the next frame is due
   int pauseCount_ = 0;
   int framesSinceMeasurement_ = 0;
   int framesPresented_ = 0;

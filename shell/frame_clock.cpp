@@ -48,3 +48,23 @@ double FrameClock::Query(ClockQuery query) {
   }
   return 0;
 }
+
+// Counted in whole ticks, so no rounding adds up over a long flight.
+int64_t FrameClock::MotionStepsDue() {
+  const int64_t counter = ReadCounter();
+  const int64_t now = stopTime_ != 0 ? stopTime_ : counter;
+  if (!started_) return 0;
+  return (now - baseTime_) * kMotionStepsPerSecond / frequency_;
+}
+
+int FrameClock::TakeMotionSteps(int maxSteps) {
+  const int64_t due = MotionStepsDue();
+  const int64_t steps = due - motionStepsTaken_;
+  motionStepsTaken_ = due;
+  if (steps <= 0) return 0;
+  return steps > maxSteps ? maxSteps : static_cast<int>(steps);
+}
+
+void FrameClock::SkipMotionSteps() {
+  motionStepsTaken_ = MotionStepsDue();
+}

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "shell/app_shell.h"
@@ -28,6 +30,31 @@ namespace {
 constexpr const char* kWindowClassName = "D3D Window";
 constexpr uintptr_t kJoystickTimer = 0;
 constexpr uint32_t kJoystickPeriodMs = 33;
+// Wakes the loop when the next frame is due while something moves.
+constexpr uintptr_t kFrameTimer = 1;
+// A frame that took longer than this much motion drops the rest instead of catching up.
+constexpr int kMaxMotionStepsPerFrame = 15;
+constexpr double kNoFrame = std::numeric_limits<double>::infinity();
+
+// Messages that change nothing drawn: timers (the joystick's ticks move only a flying plane,
+// which draws anyway), wake-ups and the window system's own questions.
+bool ChangesWhatIsDrawn(uint32_t message) {
+  namespace msg = platform::msg;
+  switch (message) {
+    case msg::kNull:
+    case msg::kTimer:
+    case msg::kSetCursor:
+    case msg::kGetMinMaxInfo:
+    case msg::kPowerBroadcast:
+      return false;
+    default:
+      return true;
+  }
+}
+
+uint32_t CeilMs(double seconds) {
+  return static_cast<uint32_t>(std::max(1.0, std::ceil(seconds * 1000)));
+}
 
 constexpr uint32_t kMainWindowStyle = platform::style::kPopup | platform::style::kVisible |
                                       platform::style::kCaption | platform::style::kSysMenu |
@@ -93,6 +120,8 @@ Status CAppShell::Create(const ModuleInstance& moduleInstance) {
       // again (a restore, the focus coming back) queues nothing, so wake the loop here.
       const bool wasRunning = appActive && frameReady;
       const intptr_t result = HandleMessage(w, m, wp, lp);
+      // After the handling: a frame it drew itself (a rebuild's) may predate its change.
+      if (ChangesWhatIsDrawn(m)) dirty_ = true;
       if (!wasRunning && appActive && frameReady && windowSystem()->IsWindow(window))
         windowSystem()->PostMessage(window, platform::msg::kNull, 0, 0);
       return result;
@@ -152,25 +181,56 @@ int CAppShell::Run() {
   platform::Message m;
   ws->PeekMessage(&m, false);
   while (true) {
-    // Take without waiting while frames are wanted; otherwise sleep until something happens.
-    bool got;
-    if (appActive && frameReady) {
-      got = ws->PeekMessage(&m, true);
-    } else {
-      got = true;
+    // Every queued message first; then a frame when one is due. Otherwise sleep until a
+    // message comes, or until the next frame is due while something moves.
+    bool got = ws->PeekMessage(&m, true);
+    if (!got) {
+      const double wait = appActive && frameReady ? SecondsToNextFrame() : kNoFrame;
+      if (wait <= 0) {
+        if (Failed(RenderOneFrame())) ws->SendMessage(window, platform::msg::kClose, 0, 0);
+        continue;
+      }
+      if (wait == kNoFrame) {
+        if (frameTimerArmed_) ws->KillTimer(window, kFrameTimer);
+        frameTimerArmed_ = false;
+        motionIdle_ = true;  // frames stop, and with them motion
+        // For the end-to-end tests: everything asked for is on the screen.
+        if (!idleTraced_) Trace("idle after frame %d", framesPresented_);
+        idleTraced_ = true;
+      } else {
+        frameTimerArmed_ = ws->SetTimer(window, kFrameTimer, CeilMs(wait));
+      }
       if (!ws->GetMessage(&m)) break;
     }
-    if (got) {
-      if (m.message == platform::msg::kQuit) break;
-      if (!ws->TranslateAccelerator(window, accelerators, m)) {
-        ws->TranslateMessage(m);
-        ws->DispatchMessage(m);
-      }
-    } else if (appActive && frameReady) {
-      if (Failed(RenderOneFrame())) ws->SendMessage(window, platform::msg::kClose, 0, 0);
+    if (m.message == platform::msg::kQuit) break;
+    // The frame timer only wakes the loop.
+    if (m.message == platform::msg::kTimer && m.wParam == kFrameTimer) continue;
+    if (!ws->TranslateAccelerator(window, accelerators, m)) {
+      ws->TranslateMessage(m);
+      ws->DispatchMessage(m);
     }
   }
+  if (frameTimerArmed_ && ws->IsWindow(window)) ws->KillTimer(window, kFrameTimer);
+  frameTimerArmed_ = false;
   return static_cast<int>(m.wParam);
+}
+
+double CAppShell::SecondsToNextFrame() {
+  const double now = FrameClock(ClockQuery::Absolute);
+  if (dirty_ || Moving()) return std::max(0.0, nextFrameAt_ - now);
+  if (RefreshedEverySecond()) return std::max(0.0, nextFrameAt_ - kFramePeriodSeconds + 1.0 - now);
+  return kNoFrame;
+}
+
+bool CAppShell::WaitForFrame(bool frameWanted) {
+  platform::WindowSystem* ws = windowSystem();
+  if (!frameWanted) {
+    ws->WaitMessage(platform::WindowSystem::kWaitForever);
+    return false;
+  }
+  const double wait = std::max(0.0, nextFrameAt_ - FrameClock(ClockQuery::Absolute));
+  if (wait <= 0) return true;
+  return !ws->WaitMessage(CeilMs(wait));
 }
 
 Status CAppShell::RenderOneFrame() {
@@ -196,19 +256,35 @@ Status CAppShell::RenderOneFrameNow() {
     return level;
   }
 
+  // The next frame one period after this one was due, so rounding the waits to milliseconds
+  // does not slow the rate; a frame late by a whole period starts the count again.
+  const double now = FrameClock(ClockQuery::Absolute);
+  nextFrameAt_ += kFramePeriodSeconds;
+  if (nextFrameAt_ <= now) nextFrameAt_ = now + kFramePeriodSeconds;
   const double running = FrameClock(ClockQuery::Running);
   const double elapsed = FrameClock(ClockQuery::Elapsed);
   if (elapsed == 0) return status::kOk;
   appTime = static_cast<float>(running);
   frameDelta = static_cast<float>(elapsed);
+  dirty_ = false;
 
+  // The time the program stood still (nothing moving, no frames) is no motion time.
+  if (motionIdle_) frameClock_.SkipMotionSteps();
+  motionIdle_ = false;
+  for (int steps = frameClock_.TakeMotionSteps(kMaxMotionStepsPerFrame); steps > 0; --steps)
+    if (Status hr = StepMotion(); Failed(hr)) return hr;
   if (Status hr = AdvanceFrame(); Failed(hr)) return hr;
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
   if (Tracing() && (framesPresented_ == 0 || traceNextFrame_)) TraceFirstFrame();
   device->Present();
-  if (Tracing() && ++framesPresented_ % 30 == 0) Trace("frames %d", framesPresented_);
-  if (introPending) PlayIntro();
+  if (++framesPresented_ % 30 == 0) Trace("frames %d", framesPresented_);
+  idleTraced_ = false;
+  motionIdle_ = !Moving();
+  if (introPending) {
+    PlayIntro();
+    dirty_ = true;  // the intro ends by changing what is shown
+  }
   return status::kOk;
 }
 
@@ -255,6 +331,9 @@ Status CAppShell::RenderFramesFor(double seconds) {
   int framesWithoutTime = 0;
   while (appTime - start < seconds) {
     if (!device || FrameClockStopped()) return status::kOk;
+    // Paced like the loop, but sleeping: the messages wait until the caller is done.
+    const double wait = nextFrameAt_ - FrameClock(ClockQuery::Absolute);
+    if (wait > 0) windowSystem()->Sleep(CeilMs(wait));
     const float before = appTime;
     if (Status hr = RenderOneFrame(); Failed(hr)) return hr;
     const double now = FrameClock(ClockQuery::Absolute);
@@ -271,6 +350,7 @@ Status CAppShell::ResetDevice() {
   device->GetBackBufferDesc(0, &backBufferDesc);
   Trace("device reset to %ux%u", backBufferDesc.width, backBufferDesc.height);
   traceNextFrame_ = Tracing();
+  dirty_ = true;
   if (Status hr = RestoreViewObjects(); Failed(hr)) return hr;
   return status::kOk;
 }
@@ -291,7 +371,10 @@ void CAppShell::Pause(bool pause) {
   pauseCount_ += pause ? 1 : -1;
   frameReady = pauseCount_ == 0 ? 1 : 0;
   if (pause && pauseCount_ == 1) FrameClock(ClockQuery::Stop);
-  if (pauseCount_ == 0) FrameClock(ClockQuery::Start);
+  if (pauseCount_ == 0) {
+    FrameClock(ClockQuery::Start);
+    dirty_ = true;  // a box or menu may have covered the window
+  }
 }
 
 Status CAppShell::FindMediaFile(std::string* dest, const char* name) {
@@ -372,7 +455,7 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
       }
       break;
     case msg::kTimer:
-      if (joystickEnabled && flightSimOn) {
+      if (wParam == kJoystickTimer && joystickEnabled && flightSimOn) {
         double x = joystickX, y = joystickY;
         if (Failed(PollJoystick(&x, &y))) {
           ws->KillTimer(window, kJoystickTimer);

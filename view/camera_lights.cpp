@@ -22,6 +22,14 @@ const float kBackgroundDepth = std::bit_cast<float>(0x3F7FFFEFu);
 
 namespace view {
 
+void SetFixedCamera(gfx::Device* d, float aspect) {
+  // One fixed camera 12.5 units behind the origin looking along +z; motion moves the planes.
+  d->SetTransform(gfx::kTsView,
+                  gfx::D3DXMatrixLookAtLH({0, 0, -12.5f}, {0, 0, 1.0f}, {0, 1.0f, 0}));
+  d->SetTransform(gfx::kTsProjection, gfx::D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 6,
+                                                                      aspect, 1.0f, 1000.0f));
+}
+
 Status RestoreViewObjects(ViewState& view, aircraft::PlaneResources& planes,
                           common::InterfaceArt& art, CTextFont* textFont, CAppShell& shell) {
   if (!shell.device) return status::kFail;
@@ -71,13 +79,9 @@ Status RestoreViewObjects(ViewState& view, aircraft::PlaneResources& planes,
   d->SetRenderState(gfx::kRsZEnable, 1);
   d->SetRenderState(gfx::kRsAmbient, 0x00CCCCCC);
 
-  // One fixed camera 12.5 units behind the origin looking along +z; motion moves the planes.
   d->SetTransform(gfx::kTsWorld, gfx::Matrix::Identity());
-  d->SetTransform(gfx::kTsView,
-                  gfx::D3DXMatrixLookAtLH({0, 0, -12.5f}, {0, 0, 1.0f}, {0, 1.0f, 0}));
-  const float aspect = float(shell.backBufferDesc.width) / float(shell.backBufferDesc.height);
-  d->SetTransform(gfx::kTsProjection, gfx::D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 6,
-                                                                      aspect, 1.0f, 1000.0f));
+  SetFixedCamera(d, float(shell.backBufferDesc.width) / float(shell.backBufferDesc.height));
+  view.pilotCameraSet = 0;
 
   view.material = MakeMaterial(1, 1, 1, 1);
   d->SetMaterial(view.material);

@@ -10,6 +10,9 @@
 
 namespace view {
 
+// The program's camera: fixed, the planes move in front of it.
+void SetFixedCamera(gfx::Device* device, float aspect);
+
 Status RestoreViewObjects(ViewState& view, aircraft::PlaneResources& planes,
                           common::InterfaceArt& art, CTextFont* textFont, CAppShell& shell);
 

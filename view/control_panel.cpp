@@ -2,6 +2,7 @@
 #include "view/control_panel.h"
 
 #include "common/ids.h"
+#include "view/real_flight_mode.h"
 #include "view/view_controls.h"
 #include "view/view_layout.h"
 
@@ -40,6 +41,7 @@ Status RenderControlPanel(const ViewState& view, const common::Modes& modes,
   if (modes.currentPlane == 1) mark(A::Plane1, check, view::kCheckMarkX);
   if (modes.currentPlane == 2) mark(A::Plane2, check, view::kCheckMarkX);
   if (modes.positionInfoOn) mark(A::FramesPerSecond, check, view::kCheckMarkX);
+  if (view.realFlightOn) mark(A::RealFlight, check, view::kCheckMarkX);
 
   // Several frames can show at once (flying side by side).
   if (modes.designShopOn) mark(A::Workshop, frame, view::kSelectionFrameX);
@@ -135,6 +137,9 @@ bool HandleControlPanelClick(ViewState& view, common::Modes& modes, const common
       break;
     case A::SpeedDown:
       send(command::kSpeedDown);
+      break;
+    case A::RealFlight:
+      ToggleRealFlight(view, modes, design, shell.flightSimOn != 0);
       break;
   }
   shell.RenderOneFrame();

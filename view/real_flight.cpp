@@ -40,13 +40,12 @@ bool StartRealFlight(RealFlight& rf, const std::vector<flight::PartShape>& plane
     rf.models[i]->PlaceOnGround(kRunwayStartX * flight::kMetresPerUnit, LaneZ(i),
                                 -std::numbers::pi / 2);
   }
-  rf.clock.Reset();
   rf.controls = {};
   return true;
 }
 
-void AdvanceRealFlight(RealFlight& rf, int64_t elapsedNanoseconds) {
-  for (int n = rf.clock.Advance(elapsedNanoseconds); n > 0; --n)
+void AdvanceRealFlight(RealFlight& rf, int steps) {
+  for (int n = steps; n > 0; --n)
     for (auto& model : rf.models)
       if (model) model->Step(rf.controls);
 }
@@ -76,6 +75,12 @@ PilotCamera PilotCameraFor(const RealFlight& rf, int plane, float aspect) {
   if (std::abs(dx) + std::abs(dz) < 1e-3f) at.z += 0.01f;
   const float fov =
       std::clamp(kNormalFov * kZoomFrom / std::max(distance, kZoomFrom), kNarrowestFov, kNormalFov);
+  // Aim a little nearer the horizon than the plane, so the field stays in sight while the
+  // plane is low; never so far that it leaves the middle seven tenths of the picture.
+  const float across = std::sqrt(dx * dx + dz * dz);
+  const float elevation = std::atan2(dy, across);
+  const float lead = std::clamp(0.4f * elevation, -0.35f * fov, 0.35f * fov);
+  at.y = eye.y + across * std::tan(elevation - lead);
   return {gfx::D3DXMatrixLookAtLH(eye, at, {0, 1, 0}),
           gfx::D3DXMatrixPerspectiveFovLH(fov, aspect, 1.0f, 2000.0f)};
 }

@@ -26,16 +26,17 @@ constexpr float kPlaneSpacing = 12.f;  // plane 1 beside plane 2, towards the pi
 struct RealFlight {
   std::array<std::unique_ptr<flight::FlightModel>, 2> models;  // by plane - 1
   std::array<gfx::Vec3, 2> centreOfGravity{};  // model units, in the plane's own axes
-  flight::StepClock clock;
   flight::Controls controls;
+  // What has been reported to the trace of the followed plane: lift-off, the climb, a crash.
+  int milestones = 0;
 };
 
 // Both planes stand on the runway, ready. `plane2` may be empty (only plane 1 flies).
 bool StartRealFlight(RealFlight& rf, const std::vector<flight::PartShape>& plane1,
                      const std::vector<flight::PartShape>& plane2, std::string* error);
 
-// Steps the models through `elapsedNanoseconds` of the program's clock.
-void AdvanceRealFlight(RealFlight& rf, int64_t elapsedNanoseconds);
+// `steps` steps of the flight model for every plane that has one.
+void AdvanceRealFlight(RealFlight& rf, int steps);
 
 // The matrix a part group of `plane` is drawn with: its design matrix, then the body's
 // attitude and position. Identity placement while the plane has no model.

@@ -57,8 +57,8 @@ Matrix StartRotation(const Vec3& position) {
 
 namespace view {
 
-Status AdvanceFrame(ViewState& view, const common::Modes& modes,
-                    const aircraft::DesignState& design) {
+Status StepMotion(ViewState& view, const common::Modes& modes,
+                  const aircraft::DesignState& design) {
   if (view.flying) FlightStep(view, modes, design);
   if (modes.autoRotateOn && !view.flying) {
     view.toPivot1 = Translation(Vec3{} - view.modelPosition());
@@ -73,10 +73,22 @@ Status AdvanceFrame(ViewState& view, const common::Modes& modes,
     view.stabWorld = view.stabWorld * view.toPivot1 * view.stepRotation * view.fromPivot1;
     view.plane2World = view.plane2World * view.toPivot2 * view.stepRotation * view.fromPivot2;
   }
+  return status::kOk;
+}
+
+Status AdvanceFrame(ViewState& view) {
   view.lastModelPosition = view.modelPosition();
   view.viewDirection = {view.fuselageWorld.m[2][0], view.fuselageWorld.m[2][1],
                         view.fuselageWorld.m[2][2]};
   return status::kOk;
+}
+
+bool Moving(const ViewState& view, const common::Modes& modes) {
+  if (view.flying || modes.autoRotateOn || view.dragging) return true;
+  // The step turns or moves a plane (held keys, a view button, a turn left running).
+  const Matrix identity = Matrix::Identity();
+  return !(view.toPivot1 * view.stepRotation * view.fromPivot1 == identity) ||
+         !(view.toPivot2 * view.stepRotation * view.fromPivot2 == identity);
 }
 
 void HandleViewKeyDown(ViewState& view, CAppShell& shell, int key) {
@@ -93,6 +105,7 @@ void HandleViewKeyDown(ViewState& view, CAppShell& shell, int key) {
         // The command finds the mode off and switches it on again: back at the start.
         shell.flightSimOn = 0;
         view.flying = 0;
+        view.realFlight.reset();  // Real flight starts again on the runway
         shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand,
                                           command::kFlightSimulator, 0);
       }

@@ -12,9 +12,14 @@
 
 namespace view {
 
-// The frame's step: flight, or the turn about each plane's pivot; then the direction shown.
-Status AdvanceFrame(ViewState& view, const common::Modes& modes,
-                    const aircraft::DesignState& design);
+// One fixed step of motion: flight, or the turn about each plane's pivot.
+Status StepMotion(ViewState& view, const common::Modes& modes,
+                  const aircraft::DesignState& design);
+// Once a frame, after its steps: the position remembered and the direction shown.
+Status AdvanceFrame(ViewState& view);
+// Whether the steps change anything: a flight, auto-rotate, a drag, or a turn or move left
+// running by held keys or a view button.
+bool Moving(const ViewState& view, const common::Modes& modes);
 // Shift, Control, Escape and Space, then an arrow key's rate step.
 void HandleViewKeyDown(ViewState& view, CAppShell& shell, int key);
 void HandleViewKeyUp(ViewState& view, common::Modes& modes, int key);

@@ -177,6 +177,7 @@ enum class PanelAction {
   FramesPerSecond,
   SpeedUp,
   SpeedDown,
+  RealFlight,
 };
 
 struct PanelItem {
@@ -203,6 +204,8 @@ constexpr PanelItem kPanelItems[] = {
     {"Frames/Sec", {290, 266, 302, 277}, PanelAction::FramesPerSecond, 266},
     {"Speed up", {287, 363, 295, 371}, PanelAction::SpeedUp},
     {"Speed down", {287, 374, 295, 382}, PanelAction::SpeedDown},
+    // The flight model in place of the constant speed, in the Flying Speed group.
+    {"Real flight", {290, 392, 302, 403}, PanelAction::RealFlight, 392},
 };
 
 constexpr const PanelItem* FindPanelItem(PanelAction action) {

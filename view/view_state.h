@@ -3,10 +3,13 @@
 // the side-by-side view return to, and the view objects a device reset rebuilds.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "shell/graphics/graphics.h"
 #include "shell/graphics/math_types.h"
+#include "view/real_flight.h"
 
 namespace view {
 
@@ -38,6 +41,11 @@ struct ViewState {
   int32_t flightAtStart = 1;
   int32_t joystickIdleLatch = 0;  // a centred stick has been applied once
   int32_t canopyOpaque = 0;
+  // Real flight: the design flown by the flight model, seen from the pilot's spot.
+  int32_t realFlightOn = 0;
+  std::unique_ptr<RealFlight> realFlight;  // while the simulator flies it
+  std::array<float, 18> realFlightDesign{};  // the design it was started for
+  int32_t pilotCameraSet = 0;  // the device holds the pilot's camera, not the fixed one
 
   // Placement and rotation.
   gfx::Vec3 lastModelPosition{};

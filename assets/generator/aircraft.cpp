@@ -451,6 +451,83 @@ std::vector<PlanformRect> PlanRects(size_t panelCount, int size, bool rightSide,
 // ---------------------------------------------------------------------------------------
 // Part meshes
 
+double BodyHalfWidthAt(const Aircraft& a, double z, double y) {
+  const double top = a.top(z), bot = a.bottom(z), hw = a.halfWidth(z), n = a.squareness(z);
+  const double yc = 0.5 * (top + bot), hh = 0.5 * (top - bot);
+  const double q = std::clamp(std::fabs(y - yc) / hh, 0.0, 1.0);
+  return hw * std::pow(std::max(0.0, 1.0 - std::pow(q, n)), 1.0 / n);
+}
+
+// The glazing's section at z: it sits on the deck, a superellipse arch from sill to roof.
+struct GlassSection {
+  double base, roof, w, n;
+  // The point at angle th (0 one sill, pi the other) of the arch grown by `out` outwards.
+  Vec3 At(double z, double th, double out = 0) const {
+    const double c = std::cos(th), s = std::sin(th);
+    const double x = (w + out) * (c < 0 ? -1 : 1) * std::pow(std::fabs(c), 2.0 / n);
+    const double y = base + (roof - base + out) * std::pow(s, 2.0 / n);
+    return {x, y, z};
+  }
+};
+
+GlassSection Glass(const Aircraft& a, double z) {
+  GlassSection g;
+  g.base = a.top(z) - 0.04;
+  g.roof = std::max(a.canopyTop(z), g.base + 0.004);
+  g.w = std::max(0.004, BodyHalfWidthAt(a, z, g.base) * a.canopyWidth);
+  g.n = std::max(2.0, a.squareness(z) * 0.9);
+  return g;
+}
+
+// The cabin roof: a closed shell over the top of the glazing.
+Mesh CabinRoof(const Aircraft& a, Vec2 uv) {
+  Mesh mesh;
+  const double z0 = a.cabinRoof[0], z1 = a.cabinRoof[1];
+  const int stations = 6, arc = 6;
+  const double th0 = 0.55;  // the roof comes down this far from the sills
+  Grid g;
+  g.rows = stations + 1;
+  g.cols = 2 * (arc + 1);
+  for (int i = 0; i <= stations; ++i) {
+    const double z = z0 + (z1 - z0) * i / stations;
+    const GlassSection glass = Glass(a, z);
+    for (int k = 0; k <= arc; ++k)
+      g.points.push_back(glass.At(z, th0 + (M_PI - 2 * th0) * k / arc, 0.024));
+    for (int k = arc; k >= 0; --k)
+      g.points.push_back(glass.At(z, th0 + (M_PI - 2 * th0) * k / arc, 0.006));
+    for (int k = 0; k < g.cols; ++k) g.uvs.push_back(uv);
+  }
+  // Each face turns away from the nearest point of the layer midway between the two skins,
+  // taken a little short of the rims so that the rims face along the arch.
+  const auto mid = [&](Vec3 p) {
+    const double z = std::clamp(p.z, z0, z1);
+    const GlassSection glass = Glass(a, z);
+    Vec3 best{};
+    double bestD = 1e30;
+    for (int k = 0; k <= 4 * arc; ++k) {
+      const double th = th0 + 0.06 + (M_PI - 2 * th0 - 0.12) * k / (4 * arc);
+      const Vec3 q = glass.At(z, th, 0.015);
+      const double d = Length(q - p);
+      if (d < bestD) bestD = d, best = q;
+    }
+    return best;
+  };
+  AddGrid(mesh, g, 0, mid, true);
+  // Each end: a strip from the outer arch to the inner one.
+  for (int end = 0; end < 2; ++end) {
+    const int row = (end == 0 ? 0 : stations) * g.cols;
+    const double z = end == 0 ? z0 : z1;
+    const Vec3 in{0, Glass(a, z).roof, z + (end == 0 ? 0.3 : -0.3)};
+    for (int k = 0; k < arc; ++k) {
+      const int o0 = row + k, o1 = row + k + 1;
+      const int i0 = row + 2 * arc + 1 - k, i1 = row + 2 * arc - k;
+      mesh.AddFaceAway(o0, o1, i1, 0, in);
+      mesh.AddFaceAway(o0, i1, i0, 0, in);
+    }
+  }
+  return mesh;
+}
+
 Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   Mesh mesh;
   mesh.materials.push_back(ColourMaterial(0xFFFFFF, 1.0f, "required.bmp"));
@@ -542,15 +619,30 @@ Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   AddFan(mesh, tip, {0, a.finTipY, tipMid}, uvOf(tipMid, a.finTipY - 0.01), 0, [&](Vec3) {
     return Vec3{0, a.finTipY - 0.2, tipMid};
   });
+
+  if (a.cabinRoof[1] > a.cabinRoof[0]) {
+    const double zm = 0.5 * (a.cabinRoof[0] + a.cabinRoof[1]);
+    mesh.Append(CabinRoof(a, uvOf(zm, a.top(zm) - 0.03)));
+  }
+
+  // Window posts from the sill to the roof, just outside the glazing; they wear the paint of
+  // the side just below the sill.
+  for (const auto& post : a.cabinPosts) {
+    const double z0 = post[0], z1 = post[1];
+    const double base0 = a.top(z0) - 0.04, base1 = a.top(z1) - 0.04;
+    const double w0 = BodyHalfWidthAt(a, z0, base0) * a.canopyWidth;
+    const double w1 = BodyHalfWidthAt(a, z1, base1) * a.canopyWidth;
+    const double roof1 = std::max(a.canopyTop(z1), base1 + 0.004);
+    for (double side : {-1.0, 1.0}) {
+      Mesh bar = Bar({side * (w0 + 0.012), a.top(z0) - 0.03, z0},
+                     {side * (w1 * 0.94 + 0.012), roof1 - 0.005, z1}, 0.045, 0.022, {1, 0, 0}, 0);
+      for (auto& uv : bar.uvs) uv = uvOf(z0, a.top(z0) - 0.03);
+      mesh.Append(bar);
+    }
+  }
   return mesh;
 }
 
-double BodyHalfWidthAt(const Aircraft& a, double z, double y) {
-  const double top = a.top(z), bot = a.bottom(z), hw = a.halfWidth(z), n = a.squareness(z);
-  const double yc = 0.5 * (top + bot), hh = 0.5 * (top - bot);
-  const double q = std::clamp(std::fabs(y - yc) / hh, 0.0, 1.0);
-  return hw * std::pow(std::max(0.0, 1.0 - std::pow(q, n)), 1.0 / n);
-}
 
 Mesh BuildCanopy(const Aircraft& a) {
   Mesh mesh;

@@ -91,6 +91,12 @@ struct Aircraft {
   double canopySwatchZ = 0.0;  // the station drawn at the canopy swatch
   float canopyAlpha = 0.6f;
   uint32_t canopyColour = 0x20304A;
+  // Cabin window posts of a cabin model, each side: z where a post leaves the sill, z where it
+  // meets the roof. Part of the fuselage, outside the glazing.
+  std::vector<std::array<double, 2>> cabinPosts{};
+  // An opaque cabin roof over the glazing from z0 to z1 (none when z1 <= z0), leaving the
+  // side windows below it.
+  std::array<double, 2> cabinRoof{0, 0};
 
   Vec3 pilotSeat{0, 0.1, 0};  // bottom of the torso
   double pilotScale = 1.0;

@@ -284,6 +284,12 @@ class WindowSystem {
   virtual bool PeekMessage(Message* out, bool remove) = 0;
   // Waits for the next message; false when it is the quit message.
   virtual bool GetMessage(Message* out) = 0;
+  // Sleeps until a message is queued (true) or timeoutMs has passed (false); nothing is taken.
+  // kWaitForever waits for a message only.
+  static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+  virtual bool WaitMessage(uint32_t timeoutMs) = 0;
+  // Sleeps without looking at the queue.
+  virtual void Sleep(uint32_t ms) = 0;
   virtual void PostQuitMessage(int exitCode) = 0;
   // A plain key-down that matches the table sends its command; true when it did.
   virtual bool TranslateAccelerator(WindowHandle window, const AcceleratorTable* table,

@@ -17,7 +17,10 @@ constexpr uint32_t kWelcomeClear = 0xFF505060;
 class Welcome : public RunningAppFixture {
  protected:
   bool sawPressToStart = false;
-  float pressedAt = -1;  // appTime when the user acted
+  float pressedAt = -1;  // running time when the user acted
+
+  // The program's running time (frames, and with them appTime, stop while nothing changes).
+  float Now() { return static_cast<float>(app->FrameClock(ClockQuery::Running)); }
 
   void SetUp() override {
     ASSERT_EQ(CreateApp(), status::kOk);
@@ -27,7 +30,7 @@ class Welcome : public RunningAppFixture {
   // instead of hanging it: a quit message ends any wait.
   void TrackPressToStart() {
     if (app->modes.pressToStartOn) sawPressToStart = true;
-    if (app->appTime > 100 && !gaveUp) {
+    if (Now() > 100 && !gaveUp) {
       gaveUp = true;
       ADD_FAILURE() << "the welcome screen did not end";
       ws.PostQuitMessage(0);
@@ -38,8 +41,8 @@ class Welcome : public RunningAppFixture {
   void UserActsAt(float at, std::function<void()> act) {
     ws.onPeek = [this, at, act] {
       TrackPressToStart();
-      if (pressedAt < 0 && app->appTime >= at) {
-        pressedAt = app->appTime;
+      if (pressedAt < 0 && Now() >= at) {
+        pressedAt = Now();
         act();
       }
     };
@@ -92,11 +95,11 @@ TEST_P(WelcomeEnds, OnThisActionButNotOnAMoveOrAKeyRelease) {
   int step = 0;
   ws.onPeek = [&] {
     TrackPressToStart();
-    if (app->appTime >= 2.0f && step == 0) {
+    if (Now() >= 2.0f && step == 0) {
       ++step;
       ws.PostMouse(app->window, platform::msg::kMouseMove, 50, 50);
       ws.PostKey(app->window, 'Z', false);
-    } else if (app->appTime >= 2.5f && step == 1) {
+    } else if (Now() >= 2.5f && step == 1) {
       ++step;
       EXPECT_EQ(app->modes.welcomeOn, 1);
       GetParam().act(*app, ws);

@@ -77,8 +77,31 @@ expect_error 1 "cannot write" "$dir/model1.akf" -o "$dir/no/such/folder/out.obj"
 [ ! -e "$dir/out.stl" ] && [ ! -e "$dir/out.pdf" ] || fail "a refused export left a file"
 expect_error 2 "WxH" --default --png "$dir/p.png" --size 10x10
 
+# A paint scheme for changed.akf's parts (models 3, 5, 8) as an image program saves it: a
+# palette image, its notes in a text chunk after the image data.
+notes=$(printf 'format wingloft-paint-scheme\nversion 1\n'
+        for s in FSE:3 RWT:5 RWB:5 LWT:5 LWB:5 RST:8 RSB:8 LST:8 LSB:8; do
+          printf '%s model %s trim 0\n' "${s%:*}" "${s#*:}"
+        done)
+convert -size 768x512 xc:'#3366cc' -fill '#ff0000' -draw 'rectangle 0,0 255,255' \
+  -set 'Wingloft paint scheme' "$notes" "$dir/scheme.png"
+"$exporter" "$dir/changed.akf" --paint "$dir/scheme.png" -o "$dir/painted.glb" \
+  --png "$dir/painted.png" 2> "$dir/err" || fail "export with --paint: $(cat "$dir/err")"
+[ ! -s "$dir/err" ] || fail "export with --paint said: $(cat "$dir/err")"
+node "$validator" "$dir/painted.glb" || fail "the validator found errors or warnings in the painted export"
+expect_error 1 "painted on other parts than the design's: fuselage (painted on the Pattern's, this one is the Cap 232's); wing" \
+  "$dir/model1.akf" --paint "$dir/scheme.png" -o "$dir/out.glb"
+expect_error 1 "it is 320 x 200 pixels; a paint scheme is 768 x 512" \
+  "$dir/model1.akf" --paint "$dir/side.png" -o "$dir/out.glb"
+expect_error 1 "it is a folder" "$dir/model1.akf" --paint "$dir" -o "$dir/out.glb"
+[ ! -e "$dir/out.glb" ] || fail "a refused paint scheme left a file"
+convert -size 768x512 xc:'#3366cc' "$dir/bare.png"
+"$exporter" "$dir/model1.akf" --paint "$dir/bare.png" -o "$dir/bare.glb" 2> "$dir/err" ||
+  fail "a sheet without notes: $(cat "$dir/err")"
+grep -q "note: .*has no notes" "$dir/err" || fail "no note for a sheet without notes"
+
 help=$("$exporter" --help)
-for option in -o --png --view --size --default --help --version --span --drawing --paper .obj \
+for option in -o --png --view --size --paint --data --default --help --version --span --drawing --paper .obj \
   .stl .3mf .svg .pdf side top front three-quarter "'-'"; do
   grep -q -- "$option" <<< "$help" || fail "--help does not describe $option"
 done

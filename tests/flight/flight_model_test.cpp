@@ -226,38 +226,24 @@ TEST(FlightModel, WithoutDragAndThrustEnergyIsKept) {
   EXPECT_NEAR(m.Energy(), e0, 0.001 * std::abs(e0));
 }
 
-TEST(FlightModel, SameTrajectoryAtAnyFrameRateAndRunToRun) {
+TEST(FlightModel, SameInputsGiveTheSameTrajectoryBitForBit) {
   const flight::Airframe a = AirframeOf({});
-  auto flyFrames = [&](int fps) {
+  auto fly = [&] {
     FlightModel m(a);
-    flight::StepClock clock;
     m.PlaceOnGround(0, 0, 0);
     Controls c;
     c.throttle = 1;
-    // Frames of whole nanoseconds; the elevator is pulled at 3 s, a frame start at each rate.
-    for (int64_t k = 0; k < 8 * fps; ++k) {
-      const int64_t start = k * 1'000'000'000 / fps, end = (k + 1) * 1'000'000'000 / fps;
-      c.elevator = start >= 3'000'000'000 ? 0.3 : 0;
-      for (int n = clock.Advance(end - start); n > 0; --n) m.Step(c);
+    for (int i = 0; i < 8 * flight::kStepsPerSecond; ++i) {
+      c.elevator = i > 3 * flight::kStepsPerSecond ? 0.3 : 0;
+      m.Step(c);
     }
     return m.state();
   };
-  const BodyState at30 = flyFrames(30), at60 = flyFrames(60), at240 = flyFrames(240);
-  EXPECT_EQ(at30.position, at60.position);
-  EXPECT_EQ(at30.position, at240.position);
-  EXPECT_EQ(at30.rates, at240.rates);
-  EXPECT_EQ(flyFrames(240).position, at240.position);
-  EXPECT_GT(at30.position.y, 1);  // it did fly
-}
-
-TEST(StepClock, CountsWholeStepsWithoutDrift) {
-  flight::StepClock clock;
-  int steps = 0;
-  // 7000 frames of 142857 ns: 0.999999 s, a hair short of the 240th step.
-  for (int i = 0; i < 7000; ++i) steps += clock.Advance(142'857);
-  EXPECT_EQ(steps, 239);
-  EXPECT_EQ(clock.Advance(1'000), 1);
-  EXPECT_EQ(clock.Advance(-5), 0);
+  const BodyState first = fly(), second = fly();
+  EXPECT_EQ(first.position, second.position);
+  EXPECT_EQ(first.velocity, second.velocity);
+  EXPECT_EQ(first.rates, second.rates);
+  EXPECT_GT(first.position.y, 1);  // it did fly
 }
 
 TEST(DataSheet, DefaultDesignAndHowChangesMoveIt) {
@@ -284,6 +270,18 @@ TEST(DataSheet, DefaultDesignAndHowChangesMoveIt) {
   akf::Shape stabForward;
   stabForward.positionChange[4] = -0.6;
   EXPECT_LT(flight::ComputeDataSheet(AirframeOf(stabForward)).staticMargin, d.staticMargin - 1);
+}
+
+TEST(DataSheet, EveryBaseModelComesBalancedAndStable) {
+  // The battery trims each unchanged model near 28 % of its mean chord, as a modeller would.
+  for (int model = 1; model <= kModelCount; ++model) {
+    akf::Shape shape;
+    shape.fuselageModel = shape.wingModel = shape.stabModel = model;
+    const flight::DataSheet d = flight::ComputeDataSheet(AirframeOf(shape));
+    EXPECT_GT(d.centreOfGravity, 20) << model;
+    EXPECT_LT(d.centreOfGravity, 40) << model;
+    EXPECT_FALSE(d.unstable) << model;
+  }
 }
 
 TEST(DataSheet, TextNamesEveryFigureAndWarnsWhenUnstable) {

@@ -40,7 +40,7 @@ TEST(RealFlight, PlanesStandOnTheRunwayNoseTowardsPlusX) {
   std::string error;
   ASSERT_TRUE(view::StartRealFlight(rf, shapes, shapes, &error)) << error;
   ASSERT_TRUE(rf.models[0] && rf.models[1]);
-  view::AdvanceRealFlight(rf, 1'000'000'000);
+  view::AdvanceRealFlight(rf, flight::kStepsPerSecond);
   for (int plane = 1; plane <= 2; ++plane) {
     const gfx::Matrix world = view::RealFlightWorld(rf, plane, gfx::Matrix::Identity());
     // The nose (model -z) points along +x; every part stays above the ground.
@@ -74,15 +74,34 @@ TEST(RealFlight, FullThrottleRollsAcrossThePilotsViewAndClimbs) {
   const gfx::Vec3 start = view::RealFlightWorld(rf, 1, {}).Translation();
   // Left of the middle of the screen, seen by the pilot.
   EXPECT_LT(Project(start, view::PilotCamera{before.view, before.projection})[0], 0.2f);
-  for (int frame = 0; frame < 60 * 8; ++frame) view::AdvanceRealFlight(rf, 16'666'667);
+  view::AdvanceRealFlight(rf, 8 * flight::kStepsPerSecond);
   const gfx::Vec3 later = view::RealFlightWorld(rf, 1, {}).Translation();
   EXPECT_GT(later.x, start.x + 60);  // it rolled towards +x
   EXPECT_GT(later.y, 15);            // and climbed
-  // The camera keeps it in the middle of the picture.
-  const auto onScreen = Project(later, view::PilotCameraFor(rf, 1, 4.f / 3));
+  // The camera keeps it in the middle of the picture, a little above the centre while the
+  // pilot still sees the field below it.
+  const view::PilotCamera camera = view::PilotCameraFor(rf, 1, 4.f / 3);
+  const auto onScreen = Project(later, camera);
   EXPECT_NEAR(onScreen[0], 0, 0.01f);
-  EXPECT_NEAR(onScreen[1], 0, 0.01f);
+  EXPECT_GT(onScreen[1], 0.1f);
+  EXPECT_LT(onScreen[1], 0.71f);
   EXPECT_NE(view::RealFlightReadout(rf, 1, 10).find("Throttle 100 %"), std::string::npos);
+}
+
+TEST(RealFlight, ALowPlaneIsSeenAboveTheField) {
+  view::RealFlight rf;
+  std::string error;
+  ASSERT_TRUE(view::StartRealFlight(rf, DefaultPlane(), {}, &error));
+  flight::BodyState low = rf.models[0]->state();
+  low.position = {10, 5, 8};  // metres: down the field, a few metres up
+  rf.models[0]->SetState(low);
+  const view::PilotCamera camera = view::PilotCameraFor(rf, 1, 4.f / 3);
+  const auto plane = Project(view::RealFlightWorld(rf, 1, {}).Translation(), camera);
+  EXPECT_GT(plane[1], 0.05f);
+  EXPECT_LT(plane[1], 0.71f);
+  // The ground far behind the plane, on the pilot's line of sight, is in the picture.
+  const gfx::Vec3 behind{10 / flight::kMetresPerUnit * 20, 0, 8 / flight::kMetresPerUnit * 20};
+  EXPECT_GT(Project(behind, camera)[1], -1.f);
 }
 
 TEST(RealFlight, TheLensClosesInOnAFarPlane) {
@@ -127,7 +146,7 @@ TEST(RealFlight, ACrashIsNamedInTheReadout) {
   dive.position.y = 3;
   dive.velocity = {0, -12, 0};
   rf.models[0]->SetState(dive);
-  view::AdvanceRealFlight(rf, 1'000'000'000);
+  view::AdvanceRealFlight(rf, flight::kStepsPerSecond);
   EXPECT_EQ(view::RealFlightReadout(rf, 1, 1), "Crashed - press ESC to start again");
   EXPECT_EQ(view::RealFlightReadout(rf, 2, 1), "");
 }

@@ -115,10 +115,14 @@ TEST_F(CreatedShell, FrameRateLabel) {
 
 TEST_F(CreatedShell, WaitingForAppTimeNeverHangs) {
   ws.AdvanceClock(0.1);
-  EXPECT_EQ(shell.RenderFramesFor(1.5), status::kOk);  // the virtual clock never moves
+  // Paced to the refresh: the headless clock moves only as the shell sleeps between frames,
+  // from the first frame at 0.1 s to 1.5 s of running time.
+  EXPECT_EQ(shell.RenderFramesFor(1.5), status::kOk);
+  const int paced = shell.draws;
+  EXPECT_NEAR(paced, 1 + (1.5 - 0.1) * 60, 1);
   shell.Pause(true);
   EXPECT_EQ(shell.RenderFramesFor(1.5), status::kOk);  // the frame clock is stopped
-  EXPECT_EQ(shell.draws, 1);
+  EXPECT_EQ(shell.draws, paced);
 }
 
 TEST_F(CreatedShell, ResizingToTheSameClientSizeDoesNotReset) {

@@ -46,8 +46,8 @@ TEST_F(Flight, EachFrameMovesThePlaneNoseFirstByItsSpeed) {
     const gfx::Vec3 start = app->plane2Position();
     const gfx::Vec3 axis{app->view.plane2World.m[2][0], app->view.plane2World.m[2][1],
                          app->view.plane2World.m[2][2]};
-    ASSERT_EQ(app->AdvanceFrame(), status::kOk);
-    ASSERT_EQ(app->AdvanceFrame(), status::kOk);
+    ASSERT_EQ(StepFrame(), status::kOk);
+    ASSERT_EQ(StepFrame(), status::kOk);
     const float s = static_cast<float>(2 * app->view.flightSpeed);
     ExpectVecNear(app->plane2Position(), start + axis * s, 1e-5f);
     ExpectVecNear(app->modelPosition(), app->plane2Position(), 1e-6f);
@@ -69,7 +69,7 @@ TEST_F(Flight, SideBySidePlaneOneFliesSixUnitsLeftWithTheSameAttitude) {
   app->view.flying = 1;
   app->view.keyRates.rollRate = 0.04;
   app->ApplyFlightRates();
-  for (int i = 0; i < 3; ++i) app->AdvanceFrame();
+  for (int i = 0; i < 3; ++i) StepFrame();
   const gfx::Vec3 p2 = app->plane2Position();
   ExpectMatrixNear(RotationOf(app->view.wingWorld), RotationOf(app->view.plane2World));
   ExpectVecNear(app->view.wingWorld.Translation(), p2 - gfx::Vec3{6, 0, 0});
@@ -87,7 +87,7 @@ TEST_F(Flight, KeysTurnThePlaneAboutItsOwnAxesAndADragAboutTheWorldAxes) {
   app->ApplyFlightRates();
   ExpectMatrixNear(app->view.stepRotation, D3DXMatrixRotationYawPitchRoll(0, -0.002f, 0));
   const gfx::Matrix before = RotationOf(app->view.plane2World);
-  app->AdvanceFrame();
+  StepFrame();
   ExpectMatrixNear(RotationOf(app->view.plane2World), app->view.stepRotation * before);
   ExpectMatrixNear(RotationOf(app->view.fuselageWorld), app->view.stepRotation * before);
 
@@ -100,7 +100,7 @@ TEST_F(Flight, KeysTurnThePlaneAboutItsOwnAxesAndADragAboutTheWorldAxes) {
   app->view.dragging = 1;
   app->view.stepRotation = gfx::D3DXMatrixRotationY(0.1f);
   const gfx::Matrix held = RotationOf(app->view.plane2World);
-  app->AdvanceFrame();
+  StepFrame();
   ExpectMatrixNear(RotationOf(app->view.plane2World), held * app->view.stepRotation);
   ExpectMatrixNear(RotationOf(app->view.stabWorld), held * app->view.stepRotation);
 }
@@ -116,12 +116,12 @@ TEST_F(Flight, MoveKeysWhileFlyingOnlyActOnceTheFlightStops) {
   app->view.speedLevel = 1;
   app->UpdateFlightSpeed();
   const gfx::Vec3 start = app->plane2Position();
-  app->AdvanceFrame();
+  StepFrame();
   EXPECT_NEAR(app->plane2Position().x, start.x + 0.002f * std::sin(-3.2f) * -1, 1e-5);
   app->HandleViewKeyDown(vk::kSpace);  // stop
   app->ApplyViewRates();
   const gfx::Vec3 stopped = app->plane2Position();
-  app->AdvanceFrame();
+  StepFrame();
   ExpectVecNear(app->plane2Position(), stopped + gfx::Vec3{0.002f, 0, 0});
 }
 

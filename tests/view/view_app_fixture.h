@@ -40,6 +40,12 @@ class ViewApp : public AppFixture {
  protected:
   RecordingApp* rec = nullptr;
 
+  // One fixed motion step and the frame's bookkeeping after it.
+  Status StepFrame() {
+    if (Status hr = app->StepMotion(); Failed(hr)) return hr;
+    return app->AdvanceFrame();
+  }
+
   // Creates the program with the given back-buffer size, with the strip's, the panel's and the
   // title bar's bitmaps and the sprite.
   void Start(uint32_t width = 800, uint32_t height = 600) {

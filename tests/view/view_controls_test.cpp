@@ -109,8 +109,8 @@ TEST_F(ViewControls, RatesBecomeOneStepRotationAndMoveAppliedEveryFrame) {
   EXPECT_EQ(app->view.toPivot2.Translation(), (gfx::Vec3{-3, 0, -5}));
 
   // Two frames move the plane twice, each turn about its own position.
-  ASSERT_EQ(app->AdvanceFrame(), status::kOk);
-  ASSERT_EQ(app->AdvanceFrame(), status::kOk);
+  ASSERT_EQ(StepFrame(), status::kOk);
+  ASSERT_EQ(StepFrame(), status::kOk);
   ExpectVecNear(app->modelPosition(), {0.004f, 0.2f - 0.008f, 1.012f});
   ExpectVecNear(app->plane2Position(), {3.004f, -0.008f, 5.012f});
   ExpectVecNear(app->view.lastModelPosition, app->modelPosition());
@@ -126,12 +126,12 @@ TEST_F(ViewControls, WithNoRatesThePlanesStandStillAndAutoRotateTurnsThemAboutTh
   Start();
   app->SetViewPreset(4);
   const gfx::Matrix f = app->view.fuselageWorld, p2 = app->view.plane2World;
-  for (int i = 0; i < 5; ++i) app->AdvanceFrame();
+  for (int i = 0; i < 5; ++i) StepFrame();
   EXPECT_EQ(app->view.fuselageWorld, f);
   EXPECT_EQ(app->view.plane2World, p2);
 
   app->modes.autoRotateOn = 1;
-  app->AdvanceFrame();
+  StepFrame();
   const gfx::Matrix turn = gfx::D3DXMatrixRotationY(0.004f);
   ExpectMatrixNear(RotationOf(app->view.fuselageWorld), RotationOf(f) * turn);
   ExpectVecNear(app->modelPosition(), f.Translation());
@@ -186,7 +186,7 @@ TEST_F(ViewControls, SmallDragStepsNeverTurnFastOnesSaturateAndAStillMouseKeepsT
 
   app->UpdateDragRotation();  // the mouse rests
   EXPECT_EQ(app->view.stepRotation, turning);
-  app->AdvanceFrame();
+  StepFrame();
   ExpectVecNear(app->modelPosition(), {0, 0.2f, 1});  // turned about its own position
 
   app->view.keyRates.rollRate = 0.04;
@@ -284,7 +284,7 @@ TEST_F(ViewControls, ResetViewKeepsAFarPlaneAndBringsANearOneBack) {
   const struct { float z, expected; } cases[] = {{7, 7}, {3, 1}, {5.01f, 5.01f}, {4.99f, 1}};
   for (const auto& c : cases) {
     app->setModelPosition({0.5f, 0.1f, c.z});
-    app->AdvanceFrame();  // the frame step remembers the distance
+    StepFrame();  // the frame step remembers the distance
     app->SetViewPreset(4);
     EXPECT_FLOAT_EQ(app->modelPosition().z, c.expected) << c.z;
     EXPECT_FLOAT_EQ(app->plane2Position().z, c.expected) << c.z;

@@ -1,3 +1,14 @@
+// Where every clickable control of the interface art lies (ui_layout.h), built from the
+// program's layout tables.
+//
+// Sections, in file order:
+//   Eval, Z/FromW/...            coordinates anchored to the window's edges and halves
+//   ---- Paint Booth             AddPaintBooth
+//   ---- Design Workshop         AddWorkshop and its parts (choices, base panel, buttons,
+//                                lists, arrows, text slots)
+//   ---- Control Panel           AddControlPanel
+//   ---- View button strip       AddViewStrip
+//   AllTables and the lookups    Controls, Variants, TextSlots, FindControl, ImageHitRect
 #include "assets/generator/ui/ui_layout.h"
 
 #include <optional>
@@ -410,6 +421,7 @@ void AddControlPanel(Tables& t) {
       {"Frames/Sec", Look::CheckBox, "Frames/Sec"},
       {"Speed up", Look::ArrowUp, ""},
       {"Speed down", Look::ArrowDown, ""},
+      {"Real flight", Look::CheckBox, "Real flight"},
   };
   // OK and Cancel are drawn as wide as their highlights.
   const struct {

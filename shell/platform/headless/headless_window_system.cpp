@@ -1,5 +1,7 @@
 #include "shell/platform/headless/headless_window_system.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -23,6 +25,26 @@ bool HeadlessWindowSystem::GetMessage(Message* out) {
       return false;
     }
     AdvanceClock(*wait / 1000.0);
+  }
+}
+
+bool HeadlessWindowSystem::WaitMessage(uint32_t timeoutMs) {
+  const int64_t deadline =
+      timeoutMs == kWaitForever ? INT64_MAX : clockMicros_ + int64_t(timeoutMs) * 1000;
+  Message m;
+  while (true) {
+    if (PeekMessage(&m, false)) return true;
+    const std::optional<uint32_t> timer = MillisecondsToNextTimer();
+    const int64_t timerAt = timer ? clockMicros_ + int64_t(*timer) * 1000 : INT64_MAX;
+    if (timerAt >= deadline) {
+      if (deadline == INT64_MAX) {
+        starved_ = true;  // nothing can ever arrive
+        return false;
+      }
+      clockMicros_ = std::max(clockMicros_, deadline);
+      return false;
+    }
+    clockMicros_ = std::max(clockMicros_, timerAt);
   }
 }
 

@@ -39,6 +39,9 @@ class HeadlessWindowSystem : public WindowSystemCore {
   HeadlessWindowSystem();
 
   bool GetMessage(Message* out) override;
+  // Time passes at once: the clock skips to the timeout or the next timer, whichever is first.
+  bool WaitMessage(uint32_t timeoutMs) override;
+  void Sleep(uint32_t ms) override { AdvanceClock(ms / 1000.0); }
   Rect GetDesktopRect() const override { return desktop_; }
   Rect AdjustWindowRect(Rect client, uint32_t windowStyle, bool hasMenu) const override;
   int MessageBox(WindowHandle owner, const std::string& text, const char* caption,

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/platform/qt/dialog_flow.h"
 #include "shell/platform/qt/dialog_units.h"
 
 namespace platform::qt {
@@ -59,6 +60,9 @@ class TemplateDialog final : public QDialog {
   void reject() override { done(kIdCancel); }
 };
 
+// A paragraph label's template statics, for the trace.
+constexpr const char* kTemplateTexts = "wingloftTemplateTexts";
+
 // After a dialog is on screen, report its texts and button centres in screen coordinates.
 void TraceWhenShown(QDialog& dialog, const QString& what) {
   if (!TraceEnabled()) return;
@@ -74,6 +78,9 @@ void TraceWhenShown(QDialog& dialog, const QString& what) {
       if (auto* label = qobject_cast<QLabel*>(child)) {
         if (!label->pixmap().isNull())
           Trace(QStringLiteral("%1 icon %2x%3").arg(what).arg(label->width()).arg(label->height()));
+        else if (const QVariant texts = label->property(kTemplateTexts); texts.isValid())
+          for (const QString& text : texts.toStringList())
+            Trace(QStringLiteral("%1 text %2").arg(what, Quoted(text)));
         else if (!label->text().isEmpty())
           Trace(QStringLiteral("%1 text %2").arg(what, Quoted(label->text())));
       } else if (auto* button = qobject_cast<QPushButton*>(child)) {
@@ -205,11 +212,40 @@ int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixma
   const DialogBaseUnits base =
       BaseUnitsFromFont(metrics.horizontalAdvance(QLatin1String(kAlphabet)), metrics.height());
   const Rect client = DialogUnitsToPixels(base, 0, 0, dialog.width, dialog.height);
-  box.setFixedSize(client.Width(), client.Height());
+  std::vector<Rect> rects;
+  for (const DialogItem& item : dialog.items)
+    rects.push_back(DialogUnitsToPixels(base, item.x, item.y, item.width, item.height));
+  // The statics as prose: measured as the labels will wrap them.
+  QLabel measure;
+  measure.setFont(font);
+  measure.setTextFormat(Qt::PlainText);
+  measure.setWordWrap(true);
+  const FlowedDialog flow = FlowStatics(
+      dialog.items, rects,
+      [&measure](const std::string& text, int width) {
+        measure.setText(QString::fromStdString(text));
+        return measure.heightForWidth(width);
+      },
+      metrics.height() / 2);
+  box.setFixedSize(client.Width(), client.Height() + flow.extraHeight);
 
+  for (const TextBlock& block : flow.blocks) {
+    auto* label = new QLabel(&box);  // owned by the dialog
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromStdString(block.text));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(block.rect.left, block.rect.top, block.rect.Width(), block.rect.Height());
+    // The trace names the template's texts one by one, as they are in the template.
+    QStringList texts;
+    for (size_t i : block.items) texts << QString::fromStdString(dialog.items[i].text);
+    label->setProperty(kTemplateTexts, texts);
+  }
   QPushButton* defaultButton = nullptr;
+  size_t other = 0;
   for (const DialogItem& item : dialog.items) {
-    const Rect r = DialogUnitsToPixels(base, item.x, item.y, item.width, item.height);
+    if (item.kind == DialogItemKind::Static) continue;
+    const Rect r = flow.others[other++];
     switch (item.kind) {
       case DialogItemKind::Icon: {
         auto* label = new QLabel(&box);  // owned by the dialog
@@ -218,15 +254,8 @@ int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixma
         label->setGeometry(r.left, r.top, kIconPixels, kIconPixels);
         break;
       }
-      case DialogItemKind::Static: {
-        auto* label = new QLabel(&box);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(QString::fromStdString(item.text));
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setGeometry(r.left, r.top, r.Width(), r.Height());
+      case DialogItemKind::Static:
         break;
-      }
       case DialogItemKind::DefaultButton:
       case DialogItemKind::Button: {
         auto* button = new QPushButton(QString::fromStdString(item.text), &box);

@@ -3,6 +3,8 @@
 
 #include "shell/platform/qt/qt_window_impl.h"
 
+#include <thread>
+
 namespace platform {
 
 namespace {
@@ -343,6 +345,26 @@ bool QtWindowSystem::TranslateAccelerator(WindowHandle window, const Accelerator
       impl_->IsAccelerator(message.wParam, message.modifiers))
     Trace(QStringLiteral("accelerator key 0x%1").arg(message.wParam, 2, 16, QChar('0')));
   return WindowSystemCore::TranslateAccelerator(window, table, message);
+}
+
+bool QtWindowSystem::WaitMessage(uint32_t timeoutMs) {
+  const bool endless = timeoutMs == kWaitForever;
+  const uint32_t start = TickCountMs();
+  Message m;
+  for (;;) {
+    if (PeekMessage(&m, false)) return true;
+    int64_t wait = endless ? INT64_MAX : int64_t(timeoutMs) - int32_t(TickCountMs() - start);
+    if (wait <= 0) return false;
+    if (const std::optional<uint32_t> timer = MillisecondsToNextTimer())
+      wait = std::min<int64_t>(wait, *timer);
+    if (wait != INT64_MAX) impl_->wake->start(static_cast<int>(std::max<int64_t>(1, wait)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    impl_->wake->stop();
+  }
+}
+
+void QtWindowSystem::Sleep(uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 intptr_t QtWindowSystem::DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,

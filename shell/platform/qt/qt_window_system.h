@@ -25,6 +25,8 @@ class QtWindowSystem final : public WindowSystemCore {
   bool GetMessage(Message* out) override;
   bool TranslateAccelerator(WindowHandle window, const AcceleratorTable* table,
                             const Message& message) override;
+  bool WaitMessage(uint32_t timeoutMs) override;
+  void Sleep(uint32_t ms) override;
   intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
                          intptr_t lParam) override;
 

@@ -1,0 +1,65 @@
+// The undo and redo history of one paint surface. A step keeps only the rows a change touched,
+// each as the span between its first and last changed pixel, run-length coded (paint is flat
+// colour, so a panel's row is a run or a few). Undoing a step swaps its pixels with the image's,
+// so the same step then redoes it. Pure: works on a locked image, no device, no app.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <vector>
+
+#include "paint/flood_fill.h"
+
+namespace paint {
+
+class SurfaceHistory {
+ public:
+  // Up to kMaxSteps steps in at most kMaxBytes (the oldest go first; the newest always stays).
+  // A flat-colour change costs a few bytes a row, so even 64 changes of the whole 256 x 256
+  // image fit; only changes of noise-like pixels (up to 512 KiB each) make fewer.
+  static constexpr int kMaxSteps = 64;
+  static constexpr size_t kMaxBytes = 3u << 20;
+
+  // Records the change from `before` (the image's pixels before, rows packed, width * height)
+  // to the image now. A change that altered no pixel records nothing and keeps the redo steps;
+  // any other change drops them. Returns whether a step was recorded.
+  bool Record(std::span<const uint32_t> before, const FillTarget& image);
+
+  // Step back or forward one change; false (image untouched) when there is none.
+  bool Undo(const FillTarget& image);
+  bool Redo(const FillTarget& image);
+
+  void Clear();
+  int undoCount() const { return cursor_; }
+  int redoCount() const { return int(steps_.size()) - cursor_; }
+  size_t bytes() const { return bytes_; }
+
+ private:
+  struct Run {
+    uint16_t length;
+    uint32_t pixel;
+  };
+  struct Row {
+    uint16_t y, x0, x1;  // the changed span, inclusive
+    uint32_t firstRun;   // index into the step's runs
+    uint32_t runCount;
+  };
+  struct Step {
+    std::vector<Row> rows;
+    std::vector<Run> runs;
+    int width = 0, height = 0;
+    size_t Bytes() const { return rows.capacity() * sizeof(Row) + runs.capacity() * sizeof(Run); }
+  };
+
+  // Swaps the step's pixels with the image's; the step then holds what the image held.
+  static bool Swap(Step* step, const FillTarget& image);
+  void Trim();
+
+  std::deque<Step> steps_;
+  int cursor_ = 0;  // steps before it are undoable, from it on redoable
+  size_t bytes_ = 0;
+};
+
+}  // namespace paint
