@@ -81,8 +81,8 @@ PY
     app_leave_welcome
     step_open_booth x
     app_key s
-    app_frames 2
-    app_shot x_side
+    # shellcheck disable=SC2046
+    app_shot_until_diff x_side x_booth $(booth_model_area) '>' 200 || e2e_fail "S did not turn the model"
     export_glb unpainted
     step_fill x1 "$fill_x" "$fill_y" '255,0,0' x_side
     export_glb painted
