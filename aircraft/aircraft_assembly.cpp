@@ -1,10 +1,11 @@
 // Assembly of the two planes from their part meshes, their device resources, and drawing.
+#include "aircraft/plane_loading.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "aircraft/assembly.h"
-#include "aircraft/plane_loading.h"
 #include "aircraft/scene_lighting.h"
 #include "shell/graphics/matrix.h"
 
@@ -53,8 +54,17 @@ Status LoadGroup(PlaneResources& planes, const DesignState& design, CAppShell& s
                                                  : design.stabModel;
   gfx::Device* dev = shell.device.get();
   const std::span<const PartKind> kinds = GroupKinds(group);
-  const MediaLookup findMedia = [&shell](std::string* dest, const char* name) {
-    return shell.FindMediaFile(dest, name);
+  // The fuselage's picture as it was looked for, and where it was found (empty: nowhere), for
+  // the box that reports it.
+  std::string picture, pictureAt;
+  bool fuselage = false;
+  const MediaLookup findMedia = [&](std::string* dest, const char* name) {
+    const Status found = shell.FindMediaFile(dest, name);
+    if (fuselage) {
+      picture = name;
+      pictureAt = Succeeded(found) ? *dest : std::string();
+    }
+    return found;
   };
 
   // Into empty meshes: until the group has loaded again its painted parts alias nothing.
@@ -67,6 +77,7 @@ Status LoadGroup(PlaneResources& planes, const DesignState& design, CAppShell& s
   };
 
   for (PartKind kind : kinds) {
+    fuselage = kind == PartKind::FUSE;
     const StatusOr<std::string> name = MeshResourceName(model, kind);
     CPartMesh* mesh = planes.PartMesh(plane, kind);
     if (!name.ok() || !mesh ||
@@ -81,11 +92,15 @@ Status LoadGroup(PlaneResources& planes, const DesignState& design, CAppShell& s
     gfx::Texture* texture = SurfaceTexture(dev, fuse, FSE);
     if (!texture) {
       if (plane == 1)
-        shell.windowSystem()->MessageBox(platform::WindowHandle::None, kPlane1BitmapsMissing,
-                                         "Wingloft", platform::mb::kOk);
+        shell.windowSystem()->MessageBox(
+            platform::WindowHandle::None,
+            shell.WithDataNote(kPlane1BitmapsMissing, picture, pictureAt), "Wingloft",
+            platform::mb::kOk);
       else
-        shell.windowSystem()->MessageBox(platform::WindowHandle::None, kPlane2BitmapsMissing,
-                                         nullptr, platform::mb::kOk);
+        shell.windowSystem()->MessageBox(
+            platform::WindowHandle::None,
+            shell.WithDataNote(kPlane2BitmapsMissing, picture, pictureAt), nullptr,
+            platform::mb::kOk);
       return fail();
     }
     planes.modelTexture[plane - 1][FSE] = texture;
@@ -118,6 +133,7 @@ void DestroyGroup(PlaneResources& planes, int plane, PartGroup group) {
 
 Status RebuildGroup(PlaneResources& planes, const DesignState& design, CAppShell& shell,
                     PartGroup group) {
+  const gfx::ImageDecodeCache decodeOnce;
   if (!IsValidGroup(group)) return status::kInvalidArgument;
   DestroyGroup(planes, 1, group);
   if (Status hr = LoadGroup(planes, design, shell, 1, group); Failed(hr)) return hr;
@@ -128,6 +144,7 @@ Status RebuildGroup(PlaneResources& planes, const DesignState& design, CAppShell
 }
 
 Status RebuildPlane(PlaneResources& planes, DesignState& design, CAppShell& shell, int plane) {
+  const gfx::ImageDecodeCache decodeOnce;
   if (plane < 1 || plane > kPlaneCount) return status::kInvalidArgument;
   constexpr std::array<PartGroup, 3> kDestroyOrder = {PartGroup::Fuselage, PartGroup::Wing,
                                                       PartGroup::Stab};
@@ -146,6 +163,7 @@ Status RebuildPlane(PlaneResources& planes, DesignState& design, CAppShell& shel
 }
 
 Status LoadPlanes(PlaneResources& planes, const DesignState& design, CAppShell& shell) {
+  const gfx::ImageDecodeCache decodeOnce;
   for (int plane = 1; plane <= kPlaneCount; ++plane)
     for (PartGroup g : {PartGroup::Fuselage, PartGroup::Wing, PartGroup::Stab})
       if (Status hr = LoadGroup(planes, design, shell, plane, g); Failed(hr)) return hr;

@@ -10,6 +10,7 @@
 #include "aircraft/plane_loading.h"
 #include "common/ids.h"
 #include "common/modes.h"
+#include "shell/files/file_replace.h"
 
 namespace {
 
@@ -47,6 +48,17 @@ int DialogGaveNoFile(platform::WindowSystem* ws, const platform::FileDialogResul
   return 0;
 }
 
+// The box's own text, and below it which file and why.
+std::string WithFileNote(const char* text, const std::string& path, const std::string& reason) {
+  return std::string(text) + "\n\n" + akf::FileProblemLine(path, reason);
+}
+
+// A link another user planted is not followed; the box names it and where it points.
+std::string UntrustedLinkText(const files::ReplaceResult& r) {
+  return "   Unable to create the file !!    \n    " + r.link + " is a link to " + r.linkTarget +
+         "    \n    made by another user: it is not followed.    ";
+}
+
 void StoreFileName(std::array<char, 90>* target, const std::string& name) {
   const size_t n = std::min(name.size(), target->size() - 1);
   std::memcpy(target->data(), name.data(), n);
@@ -78,17 +90,18 @@ bool ReadDesign(PlaneResources& planes, DesignState& design, CAppShell& shell,
   const platform::WindowHandle window = shell.window;
   if (!ws) return false;
   akf::Shape shape;
-  switch (akf::ReadDesignFile(path, &shape)) {
+  std::string reason;
+  switch (akf::ReadDesignFile(path, &shape, &reason)) {
     case akf::ReadResult::Ok:
       break;
     case akf::ReadResult::OpenFailed:
-      ws->MessageBox(window, kOpenFailed, kCaption, platform::mb::kOk);
+      ws->MessageBox(window, WithFileNote(kOpenFailed, path, reason), kCaption, platform::mb::kOk);
       return false;
     case akf::ReadResult::Corrupt:
-      ws->MessageBox(window, kCorrupt, kCaption, platform::mb::kOk);
+      ws->MessageBox(window, WithFileNote(kCorrupt, path, reason), kCaption, platform::mb::kOk);
       return false;
     case akf::ReadResult::ReadFailed:
-      ws->MessageBox(window, kReadFailed, kCaption, platform::mb::kOk);
+      ws->MessageBox(window, WithFileNote(kReadFailed, path, reason), kCaption, platform::mb::kOk);
       return false;
   }
 
@@ -139,17 +152,25 @@ int SaveDesign(DesignState& design, common::Modes& modes, CAppShell& shell) {
   shape.sizeChange = design.partSizeChange;
   shape.positionChange = design.partPositionChange;
   const std::array<char, akf::kFileSize> bytes = akf::BuildFile(shape);
-  switch (akf::WriteFileReplacing(chosen.path, bytes.data(), bytes.size())) {
-    case akf::WriteResult::Ok:
+  const std::string& path = chosen.path;
+  const files::ReplaceResult saved = files::ReplaceFile(path, bytes.data(), bytes.size());
+  // Below the box's own text: which file and why.
+  const std::string reason = files::FailureReason(saved);
+  switch (saved.status) {
+    case files::ReplaceStatus::Ok:
       break;
-    case akf::WriteResult::CreateFailed:
-      ws->MessageBox(window, kCreateFailed, kCaption, platform::mb::kOk);
+    case files::ReplaceStatus::UntrustedLink:
+      ws->MessageBox(window, UntrustedLinkText(saved).c_str(), kCaption, platform::mb::kOk);
       return 0;
-    case akf::WriteResult::WriteFailed:
-      ws->MessageBox(window, kWriteFailed, kCaption, platform::mb::kOk);
+    case files::ReplaceStatus::WriteFailed:
+      ws->MessageBox(window, WithFileNote(kWriteFailed, path, reason), kCaption, platform::mb::kOk);
       return 0;
-    case akf::WriteResult::CloseFailed:
-      ws->MessageBox(window, kCloseFailed, kCaption, platform::mb::kOk);
+    case files::ReplaceStatus::SyncFailed:
+      ws->MessageBox(window, WithFileNote(kCloseFailed, path, reason), kCaption, platform::mb::kOk);
+      return 0;
+    default:
+      ws->MessageBox(window, WithFileNote(kCreateFailed, path, reason), kCaption,
+                     platform::mb::kOk);
       return 0;
   }
 

@@ -108,6 +108,15 @@ StatusOr<std::string> MeshResourceName(int model, PartKind kind) {
   return "IDX_" + ModelPrefix(model) + kKindNames[KindIndex(kind)] + "MESH";
 }
 
+StatusOr<std::string> SurfaceName(int surface) {
+  static constexpr std::array<const char*, kSurfaceCount> kNames = {
+      "Fuselage",           "Right wing, top",   "Right wing, bottom",
+      "Left wing, top",     "Left wing, bottom", "Right stab, top",
+      "Right stab, bottom", "Left stab, top",    "Left stab, bottom"};
+  if (!IsValidSurface(surface)) return StatusOr<std::string>::Error(status::kInvalidArgument);
+  return std::string(kNames[surface]);
+}
+
 StatusOr<std::string> SurfaceCode(int surface) {
   if (!IsValidSurface(surface)) return StatusOr<std::string>::Error(status::kInvalidArgument);
   return std::string(kSurfaceCodes[surface]);
@@ -140,6 +149,20 @@ StatusOr<std::string> DefaultBitmapName(int model, int surface) {
   if (!IsValidModel(model) || !IsValidSurface(surface))
     return StatusOr<std::string>::Error(status::kInvalidArgument);
   return ModelPrefix(model) + "Default" + kSurfaceCodes[surface] + ".bmp";
+}
+
+StatusOr<int> TrimBitmapId(int model, int surface, int trim) {
+  if (trim == 0) return DefaultBitmapId(model, surface);
+  if (!IsValidModel(model) || !IsValidSurface(surface) || trim < 1 || trim >= kTrimCount)
+    return StatusOr<int>::Error(status::kInvalidArgument);
+  return 3000 + (model - 1) * 100 + trim * 10 + surface;
+}
+
+StatusOr<std::string> TrimBitmapName(int model, int surface, int trim) {
+  if (trim == 0) return DefaultBitmapName(model, surface);
+  if (!TrimBitmapId(model, surface, trim).ok())
+    return StatusOr<std::string>::Error(status::kInvalidArgument);
+  return ModelPrefix(model) + "Trim" + std::to_string(trim) + kSurfaceCodes[surface] + ".png";
 }
 
 StatusOr<int> ModelPage(int model) {

@@ -13,6 +13,9 @@ constexpr int kModelCount = 8;      // base models 1..8
 constexpr int kPartKindCount = 17;  // meshes per plane
 constexpr int kSurfaceCount = 9;    // paint surfaces per plane
 constexpr int kPlaneCount = 2;
+// Trim patterns of every base model's paint images: 0 is the model's own, then plain,
+// stripes, checker and sunburst.
+constexpr int kTrimCount = 5;
 
 // Enumerator names are the middle of the mesh resource names; the values are the part order.
 enum class PartKind : int {
@@ -67,6 +70,8 @@ std::span<const PartKind> GroupKinds(PartGroup group);
 StatusOr<std::string> MeshResourceName(int model, PartKind kind);
 
 StatusOr<std::string> SurfaceCode(int surface);
+// What a person calls the surface: "Fuselage", "Right wing, top", ...
+StatusOr<std::string> SurfaceName(int surface);
 StatusOr<int> SurfaceSize(int surface);
 StatusOr<PartGroup> SurfaceGroup(int surface);
 // The surface a part wears, or nullopt for the eight unpainted kinds and invalid kinds.
@@ -74,6 +79,9 @@ std::optional<int> SurfaceOfPart(PartKind kind);
 
 StatusOr<int> DefaultBitmapId(int model, int surface);
 StatusOr<std::string> DefaultBitmapName(int model, int surface);
+// The image of a surface in one of the model's trims; trim 0 is the default image.
+StatusOr<int> TrimBitmapId(int model, int surface, int trim);
+StatusOr<std::string> TrimBitmapName(int model, int surface, int trim);
 
 StatusOr<int> ModelPage(int model);
 

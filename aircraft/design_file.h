@@ -1,5 +1,5 @@
-// Design files on disk: reading the 90 bytes of an aircraft file, and writing a file so that a
-// failure leaves the previous one as it was. Shared by the program and the export command.
+// Design files on disk: reading the 90 bytes of an aircraft file. (Every file is written through
+// files::ReplaceFile, shell/files/file_replace.h.) Shared by the program and the export command.
 #pragma once
 
 #include <array>
@@ -13,16 +13,17 @@ namespace akf {
 enum class ReadResult { Ok, OpenFailed, Corrupt, ReadFailed };
 
 // Reads a design. Only a regular file of exactly kFileSize bytes is read (a pipe or a folder
-// is corrupt, and never waited on); its records are decoded into *out.
-ReadResult ReadDesignFile(const std::string& path, Shape* out);
+// is corrupt, and never waited on); its records are decoded into *out. A failure sets *reason
+// (when given) to why, as a person reads it: the system's words ("No such file or directory")
+// or what the file is ("is a folder", "is 1,203 bytes; a design file has 90").
+ReadResult ReadDesignFile(const std::string& path, Shape* out, std::string* reason = nullptr);
 // The same, giving the file's bytes undecoded.
-ReadResult ReadDesignBytes(const std::string& path, std::array<char, kFileSize>* bytes);
+ReadResult ReadDesignBytes(const std::string& path, std::array<char, kFileSize>* bytes,
+                           std::string* reason = nullptr);
 
-enum class WriteResult { Ok, CreateFailed, WriteFailed, CloseFailed };
-
-// Writes the bytes to a new file beside `path` and puts it in place of `path` only once it is
-// complete and on disk. Saving over a file writes through a link to its target, keeps the old
-// file's permissions, and is refused (CreateFailed) for a read-only file or a folder.
-WriteResult WriteFileReplacing(const std::string& path, const char* data, size_t size);
+// "path: reason" or "path is ..." : the line a message box shows below its own text.
+std::string FileProblemLine(const std::string& path, const std::string& reason);
+// A whole number with thousands separated by commas (1,203).
+std::string GroupedNumber(long long n);
 
 }  // namespace akf

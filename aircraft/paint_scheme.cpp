@@ -11,7 +11,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "aircraft/design_file.h"
+#include "shell/files/file_replace.h"
 
 namespace scheme {
 namespace {
@@ -413,19 +413,13 @@ bool WriteSchemeFile(const std::string& path, const PaintScheme& scheme, std::st
     *reason = "the paint could not be encoded";
     return false;
   }
-  errno = 0;
-  switch (akf::WriteFileReplacing(path, reinterpret_cast<const char*>(png.data()), png.size())) {
-    case akf::WriteResult::Ok:
-      return true;
-    case akf::WriteResult::CreateFailed:
-      *reason = "the file cannot be created or replaced there";
-      break;
-    case akf::WriteResult::WriteFailed:
-    case akf::WriteResult::CloseFailed:
-      *reason = "the file cannot be written";
-      break;
-  }
-  if (errno != 0) *reason += std::string(" (") + std::strerror(errno) + ")";
+  const files::ReplaceResult written = files::ReplaceFile(path, png.data(), png.size());
+  if (written.ok()) return true;
+  const bool created = written.status == files::ReplaceStatus::WriteFailed ||
+                       written.status == files::ReplaceStatus::SyncFailed;
+  *reason = std::string(created ? "the file cannot be written"
+                                : "the file cannot be created or replaced there") +
+            " (" + files::FailureReason(written) + ")";
   return false;
 }
 

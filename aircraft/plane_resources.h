@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
+#include "aircraft/assembly.h"
 #include "aircraft/catalogue.h"
 #include "aircraft/part_mesh.h"
 #include "shell/graphics/graphics.h"
@@ -19,6 +21,8 @@ struct PlaneResources {
   PerPlaneSurface<gfx::TexturePtr> paintSurface{};
   PerPlaneSurface<gfx::TexturePtr> undoSurface{};
   PerPlaneSurface<gfx::Texture*> modelTexture{};  // aliases of the meshes' first textures
+  // How often each plane's surfaces were loaded: paint history kept for older images is void.
+  std::array<uint32_t, kPlaneCount> surfaceLoads{};
 
   // The mesh of a kind on plane 1 or 2; null for any other plane (plane 0 during the intro).
   CPartMesh* PartMesh(int plane, PartKind kind) const {
@@ -26,5 +30,10 @@ struct PlaneResources {
     return partMeshes[plane - 1][static_cast<int>(kind)].get();
   }
 };
+
+// The radius about the plane's origin of a sphere that holds every part as it is drawn: plane
+// 1 with the design's size and position changes, plane 2 as loaded. 0 without meshes.
+float PlaneRadius(const PlaneResources& planes, int plane, const assembly::SizeChanges& sizes,
+                  const assembly::PositionChanges& positions);
 
 }  // namespace aircraft

@@ -15,6 +15,9 @@
 
 #include "app/design_app.h"
 #include "common/ids.h"
+#include "paint/paint_at.h"
+#include "paint/paint_scheme_io.h"
+#include "view/real_flight_mode.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ constexpr const char* kPlane2FilesRefusal =
 constexpr const char* kModelChangeQuestion =
     "\n    All Size and Position Changes will be erased    \n\n    when a new model is loaded.  "
     "Continue?    \n\n";
+constexpr const char* kSavePaintQuestion = "Save the paint scheme?";
 constexpr const char* kFlightSuffix = "  -  R/C Flight Simulator ";
 constexpr float kTwinDepth = 5.1f;
 
@@ -107,11 +111,70 @@ class CommandRunner {
     ws_->SetCursor(app_.arrowCursor);
   }
 
+  // The fuselage, wing and stab models a plane wears.
+  std::array<int, 3> PlaneModels(int plane) const {
+    const aircraft::DesignState& d = app_.design;
+    if (plane == 2) return {d.baseModel, d.baseModel, d.baseModel};
+    return {d.fuselageModel, d.wingModel, d.stabModel};
+  }
+
+  // Before paint is thrown away: "Save the paint scheme?" for each of the planes whose paint
+  // differs from what was loaded, saved or opened. False when the person cancelled (or a save
+  // did not happen). A plane never painted asks nothing.
+  bool MayDiscardPaint(std::initializer_list<int> planes) {
+    for (int plane : planes) {
+      if (!paint::PaintDiffers(app_.paint, app_.planes, plane)) continue;
+      app_.frameReady = 0;
+      const int answer =
+          ws_->MessageBox(app_.window, kSavePaintQuestion,
+                          plane == 2 ? "Wingloft - Plane #2" : "Wingloft - Plane #1",
+                          platform::mb::kSaveDiscardCancel | platform::mb::kIconQuestion);
+      app_.frameReady = 1;
+      if (answer == platform::kIdNo) continue;
+      if (answer != platform::kIdYes) return false;
+      app_.Pause(true);
+      const bool saved =
+          paint::SavePaintScheme(app_.paint, app_.planes, app_, plane, PlaneModels(plane));
+      app_.Pause(false);
+      if (!saved) return false;
+    }
+    return true;
+  }
+
+  // The shown surface in its model's next trim.
+  void NextTrim() {
+    const int plane = app_.modes.currentPlane, s = app_.paint.currentSurface;
+    if (plane < 1 || plane > kPlaneCount || !IsValidSurface(s)) return;
+    const int model = PlaneModels(plane)[static_cast<int>(SurfaceGroup(s).value)];
+    paint::NextTrim(app_.paint, app_.planes, app_, plane, model);
+  }
+
+  void PaintScheme(bool save) {
+    const int plane = app_.modes.currentPlane;
+    if (plane < 1 || plane > kPlaneCount) return;
+    app_.view.flying = 0;
+    app_.Pause(true);
+    if (save) {
+      paint::SavePaintScheme(app_.paint, app_.planes, app_, plane, PlaneModels(plane));
+    } else {
+      paint::OpenPaintScheme(
+          app_.paint, app_.planes, app_, plane, [this, plane] { return PlaneModels(plane); },
+          [this](PartGroup group, int model) { SetPart(group, model); });
+    }
+    app_.Pause(false);
+  }
+
   void ReplacePart(PartGroup group, int model) {
     if (app_.modes.currentPlane == 2) {
       Refuse(kPlane2PartsRefusal);
       return;
     }
+    if (!MayDiscardPaint({1})) return;
+    SetPart(group, model);
+  }
+
+  // Plane 1's group changed to the model, its meshes and paint loaded again.
+  void SetPart(PartGroup group, int model) {
     int32_t& field = group == PartGroup::Fuselage ? app_.design.fuselageModel
                      : group == PartGroup::Wing   ? app_.design.wingModel
                                                   : app_.design.stabModel;
@@ -126,6 +189,7 @@ class CommandRunner {
         ws_->MessageBox(app_.window, kModelChangeQuestion, "  Wingloft Demo",
                         platform::mb::kOkCancel) != platform::kIdOk)
       return;
+    if (!MayDiscardPaint({1, 2})) return;
 
     const platform::MenuHandle menu = ws_->GetMenu(app_.window);
     if (const StatusOr<int> old = ModelsMenuCommand(app_.design.baseModel); old.ok())
@@ -267,6 +331,7 @@ class CommandRunner {
       Refuse(kPlane2FilesRefusal);
       return;
     }
+    if (!save && !MayDiscardPaint({1})) return;
     app_.Pause(true);
     if (save)
       app_.SaveAircraftFile();
@@ -392,6 +457,21 @@ class CommandRunner {
     ws_->SetCursor(painting ? a.paintCursor : a.arrowCursor);
   }
 
+  // The figures of plane 1's design as the flight model measures it.
+  void DataSheet() {
+    CDesignApp& a = app_;
+    const std::string text = view::DesignDataSheet(a.planes, a.design);
+    ws_->MessageBox(a.window, text.c_str(), "Design Data Sheet",
+                    platform::mb::kOk | platform::mb::kIconInformation);
+  }
+
+  // The flight model in place of the constant-speed simulator; its menu item shows the choice.
+  void RealFlight() {
+    CDesignApp& a = app_;
+    view::ToggleRealFlight(a.view, a.modes, a.design, a.flightSimOn != 0);
+    ws_->CheckMenuItem(ws_->GetMenu(a.window), command::kRealFlight, a.view.realFlightOn != 0);
+  }
+
   void ApplyRates() {
     if (app_.view.flying)
       app_.ApplyFlightRates();
@@ -425,6 +505,10 @@ constexpr CommandEntry kCommands[] = {
    [](Runner& r) { r.AircraftFile(false); return Done(); }},
   {kSaveAircraftFile,  "Sa&ve Aircraft File\t V",      {'V'},                  kNotUnderPanel,
    [](Runner& r) { r.AircraftFile(true); return Done(); }},
+  {kOpenPaintScheme,   "Open &Paint Scheme...",        {},                     kNotUnderPanel,
+   [](Runner& r) { r.PaintScheme(false); return Done(); }},
+  {kSavePaintScheme,   "Save Paint &Scheme...",        {},                     kNotUnderPanel,
+   [](Runner& r) { r.PaintScheme(true); return Done(); }},
   {kExportModel,       "&Export Model...\t E",         {'E'},                  kNotUnderPanel,
    [](Runner& r) { r.ExportModel(); return Done(); }},
   {kExit,              "E&xit\t Q",                    {'Q'},                  kNone, nullptr},
@@ -451,6 +535,11 @@ constexpr CommandEntry kCommands[] = {
    [](Runner& r) { r.Rotate(); return Done(); }},
   {kUndo,              "&Undo\t F8",                   {vk::kF8},              kInPaintBooth,
    [](Runner& r) { return r.app().UndoPaint(); }},
+  {kRedo,              "Redo\t Shift+F8",              {kWithShift | vk::kF8, kWithControl | 'Y'},
+   kInPaintBooth,
+   [](Runner& r) { return r.app().RedoPaint(); }},
+  {kTrim,              "Tri&m\t F12",                  {vk::kF12},             kInPaintBooth,
+   [](Runner& r) { r.NextTrim(); return Done(); }},
   {kReloadBitmaps,     "R&eload Bitmaps\t F9",         {vk::kF9},
    kNotInFlightSim | kNotInWorkshop | kNotUnderPanel,
    [](Runner& r) { r.ReloadBitmaps(); return Done(); }},
@@ -459,6 +548,8 @@ constexpr CommandEntry kCommands[] = {
    [](Runner& r) { r.SideBySide(); return Done(); }},
   {kFlightSimulator,   "&Flight Simulator\t F11",      {vk::kF11},             kNone,
    [](Runner& r) { r.FlightSimulator(); return Done(); }},
+  {kRealFlight,        "Rea&l Flight\t L",             {'L'},                  kNotUnderPanel,
+   [](Runner& r) { r.RealFlight(); return Done(); }},
   {kPlane1,            "Plane #&1\t 1",                {'1', vk::kNumpad1},    kNotInWorkshop,
    [](Runner& r) { r.SelectPlane(1); return Done(); }},
   {kPlane2,            "Plane #&2\t 2",                {'2', vk::kNumpad2},    kNotInWorkshop,
@@ -482,6 +573,8 @@ constexpr CommandEntry kCommands[] = {
   {kAbout,             "&About",                        {},                     kNone, nullptr},
   {kDemoHelp,          "&Demo Help",                    {},                     kNone,
    [](Runner& r) { r.app().ShowHelpBox(resource_id::kDemoHelpDialog); return Done(); }},
+  {kDataSheet,         "Design Data &Sheet\t I",        {'I'},                  kNotUnderPanel,
+   [](Runner& r) { r.DataSheet(); return Done(); }},
   {kWorkshopHelp,      "D&esign Workshop Help",         {},                     kNone,
    [](Runner& r) { r.app().ShowHelpBox(resource_id::kWorkshopHelpDialog); return Done(); }},
 };
@@ -548,6 +641,10 @@ intptr_t CDesignApp::HandleMessage(platform::WindowHandle w, uint32_t message, u
       break;
     case msg::kCommand:
       if (Status hr = run.Run(platform::LowWord(wParam)); Failed(hr)) return hr;
+      break;
+    case msg::kClose:
+      // Exit and the window's close button both come here.
+      if (!run.MayDiscardPaint({1, 2})) return 0;
       break;
     case msg::kMouseMove:
       mouse.mouseButtons = wParam;

@@ -21,8 +21,12 @@ constexpr uint32_t kBackgroundAvailable = 1u << 4;
 
 class CommandRunner;
 
-// One command: its identifier, its menu text (nullptr when it has no menu item), the plain
-// keys that send it (0 = none), the rule that enables it and its action (nullptr for the
+// A key of a command with SHIFT or CTRL held: the modifier bits above the virtual key.
+constexpr int kWithShift = 1 << 16;
+constexpr int kWithControl = 2 << 16;
+
+// One command: its identifier, its menu text (nullptr when it has no menu item), the keys
+// that send it (0 = none; kWithShift or kWithControl added for a modifier), the rule that enables it and its action (nullptr for the
 // commands the shell acts on).
 struct CommandEntry {
   int id;

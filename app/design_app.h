@@ -82,6 +82,7 @@ class CDesignApp : public CAppShell {
   void SyncSwatchColors();
   void UndoSwatchColors();
   Status UndoPaint();
+  Status RedoPaint();
 
   // --- Paint Booth panel (paint/) ---------------------------------------------------------
   Status DrawPaintBooth();

@@ -145,11 +145,14 @@ void CDesignApp::UndoSwatchColors() {
 Status CDesignApp::UndoPaint() {
   return paint::UndoPaint(paint, planes, device.get(), modes.currentPlane);
 }
+Status CDesignApp::RedoPaint() {
+  return paint::RedoPaint(paint, planes, device.get(), modes.currentPlane);
+}
 
 // --- Paint Booth panel ---------------------------------------------------------------------
 
 Status CDesignApp::DrawPaintBooth() {
-  return paint::DrawPaintBooth(paint, planes, art, *this, modes.currentPlane);
+  return paint::DrawPaintBooth(paint, planes, art, *this, modes.currentPlane, textFont.get());
 }
 bool CDesignApp::DrawScreenQuad(gfx::Texture* texture, float left, float top, float right,
                                 float bottom, uint32_t colour, float depth) {
@@ -193,10 +196,19 @@ Status CDesignApp::RestoreViewObjects() {
 }
 Status CDesignApp::StepMotion() {
   if (view::RealFlightActive(view, flightSimOn != 0)) {
-    view::StepRealFlight(view, modes, joystickX, joystickY);
+    view::StepRealFlight(view, modes, joystickX, joystickY, joystickThrottle);
     return status::kOk;
   }
-  return view::StepMotion(view, modes, design);
+  const Status hr = view::StepMotion(view, modes, design);
+  // The limits need the planes' sizes only while a plane moves nearer or farther.
+  if (view.keyRates.moveRateZ != 0 && !view.flying) {
+    auto shown = [&](int plane) -> std::optional<float> {
+      if (modes.currentPlane != plane && !modes.sideBySideOn) return std::nullopt;
+      return aircraft::PlaneRadius(planes, plane, design.partSizeChange, design.partPositionChange);
+    };
+    view::KeepWithinDistance(view, shown(1), shown(2), static_cast<int>(backBufferDesc.height));
+  }
+  return hr;
 }
 Status CDesignApp::AdvanceFrame() {
   if (view::RealFlightActive(view, flightSimOn != 0)) {

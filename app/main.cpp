@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* kProgram = "wingloft";
 
-constexpr const char* kHelp =
-    "Usage: wingloft [OPTION]... [DESIGN.akf]\n"
+constexpr const char* kUsage = "Usage: wingloft [OPTION]... [DESIGN.akf]\n";
+
+constexpr const char* kAbout =
     "\n"
     "Design a 3D model aircraft in four steps (Design Workshop, Paint Booth, View Model,\n"
     "Flight Simulator) and save its shape to an .akf file. DESIGN.akf opens once the\n"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
   };
   switch (cli::FindHelpOrVersion(argc, argv)) {
     case cli::Early::Help:
-      std::fputs((kHelp + cli::OptionLines(options) + kClosing).c_str(), stdout);
+      std::fputs((std::string(kUsage) + kAbout + cli::OptionLines(options) + kClosing).c_str(),
+                 stdout);
       return 0;
     case cli::Early::Version:
       std::fputs(cli::VersionText(kProgram).c_str(), stdout);
@@ -50,8 +52,9 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> designs;
   std::string error;
-  if (!cli::Parse(argc, argv, options, &designs, &error)) return cli::UsageError(kProgram, error);
-  if (designs.size() > 1) return cli::UsageError(kProgram, "more than one design given");
+  if (!cli::Parse(argc, argv, options, &designs, &error))
+    return cli::UsageError(kProgram, kUsage, error);
+  if (designs.size() > 1) return cli::UsageError(kProgram, kUsage, "more than one design given");
 
   CDesignApp app;
   ProgramResources resources;

@@ -46,11 +46,12 @@ platform::MenuTemplate BuildMainMenu() {
   platform::MenuTemplate menu;
   menu.id = resource_id::kMainMenu;
   menu.popups = {
-      Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kExportModel, kExit})),
+      Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kOpenPaintScheme,
+                             kSavePaintScheme, kExportModel, kExit})),
       Popup("&Main", Items({kControlPanel})),
       Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
-                            kNext, kPrevious, kRotate, kUndo, kReloadBitmaps, kSideBySide,
-                            kFlightSimulator, kPlane1, kPlane2})),
+                            kNext, kPrevious, kRotate, kUndo, kRedo, kTrim, kReloadBitmaps, kSideBySide,
+                            kFlightSimulator, kRealFlight, kPlane1, kPlane2})),
       Popup("&Change",
             {Popup("Current &View", Items({kTopView, kSideView, kBottomView, kResetView})),
              Popup("&Canopy", Items({kCanopyOpaque, kCanopyTransparent})),
@@ -58,16 +59,19 @@ platform::MenuTemplate BuildMainMenu() {
              Popup("&Wing", ModelItems(static_cast<int>(PartGroup::Wing))),
              Popup("&Horizontal Stab", ModelItems(static_cast<int>(PartGroup::Stab)))}),
       Popup("M&odels", ModelItems(-1)),
-      Popup("&Help", Items({kAbout, kDemoHelp, kWorkshopHelp})),
+      Popup("&Help", Items({kAbout, kDemoHelp, kWorkshopHelp, kDataSheet})),
   };
   return menu;
 }
+
+static_assert(kWithShift >> 16 == int(platform::modifier::kShift) &&
+              kWithControl >> 16 == int(platform::modifier::kControl));
 
 platform::AcceleratorTable BuildAccelerators() {
   platform::AcceleratorTable table{resource_id::kAccelerators, {}};
   for (const CommandEntry& c : CommandTable())
     for (int key : c.keys)
-      if (key != 0) table.entries.push_back({key, c.id});
+      if (key != 0) table.entries.push_back({key & 0xFFFF, c.id, uint32_t(key) >> 16});
   return table;
 }
 
@@ -162,10 +166,10 @@ DialogTemplate BuildDemoHelp() {
        "wings, tail section, landing gear and spinner. Start by pressing the COLOR button to "
        "select a new color. Next, click on the fuselage bitmap to apply",
        "the new color. The 3D-model will also change to the new color. The NEXT button moves on "
-       "to the wing and tail section bitmaps.   Note: The mechanism for changing the paint "
-       "scheme trim graphics is not yet working",
-       "in the Demo program. Also, the function to load and save color schemes is not working at "
-       "present.",
+       "to the wing and tail section bitmaps.   Note: To change the paint scheme trim graphics, "
+       "press F12 (View / Trim) for the next trim of the bitmap shown",
+       "in the Demo program. Also, to save the color scheme press the SAVE button (or File / Save "
+       "Paint Scheme), and to load one use File / Open Paint Scheme.",
        "NEXT STEP Button\nAfter painting the airplane model, the final design step is the VIEW "
        "MODEL Window. Note: The Flight Simulator for viewing the finished model in flight can be "
        "activated from Control Panel or Top Menu / View / Flight Sim.",

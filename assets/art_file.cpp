@@ -87,9 +87,10 @@ bool ParseArt(std::span<const uint8_t> file, std::vector<ArtEntry>* entries, std
     ArtEntry e;
     e.id = static_cast<int32_t>(U32(file, at + 8));
     const uint64_t offset = U32(file, at + 12), size = U32(file, at + 16);
-    // The bytes and the NUL after them lie inside the file.
+    // The bytes and the byte after them lie inside the file. That byte is not read here:
+    // reading it would page in every resource of a file that is mapped to be read in part.
     if (!StringAt(file, U32(file, at), &e.type) || !StringAt(file, U32(file, at + 4), &e.name) ||
-        offset + size >= file.size() || file[offset + size] != 0) {
+        offset + size >= file.size()) {
       *error = "art file entry " + std::to_string(i) + " out of bounds";
       entries->clear();
       return false;
@@ -98,6 +99,10 @@ bool ParseArt(std::span<const uint8_t> file, std::vector<ArtEntry>* entries, std
     entries->push_back(e);
   }
   return true;
+}
+
+std::span<const uint8_t> TextBytes(const ArtEntry& e) {
+  return e.bytes.data()[e.bytes.size()] == 0 ? e.bytes : std::span<const uint8_t>();
 }
 
 const Art& LoadedArt() {

@@ -12,14 +12,20 @@
 namespace assets {
 
 struct ArtEntry {
-  std::string_view type;  // "XOF" for meshes, "BITMAP" for images
-  std::string_view name;  // resource name, or the asset name of a bitmap
-  int id = 0;             // bitmap id; 0 for named resources
-  std::span<const uint8_t> bytes;
+  std::string_view type;           // "XOF" for meshes, "BITMAP" for images
+  std::string_view name;           // resource name, or the asset name of a bitmap
+  int id = 0;                      // bitmap id; 0 for named resources
+  std::span<const uint8_t> bytes;  // followed by a byte inside the file; see TextBytes
 };
 
 // The entries of an art file's image; false with a reason when it is not a whole art file.
+// Each entry's bytes and the byte after them lie inside the file; only the header, the entry
+// table and the names are read.
 bool ParseArt(std::span<const uint8_t> file, std::vector<ArtEntry>* entries, std::string* error);
+
+// The entry's bytes when the byte after them is the NUL the writer puts there (so a text reads
+// as a C string); empty otherwise.
+std::span<const uint8_t> TextBytes(const ArtEntry& e);
 
 struct Art {
   std::string path;   // the file mapped, or looked for

@@ -6,13 +6,13 @@ namespace assets {
 
 std::span<const uint8_t> FindBitmap(int id) {
   for (const ArtEntry& e : LoadedArt().entries)
-    if (e.id == id && e.type == "BITMAP") return e.bytes;
+    if (e.id == id && e.type == "BITMAP") return TextBytes(e);
   return {};
 }
 
 std::span<const uint8_t> FindData(std::string_view type, std::string_view name) {
   for (const ArtEntry& e : LoadedArt().entries)
-    if (name == e.name && type == e.type) return e.bytes;
+    if (name == e.name && type == e.type) return TextBytes(e);
   return {};
 }
 

@@ -100,9 +100,20 @@ Program& ViewProgram() {
   return p;
 }
 
-void RunFrames(benchmark::State& state, bool scene) {
+// Both planes of one base model, as Models > N makes them.
+bool UseModel(CDesignApp& a, int model) {
+  if (a.design.baseModel == model) return true;
+  a.design.baseModel = a.design.fuselageModel = a.design.wingModel = a.design.stabModel = model;
+  return !Failed(a.RebuildPlane(1)) && !Failed(a.RebuildPlane(2));
+}
+
+void RunFrames(benchmark::State& state, bool scene, int model = 1) {
   Program& p = ViewProgram();
   CDesignApp& a = *p.app;
+  if (a.device && !UseModel(a, model)) {
+    state.SkipWithError("the model did not load");
+    return;
+  }
   if (!a.device || a.backBufferDesc.width != kWidth || a.backBufferDesc.height != kHeight) {
     state.SkipWithError("no 1150 x 738 program");
     return;
@@ -124,7 +135,10 @@ void RunFrames(benchmark::State& state, bool scene) {
   a.device->ReadBackBuffer(&pixels, &w, &h);
   // WINGLOFT_BENCH_PNG=folder: a picture of the measured frame, to see what was drawn.
   if (const char* folder = std::getenv("WINGLOFT_BENCH_PNG")) {
-    const std::string path = std::string(folder) + (scene ? "/view_frame.png" : "/background.png");
+    const std::string path =
+        std::string(folder) + (!scene      ? "/background.png"
+                               : model == 1 ? "/view_frame.png"
+                                            : "/view_frame_model" + std::to_string(model) + ".png");
     gfx::WriteBackBufferPng(a.device.get(), path.c_str());
   }
 }
@@ -135,7 +149,27 @@ void BM_ViewFrame(benchmark::State& state) {
 void BM_BackgroundOnlyFrame(benchmark::State& state) {
   RunFrames(state, false);
 }
+// range(0): the base model of both planes. The biplane, with two wings and its struts, is
+// the heaviest pair.
+void BM_ViewFrameOfModel(benchmark::State& state) {
+  RunFrames(state, true, static_cast<int>(state.range(0)));
+  state.counters["triangles"] = 0;
+  if (CDesignApp& a = *ViewProgram().app; a.device) {
+    double triangles = 0;
+    for (int plane = 1; plane <= 2; ++plane)
+      for (int k = 0; k < kPartKindCount; ++k)
+        if (const CPartMesh* m = a.PartMesh(plane, static_cast<PartKind>(k)); m && m->masterMesh)
+          triangles += m->masterMesh->GetNumFaces();
+    state.counters["triangles"] = triangles;
+  }
+}
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ViewFrameOfModel)
+    ->ArgName("model")
+    ->DenseRange(1, kModelCount)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 BENCHMARK(BM_BackgroundOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

@@ -44,5 +44,11 @@ constexpr int kDesignWorkshop = 40063;
 constexpr int kWorkshopHelp = 40065;
 constexpr int kOpenAircraftFile = 40066;
 constexpr int kSaveAircraftFile = 40067;
-constexpr int kExportModel = 40101;  // past the catalogue's model commands
+constexpr int kSavePaintScheme = 40100;
+constexpr int kOpenPaintScheme = 40101;
+constexpr int kRedo = 40102;
+constexpr int kTrim = 40103;
+constexpr int kRealFlight = 40095;
+constexpr int kDataSheet = 40096;
+constexpr int kExportModel = 40104;
 }  // namespace command

@@ -72,7 +72,7 @@ Status LoadInterfaceArt(InterfaceArt& art, gfx::Device* device,
 
 void LoadBackground(InterfaceArt& art, Modes& modes, CAppShell& shell) {
   std::string path;
-  shell.FindMediaFile(&path, "bkgimg.bmp");
+  const bool found = Succeeded(shell.FindMediaFile(&path, "bkgimg.bmp"));
   art.backgroundTexture.reset();
   const uint32_t mirrored = gfx::filter::kTriangle | gfx::filter::kMirror;
   if (Succeeded(gfx::D3DXCreateTextureFromFileExA(
@@ -81,7 +81,9 @@ void LoadBackground(InterfaceArt& art, Modes& modes, CAppShell& shell) {
     modes.backgroundAvailable = 1;
   } else {
     art.backgroundTexture.reset();
-    shell.windowSystem()->MessageBox(shell.window, kBackgroundMissing, nullptr, platform::mb::kOk);
+    shell.windowSystem()->MessageBox(
+        shell.window, shell.WithDataNote(kBackgroundMissing, "bkgimg.bmp", found ? path : ""),
+        nullptr, platform::mb::kOk);
     modes.backgroundAvailable = 0;
   }
   modes.backgroundOn = 0;

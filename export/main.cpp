@@ -180,6 +180,10 @@ bool WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes, std
   return true;
 }
 
+int UsageError(const std::string& message) {
+  return cli::UsageError(kProgram, kUsageLines, message);
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
   return 1;
@@ -201,16 +205,14 @@ int main(int argc, char** argv) {
       break;
   }
   std::string error;
-  if (!cli::Parse(argc, argv, options, &r.operands, &error))
-    return cli::UsageError(kProgram, error);
-  if (r.operands.size() > 1) return cli::UsageError(kProgram, "more than one design given");
-  if (r.defaultDesign && !r.operands.empty())
-    return cli::UsageError(kProgram, "--default takes no DESIGN.akf");
-  if (!r.defaultDesign && r.operands.empty()) return cli::UsageError(kProgram, "no design given");
+  if (!cli::Parse(argc, argv, options, &r.operands, &error)) return UsageError(error);
+  if (r.operands.size() > 1) return UsageError("more than one design given");
+  if (r.defaultDesign && !r.operands.empty()) return UsageError("--default takes no DESIGN.akf");
+  if (!r.defaultDesign && r.operands.empty()) return UsageError("no design given");
   if (r.gltfPath.empty() && r.pngPath.empty() && r.drawingPath.empty() && !r.dataSheet)
-    return cli::UsageError(kProgram, "nothing to do: give -o, --drawing, --png or --data");
+    return UsageError("nothing to do: give -o, --drawing, --png or --data");
   if (r.gltfPath == "-" && r.pngPath == "-")
-    return cli::UsageError(kProgram, "only one output can go to standard output");
+    return UsageError("only one output can go to standard output");
   // Binary output would garble a terminal.
   if ((r.gltfPath == "-" || r.pngPath == "-") && ::isatty(STDOUT_FILENO))
     return Fail("standard output is a terminal; give a file or redirect it");

@@ -1,5 +1,4 @@
-// Writes a whole file or nothing: the bytes go to a temporary file beside the target, which
-// replaces the target only once it is complete.
+// Writes a whole file or nothing, through files::ReplaceFile (shell/files/file_replace.h).
 #pragma once
 
 #include <cstdint>

@@ -59,23 +59,23 @@ DataSheet ComputeDataSheet(const Airframe& a, const ModelOptions& options) {
 std::string FormatDataSheet(const DataSheet& d) {
   char text[1024];
   std::snprintf(text, sizeof text,
-                "Wing area       %.1f dm2 (%.2f sq ft)\n"
-                "Wing span       %.0f mm\n"
-                "Aspect ratio    %.1f\n"
-                "Mass            %.0f g\n"
-                "Wing loading    %.0f g/dm2 (%.1f oz/sq ft)\n"
-                "Mean chord      %.0f mm\n"
-                "Centre of gravity %.0f %% of the mean chord\n"
-                "Neutral point   %.0f %% of the mean chord\n"
-                "Static margin   %.0f %%\n"
-                "Stall speed     %.1f m/s (%.0f km/h)\n"
+                "Wing area: %.1f dm2 (%.2f sq ft)\n"
+                "Wing span: %.0f mm\n"
+                "Aspect ratio: %.1f\n"
+                "Mass: %.0f g\n"
+                "Wing loading: %.0f g/dm2 (%.1f oz/sq ft)\n"
+                "Mean chord: %.0f mm\n"
+                "Centre of gravity: %.0f %% of the mean chord\n"
+                "Neutral point: %.0f %% of the mean chord\n"
+                "Static margin: %.0f %%\n"
+                "Stall speed: %.1f m/s (%.0f km/h)\n"
                 "%s",
                 d.wingArea * 100, d.wingArea * kSquareFeetPerSquareMetre, d.wingSpan * 1000,
                 d.aspectRatio, d.mass * 1000, d.wingLoading * 10,
                 d.wingLoading * kOuncesPerKilogram / kSquareFeetPerSquareMetre, d.meanChord * 1000,
                 d.centreOfGravity, d.neutralPoint, d.staticMargin, d.stallSpeed, d.stallSpeed * 3.6,
                 d.unstable ? "Warning: unstable - the centre of gravity is behind the neutral "
-                             "point\n"
+                             "point.\n"
                            : "");
   return text;
 }

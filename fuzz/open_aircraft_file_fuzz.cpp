@@ -18,6 +18,15 @@
 #include "shell/graphics/recording/recording_backend.h"
 #include "shell/platform/headless/headless_window_system.h"
 
+// Starting the program parses every mesh and makes every texture, freeing as much as it keeps;
+// AddressSanitizer's default quarantine of freed blocks (256 MB) held that resident, 450 MB
+// before the first input against 100 MB without it. A small quarantine still catches a use
+// after free of what one input frees, and leaves the process a wide margin below its limit
+// (scripts/fuzz_smoke.sh).
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=32";
+}
+
 namespace {
 
 struct Program {

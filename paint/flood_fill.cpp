@@ -31,6 +31,8 @@ int FloodFill(const FillTarget& target, int x, int y, uint32_t value, const Fill
   // The window is kept inside the image, so the loops below may address pixels directly.
   const FillWindow w{std::max(window.x0, 0), std::max(window.y0, 0),
                      std::min(window.x1, target.width - 1), std::min(window.y1, target.height - 1)};
+  // The seed's second segment names the line below the window's last.
+  if (w.x1 > kMaxFillCoordinate || w.y1 + 1 > kMaxFillCoordinate) return -1;
   if (x < w.x0 || x > w.x1 || y < w.y0 || y > w.y1) return 0;
   const uint32_t old = ReadPixel(target, x, y);
   if (old == value) return 0;

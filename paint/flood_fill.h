@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <span>
 
@@ -24,6 +25,10 @@ struct FillWindow {
 struct FillSegment {
   int16_t y, xl, xr, dy;
 };
+
+// A segment holds coordinates up to this; a fill whose window (cut to the image) reaches past
+// it is refused, since its segments would wrap.
+constexpr int kMaxFillCoordinate = INT16_MAX - 1;
 
 // The largest surface a fill runs on.
 constexpr int kMaxFillSize = 256;
@@ -51,7 +56,8 @@ inline void WritePixel(const FillTarget& t, int x, int y, uint32_t value) {
 // inside `window` (cut to the image). Nothing happens when the seed lies outside the window or
 // already holds the value. Segments that find `stack` full are dropped, so a
 // stack smaller than kFillStackCapacity may leave part of the area unfilled. Returns the
-// greatest number of segments the stack held.
+// greatest number of segments the stack held, or -1 (nothing touched) for a window beyond
+// kMaxFillCoordinate.
 int FloodFill(const FillTarget& target, int x, int y, uint32_t value, const FillWindow& window,
               std::span<FillSegment> stack);
 

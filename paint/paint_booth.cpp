@@ -13,6 +13,7 @@ constexpr int kHelpButton = 210;
 constexpr int kNextStepButton = 244;
 constexpr int kButtonRow = 1;         // uiTexture slot of the row of five buttons
 constexpr int kFirstPressedLook = 2;  // uiTexture slots 2..5: Color, Next, Prev, Undo
+constexpr int kSavePressedLook = 187;
 constexpr double kPressLookSeconds = 0.15;
 
 struct ScreenVertex {
@@ -34,7 +35,8 @@ Status DrawSprite(gfx::Sprite* sprite, gfx::Texture* texture, float x, float y) 
 namespace paint {
 
 Status DrawPaintBooth(const PaintState& paint, const aircraft::PlaneResources& planes,
-                      const common::InterfaceArt& art, CAppShell& shell, int plane) {
+                      const common::InterfaceArt& art, CAppShell& shell, int plane,
+                      CTextFont* font) {
   if (!shell.device) return status::kFail;
   gfx::Sprite* s = art.sprite.get();
   const float width = static_cast<float>(shell.backBufferDesc.width);
@@ -87,12 +89,20 @@ Status DrawPaintBooth(const PaintState& paint, const aircraft::PlaneResources& p
     if (pressed[b])
       DrawSprite(s, art.uiTexture[kFirstPressedLook + b].get(), left + paint::kBoothPressedLeft[b],
                  rowTop);
+  if (paint.saveButtonDown)
+    DrawSprite(s, art.UiTexture(kSavePressedLook), left + paint::kBoothPressedLeft[4], rowTop);
 
   if (height > paint::kBoothLowerButtonsMinHeight) {
     const float y = static_cast<float>(paint::BoothLowerButtonsTop(height));
     DrawSprite(s, art.SpriteTexture(kHelpButton), left + paint::kBoothHelpLeft, y);
     DrawSprite(s, art.SpriteTexture(kNextStepButton), left + paint::kBoothNextStepLeft, y);
   }
+
+  // The name of what is shown, over the 3D view's background above the image.
+  const float captionY = top + paint::kBoothCaptionDy;
+  if (const StatusOr<std::string> name = SurfaceName(paint.currentSurface);
+      font && name.ok() && captionY >= paint::kTitleBarRows)
+    font->DrawString(left, captionY, paint::kBoothCaptionColour, name.value.c_str(), 0);
   return status::kOk;
 }
 
@@ -149,6 +159,11 @@ bool HandlePaintBoothClick(PaintState& paint, aircraft::PlaneResources& planes,
     case paint::BoothArea::Undo:
       pressLook(paint.undoButtonDown);
       shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand, command::kUndo, 0);
+      break;
+    case paint::BoothArea::Save:
+      pressLook(paint.saveButtonDown);
+      shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand,
+                                        command::kSavePaintScheme, 0);
       break;
   }
   return true;

@@ -8,12 +8,15 @@
 #include "common/modes.h"
 #include "paint/paint_state.h"
 #include "shell/app_shell.h"
+#include "shell/text_font.h"
 
 namespace paint {
 
-// The title bar, the current surface of `plane` texel for pixel, and the buttons.
+// The title bar, the current surface of `plane` texel for pixel, and the buttons; then, with a
+// font, the surface's name above the image.
 Status DrawPaintBooth(const PaintState& paint, const aircraft::PlaneResources& planes,
-                      const common::InterfaceArt& art, CAppShell& shell, int plane);
+                      const common::InterfaceArt& art, CAppShell& shell, int plane,
+                      CTextFont* font = nullptr);
 // A pre-transformed textured quad; false when any step fails.
 bool DrawScreenQuad(gfx::Device* device, gfx::Texture* texture, float left, float top, float right,
                     float bottom, uint32_t colour, float depth);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "common/screen_rect.h"
@@ -11,8 +12,8 @@
 namespace paint {
 
 // Hit areas in the order the click handler tests them.
-enum class BoothArea { Image, Color, Next, Prev, Undo };
-constexpr int kBoothAreaCount = 5;
+enum class BoothArea { Image, Color, Next, Prev, Undo, Save };
+constexpr int kBoothAreaCount = 6;
 
 // Left and right are measured from the back-buffer width W, top and bottom from h, the integer
 // half of the back-buffer height. Left and top are inside, right and bottom outside.
@@ -27,6 +28,7 @@ constexpr std::array<BoothHitArea, kBoothAreaCount> kBoothHitAreas = {{
     {BoothArea::Next, -243, 108, -204, 133},
     {BoothArea::Prev, -192, 108, -150, 133},
     {BoothArea::Undo, -90, 108, -51, 133},
+    {BoothArea::Save, -141, 108, -100, 133},  // where the row bitmap draws it
 }};
 
 constexpr common::ScreenRect BoothHitRect(BoothArea area, int width, int height) {
@@ -48,14 +50,19 @@ constexpr int kBoothImageLeft = -300;  // from W
 constexpr int kBoothImageTop = -160;   // from H/2
 constexpr int kBoothRowTop = 108;      // the button row, from H/2
 constexpr int kBoothRowLeft = 5;       // from the image's left
-// Pressed looks of Color, Next, Prev and Undo, from the image's left.
-constexpr std::array<int, 4> kBoothPressedLeft = {5, 57, 108, 210};
+// Pressed looks of Color, Next, Prev, Undo and Save, from the image's left.
+constexpr std::array<int, 5> kBoothPressedLeft = {5, 57, 108, 210, 159};
 // Help and Next Step, from the image's left, on the line h + ⌊h/2⌋ + kBoothLowerButtonsDy;
 // only in windows taller than kBoothLowerButtonsMinHeight.
 constexpr int kBoothHelpLeft = 46;
 constexpr int kBoothNextStepLeft = 140;
 constexpr int kBoothLowerButtonsDy = 20;
 constexpr int kBoothLowerButtonsMinHeight = 600;
+// The caption naming the surface shown: at the image's left, this far above its top, in the
+// program's text font; left out where it would reach into the title bar.
+constexpr int kBoothCaptionDy = -20;
+constexpr uint32_t kBoothCaptionColour = 0xFFFFFFFF;
+constexpr int kTitleBarRows = 32;  // the rows of its tile the title bar fills
 constexpr int BoothLowerButtonsTop(int height) {
   const int h = height / 2;
   return h + h / 2 + kBoothLowerButtonsDy;

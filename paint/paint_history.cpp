@@ -1,5 +1,6 @@
 #include "paint/paint_history.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace paint {
@@ -24,7 +25,8 @@ void AppendRuns(const uint32_t* pixels, int x0, int x1, std::vector<Run>* runs) 
 
 }  // namespace
 
-bool SurfaceHistory::Record(std::span<const uint32_t> before, const FillTarget& image) {
+bool SurfaceHistory::Record(std::span<const uint32_t> before, const FillTarget& image,
+                            std::span<const uint8_t> sideBefore, std::span<const uint8_t> sideNow) {
   if (!image.bits || image.width <= 0 || image.height <= 0 || image.width > 0xFFFF ||
       image.height > 0xFFFF || before.size() != size_t(image.width) * image.height)
     return false;
@@ -43,7 +45,10 @@ bool SurfaceHistory::Record(std::span<const uint32_t> before, const FillTarget& 
     row.runCount = uint32_t(step.runs.size()) - row.firstRun;
     step.rows.push_back(row);
   }
-  if (step.rows.empty()) return false;
+  const bool sideChanged = sideBefore.size() != sideNow.size() ||
+                           !std::equal(sideBefore.begin(), sideBefore.end(), sideNow.begin());
+  if (step.rows.empty() && !sideChanged) return false;
+  step.side.assign(sideBefore.begin(), sideBefore.end());
   step.rows.shrink_to_fit();
   step.runs.shrink_to_fit();
   while (int(steps_.size()) > cursor_) {
@@ -57,8 +62,10 @@ bool SurfaceHistory::Record(std::span<const uint32_t> before, const FillTarget& 
   return true;
 }
 
-bool SurfaceHistory::Swap(Step* step, const FillTarget& image) {
+bool SurfaceHistory::Swap(Step* step, const FillTarget& image, std::span<uint8_t> side) {
   if (!image.bits || image.width != step->width || image.height != step->height) return false;
+  if (side.size() == step->side.size())
+    std::swap_ranges(side.begin(), side.end(), step->side.begin());
   std::vector<Run> swapped;
   swapped.reserve(step->runs.size());
   std::vector<uint32_t> line(size_t(image.width));
@@ -77,22 +84,21 @@ bool SurfaceHistory::Swap(Step* step, const FillTarget& image) {
   return true;
 }
 
-bool SurfaceHistory::Undo(const FillTarget& image) {
-  if (cursor_ == 0) return false;
-  Step& step = steps_[cursor_ - 1];
+bool SurfaceHistory::Move(Step& step, const FillTarget& image, std::span<uint8_t> side) {
   const size_t was = step.Bytes();
-  if (!Swap(&step, image)) return false;
+  if (!Swap(&step, image, side)) return false;
   bytes_ = bytes_ - was + step.Bytes();
+  return true;
+}
+
+bool SurfaceHistory::Undo(const FillTarget& image, std::span<uint8_t> side) {
+  if (cursor_ == 0 || !Move(steps_[cursor_ - 1], image, side)) return false;
   --cursor_;
   return true;
 }
 
-bool SurfaceHistory::Redo(const FillTarget& image) {
-  if (cursor_ == int(steps_.size())) return false;
-  Step& step = steps_[cursor_];
-  const size_t was = step.Bytes();
-  if (!Swap(&step, image)) return false;
-  bytes_ = bytes_ - was + step.Bytes();
+bool SurfaceHistory::Redo(const FillTarget& image, std::span<uint8_t> side) {
+  if (cursor_ == int(steps_.size()) || !Move(steps_[cursor_], image, side)) return false;
   ++cursor_;
   return true;
 }

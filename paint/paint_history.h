@@ -23,13 +23,17 @@ class SurfaceHistory {
   static constexpr size_t kMaxBytes = 3u << 20;
 
   // Records the change from `before` (the image's pixels before, rows packed, width * height)
-  // to the image now. A change that altered no pixel records nothing and keeps the redo steps;
-  // any other change drops them. Returns whether a step was recorded.
-  bool Record(std::span<const uint32_t> before, const FillTarget& image);
+  // to the image now. `sideBefore` are bytes that go with the image (the colours of the parts
+  // its swatches colour) as they were before. A change that altered no pixel and no side byte
+  // records nothing and keeps the redo steps; any other change drops them. Returns whether a
+  // step was recorded.
+  bool Record(std::span<const uint32_t> before, const FillTarget& image,
+              std::span<const uint8_t> sideBefore = {}, std::span<const uint8_t> sideNow = {});
 
-  // Step back or forward one change; false (image untouched) when there is none.
-  bool Undo(const FillTarget& image);
-  bool Redo(const FillTarget& image);
+  // Step back or forward one change; false (image untouched) when there is none. `side` holds
+  // the side bytes now and gets those of the step (when both have the same size).
+  bool Undo(const FillTarget& image, std::span<uint8_t> side = {});
+  bool Redo(const FillTarget& image, std::span<uint8_t> side = {});
 
   void Clear();
   int undoCount() const { return cursor_; }
@@ -49,12 +53,16 @@ class SurfaceHistory {
   struct Step {
     std::vector<Row> rows;
     std::vector<Run> runs;
+    std::vector<uint8_t> side;
     int width = 0, height = 0;
-    size_t Bytes() const { return rows.capacity() * sizeof(Row) + runs.capacity() * sizeof(Run); }
+    size_t Bytes() const {
+      return rows.capacity() * sizeof(Row) + runs.capacity() * sizeof(Run) + side.capacity();
+    }
   };
 
   // Swaps the step's pixels with the image's; the step then holds what the image held.
-  static bool Swap(Step* step, const FillTarget& image);
+  static bool Swap(Step* step, const FillTarget& image, std::span<uint8_t> side);
+  bool Move(Step& step, const FillTarget& image, std::span<uint8_t> side);
   void Trim();
 
   std::deque<Step> steps_;

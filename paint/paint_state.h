@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "aircraft/catalogue.h"
+#include "paint/paint_history.h"
 #include "shell/platform/window_system.h"
 
 namespace paint {
@@ -21,6 +23,7 @@ struct PaintState {
   int32_t nextButtonDown = 0;
   int32_t prevButtonDown = 0;
   int32_t undoButtonDown = 0;
+  int32_t saveButtonDown = 0;
 
   // [swatch][plane - 1]
   std::array<std::array<int32_t, kPlaneCount>, kSwatchCount> swatchUndoPending{};
@@ -31,6 +34,16 @@ struct PaintState {
   int32_t fillHeight = 0;
   int32_t fillPitch = 0;  // bytes per row
   uint32_t* fillBits = nullptr;
+
+  // [plane - 1][surface]: the fills, trims and opened schemes Undo and Redo step through.
+  std::array<std::array<SurfaceHistory, kSurfaceCount>, kPlaneCount> history;
+  // [plane - 1][surface]: the pixels as last loaded, saved or opened. Paint that differs is
+  // asked about before it is thrown away.
+  std::array<std::array<std::vector<uint32_t>, kSurfaceCount>, kPlaneCount> keptPixels;
+  // [plane - 1][surface]: the trim the surface's image was drawn in (0: the model's own).
+  std::array<std::array<int32_t, kSurfaceCount>, kPlaneCount> trim{};
+  // The surface load (aircraft::PlaneResources::surfaceLoads) the three above belong to.
+  std::array<uint32_t, kPlaneCount> historyLoad{};
 
   static std::array<platform::ColorRef, 16> WhiteCustomColors() {
     std::array<platform::ColorRef, 16> colors;

@@ -33,4 +33,18 @@ for m in 1 2 3 4 5 6 7 8; do
   rows+=("$out/row$m.png")
 done
 convert "${rows[@]}" -append "$out/contact_sheet.png"
+# The silhouettes in a shuffled order, rows lettered A to H, for someone who has not seen the
+# art to name the types; the key goes to its own file.
+order=(6 3 8 1 5 7 2 4)
+letters=(A B C D E F G H)
+quiz=()
+: > "$out/silhouettes/key.txt"
+for i in "${!order[@]}"; do
+  convert "$out/silhouettes/row${order[$i]}.png" -gravity West -background white -splice 60x0 \
+    -pointsize 40 -annotate +12+0 "${letters[$i]}" "$out/silhouettes/quiz_${letters[$i]}.png"
+  quiz+=("$out/silhouettes/quiz_${letters[$i]}.png")
+  echo "${letters[$i]} model ${order[$i]}" >> "$out/silhouettes/key.txt"
+done
+convert "${quiz[@]}" -append "$out/silhouettes/quiz.png"
 echo "$out/contact_sheet.png"
+echo "$out/silhouettes/quiz.png (key: $out/silhouettes/key.txt)"

@@ -21,7 +21,12 @@ for fuzzer in "${fuzzers[@]}"; do
   echo "Fuzzing $fuzzer from $corpus"
   # New inputs go to the scratch folder: the seeds in the repository stay as they are.
   mkdir -p "$scratch/$fuzzer"
-  "build-fuzz/fuzz/$fuzzer" -runs=100000 -max_total_time=15 -max_len=8192 -print_final_stats=1 \
+  # The whole program (open_aircraft_file) runs within a limit of its own, 512 MB: it starts
+  # near 190 MB, with a smaller sanitizer quarantine than the default (see its source).
+  limit=()
+  [ "$fuzzer" = open_aircraft_file_fuzz ] && limit=(-rss_limit_mb=512)
+  "build-fuzz/fuzz/$fuzzer" -runs=100000 -max_total_time=15 -max_len=8192 "${limit[@]}" \
+    -print_final_stats=1 \
     "$@" "$scratch/$fuzzer" "$corpus" 2>&1 | tail -n 12
   [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$fuzzer found a fault"; exit 1; }
 done

@@ -33,7 +33,19 @@ echo "No display: running on the virtual display $display."
 app=$!
 if win=$(timeout 20 xdotool search --sync --name '^Wingloft' 2>/dev/null | head -1) && [ -n "$win" ]; then
   sleep 3
-  import -window root "$shot"
+  # WINGLOFT_SCREENSHOT_KEYS: keys to press first, each followed by a second's pause (e.g.
+  # "Return F3" ends the welcome screen and opens the Paint Booth). WINGLOFT_SCREENSHOT_WINDOW=1
+  # takes the program's window alone instead of the whole screen.
+  for key in ${WINGLOFT_SCREENSHOT_KEYS:-}; do
+    xdotool key --clearmodifiers "$key" 2>/dev/null || true
+    sleep 1
+  done
+  if [ -n "${WINGLOFT_SCREENSHOT_WINDOW:-}" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Wingloft' | head -1)")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
+  else
+    import -window root "$shot"
+  fi
   echo "Screenshot of the window after start-up: $shot"
   # A start-up message box, if one is up, takes Return; then Q is the Exit accelerator.
   xdotool key --clearmodifiers Return 2>/dev/null || true

@@ -13,8 +13,10 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation2
   xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev openbox wmctrl
   desktop-file-utils shared-mime-info
+  lintian appstream dpkg-dev fakeroot file mandoc man-db librsvg2-bin libglib2.0-bin
   libtinygltf-dev nlohmann-json3-dev
   libassimp-dev assimp-utils lib3mf-dev libcairo2-dev admesh prusa-slicer
+  strace
 )
 
 missing=()

@@ -47,6 +47,10 @@ class CAppShell {
 
   // Shows the message of a status; kind 1 is fatal, kind 2 the reference-device warning.
   Status ReportError(Status status, int kind);
+  // A box's text about a data file, and below it which file, where it was looked for (or where
+  // it was found, when found but unreadable: foundAt) and how to point the program at its
+  // data; the note also goes to standard error, for a user who started it from a terminal.
+  std::string WithDataNote(const char* text, const std::string& file, const std::string& foundAt);
 
   // Device choice (shell/device_choice.cpp).
   Status EnumerateDevices();
@@ -83,7 +87,7 @@ class CAppShell {
   // Joystick (the first attached game controller).
   Status InitJoystick(platform::WindowHandle window);
   void ReleaseJoystick();
-  Status PollJoystick(double* x, double* y);
+  Status PollJoystick(double* x, double* y, double* throttle = nullptr);
   Status ReacquireJoystick();
 
   platform::WindowSystem* windowSystem() const { return instance.windowSystem; }
@@ -123,17 +127,20 @@ class CAppShell {
   int32_t joystickEnabled = 1;
   double joystickX = 0;
   double joystickY = 0;
+  double joystickThrottle = -1;  // 0..1 from a throttle lever, -1 when the device has none
   int32_t flightSimOn = 0;
 
  private:
   void UpdateFrameRate();
   void TraceFirstFrame();
+  void TraceIdle();
 
   class FrameClock frameClock_;
   bool dirty_ = true;
   bool motionIdle_ = true;      // nothing moved since the last frame: its time is no motion
   bool frameTimerArmed_ = false;
   bool idleTraced_ = false;
+  long long motionSteps_ = 0;
   double nextFrameAt_ = 0;  // absolute time the next frame is due
   int pauseCount_ = 0;
   int framesSinceMeasurement_ = 0;

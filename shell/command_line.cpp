@@ -108,9 +108,9 @@ std::string VersionText(const char* program) {
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-int UsageError(const char* program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, message.c_str(),
-               program);
+int UsageError(const char* program, const char* usage, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n%sTry '%s --help' for more information.\n", program,
+               message.c_str(), usage, program);
   return kExitUsage;
 }
 

@@ -38,7 +38,8 @@ std::string OptionLines(std::span<const Option> options);
 // "PROGRAM (Wingloft) VERSION" and the licence notice.
 std::string VersionText(const char* program);
 
-// Prints "PROGRAM: MESSAGE" and the --help hint on standard error; returns kExitUsage.
-int UsageError(const char* program, const std::string& message);
+// Prints "PROGRAM: MESSAGE", the usage lines and the --help hint on standard error; returns
+// kExitUsage.
+int UsageError(const char* program, const char* usage, const std::string& message);
 
 }  // namespace cli

@@ -1,8 +1,10 @@
 #include "shell/error_report.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "shell/app_shell.h"
+#include "shell/platform/data_folder.h"
 
 namespace {
 
@@ -53,6 +55,15 @@ std::string ReportText(Status s, int kind) {
   if (kind == report_kind::kFatal) Append(buffer, kFatalEnding);
   if (kind == report_kind::kReferenceWarning) Append(buffer, kReferenceEnding);
   return buffer;
+}
+
+std::string CAppShell::WithDataNote(const char* text, const std::string& file,
+                                    const std::string& foundAt) {
+  platform::WindowSystem* ws = windowSystem();
+  const std::string note = platform::DataFileNote(
+      file, foundAt, ws ? ws->GetCurrentDirectory() : std::string(), ws ? ws->MediaFolder() : "");
+  std::fprintf(stderr, "wingloft: %s\n", note.c_str());
+  return std::string(text) + "\n\n" + note;
 }
 
 Status CAppShell::ReportError(Status s, int kind) {

@@ -52,6 +52,23 @@ bool ChangesWhatIsDrawn(uint32_t message) {
   }
 }
 
+bool IsInput(uint32_t message) {
+  namespace msg = platform::msg;
+  switch (message) {
+    case msg::kKeyDown:
+    case msg::kKeyUp:
+    case msg::kLButtonDown:
+    case msg::kLButtonUp:
+    case msg::kRButtonDown:
+    case msg::kRButtonUp:
+    case msg::kMouseWheel:
+    case msg::kCommand:
+      return true;
+    default:
+      return false;
+  }
+}
+
 uint32_t CeilMs(double seconds) {
   return static_cast<uint32_t>(std::max(1.0, std::ceil(seconds * 1000)));
 }
@@ -119,9 +136,22 @@ Status CAppShell::Create(const ModuleInstance& moduleInstance) {
       // While frames are held the loop sleeps in GetMessage. A sent message that lets them run
       // again (a restore, the focus coming back) queues nothing, so wake the loop here.
       const bool wasRunning = appActive && frameReady;
+      const bool wasDirty = dirty_;
+      // For the end-to-end tests: input has reached the program (the frame it asks for and
+      // the idle report after it follow).
+      if (Tracing() && IsInput(m)) Trace("input 0x%04X", m);
       const intptr_t result = HandleMessage(w, m, wp, lp);
       // After the handling: a frame it drew itself (a rebuild's) may predate its change.
       if (ChangesWhatIsDrawn(m)) dirty_ = true;
+      // A sent message (a resize ending, an expose) queues nothing for a loop asleep in
+      // GetMessage: wake it for the frame.
+      if (dirty_ && !wasDirty && windowSystem()->IsWindow(window))
+        windowSystem()->PostMessage(window, platform::msg::kNull, 0, 0);
+      // Motion that starts here is timed from here, not from the frame that first shows it.
+      if (motionIdle_ && Moving()) {
+        frameClock_.SkipMotionSteps();
+        motionIdle_ = false;
+      }
       if (!wasRunning && appActive && frameReady && windowSystem()->IsWindow(window))
         windowSystem()->PostMessage(window, platform::msg::kNull, 0, 0);
       return result;
@@ -194,9 +224,7 @@ int CAppShell::Run() {
         if (frameTimerArmed_) ws->KillTimer(window, kFrameTimer);
         frameTimerArmed_ = false;
         motionIdle_ = true;  // frames stop, and with them motion
-        // For the end-to-end tests: everything asked for is on the screen.
-        if (!idleTraced_) Trace("idle after frame %d", framesPresented_);
-        idleTraced_ = true;
+        TraceIdle();
       } else {
         frameTimerArmed_ = ws->SetTimer(window, kFrameTimer, CeilMs(wait));
       }
@@ -222,9 +250,17 @@ double CAppShell::SecondsToNextFrame() {
   return kNoFrame;
 }
 
+// For the end-to-end tests: everything asked for is on the screen, and nothing more comes
+// until something changes.
+void CAppShell::TraceIdle() {
+  if (!idleTraced_) Trace("idle after frame %d", framesPresented_);
+  idleTraced_ = true;
+}
+
 bool CAppShell::WaitForFrame(bool frameWanted) {
   platform::WindowSystem* ws = windowSystem();
   if (!frameWanted) {
+    TraceIdle();
     ws->WaitMessage(platform::WindowSystem::kWaitForever);
     return false;
   }
@@ -270,9 +306,11 @@ Status CAppShell::RenderOneFrameNow() {
 
   // The time the program stood still (nothing moving, no frames) is no motion time.
   if (motionIdle_) frameClock_.SkipMotionSteps();
-  motionIdle_ = false;
-  for (int steps = frameClock_.TakeMotionSteps(kMaxMotionStepsPerFrame); steps > 0; --steps)
+  for (int steps = frameClock_.TakeMotionSteps(kMaxMotionStepsPerFrame); steps > 0; --steps) {
     if (Status hr = StepMotion(); Failed(hr)) return hr;
+    // For the benchmarks: motion steps taken, once a second's worth.
+    if (++motionSteps_ % kMotionStepsPerSecond == 0) Trace("motion steps %lld", motionSteps_);
+  }
   if (Status hr = AdvanceFrame(); Failed(hr)) return hr;
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
@@ -456,8 +494,8 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
       break;
     case msg::kTimer:
       if (wParam == kJoystickTimer && joystickEnabled && flightSimOn) {
-        double x = joystickX, y = joystickY;
-        if (Failed(PollJoystick(&x, &y))) {
+        double x = joystickX, y = joystickY, throttle = joystickThrottle;
+        if (Failed(PollJoystick(&x, &y, &throttle))) {
           ws->KillTimer(window, kJoystickTimer);
           ReleaseJoystick();
           ws->MessageBox(platform::WindowHandle::None,
@@ -467,6 +505,7 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
         } else {
           joystickX = x;
           joystickY = y;
+          joystickThrottle = throttle;
           ApplyJoystick();
         }
       }
@@ -526,7 +565,7 @@ void CAppShell::ReleaseJoystick() {
   if (instance.joystick) instance.joystick->Close();
 }
 
-Status CAppShell::PollJoystick(double* x, double* y) {
+Status CAppShell::PollJoystick(double* x, double* y, double* throttle) {
   input::JoystickSystem* joystick = instance.joystick;
   if (!joystick || !joystick->IsOpen()) return status::kOk;
   if (Failed(joystick->Poll())) {
@@ -539,6 +578,7 @@ Status CAppShell::PollJoystick(double* x, double* y) {
   if (Status hr = joystick->GetState(&state); Failed(hr)) return hr;
   *x = input::JoystickAxisValue(state.x);
   *y = input::JoystickAxisValue(state.y);
+  if (throttle) *throttle = state.hasThrottle ? input::ThrottleValue(state.throttle) : -1;
   return status::kOk;
 }
 

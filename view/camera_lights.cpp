@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "aircraft/scene_lighting.h"
+#include "view/view_rules.h"
 
 namespace {
 
@@ -25,9 +26,10 @@ namespace view {
 void SetFixedCamera(gfx::Device* d, float aspect) {
   // One fixed camera 12.5 units behind the origin looking along +z; motion moves the planes.
   d->SetTransform(gfx::kTsView,
-                  gfx::D3DXMatrixLookAtLH({0, 0, -12.5f}, {0, 0, 1.0f}, {0, 1.0f, 0}));
-  d->SetTransform(gfx::kTsProjection, gfx::D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 6,
-                                                                      aspect, 1.0f, 1000.0f));
+                  gfx::D3DXMatrixLookAtLH({0, 0, view::kCameraZ}, {0, 0, 1.0f}, {0, 1.0f, 0}));
+  d->SetTransform(gfx::kTsProjection,
+                  gfx::D3DXMatrixPerspectiveFovLH(view::kFieldOfView, aspect, view::kNearPlane,
+                                                  view::kFarPlane));
 }
 
 Status RestoreViewObjects(ViewState& view, aircraft::PlaneResources& planes,

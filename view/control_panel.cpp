@@ -2,7 +2,6 @@
 #include "view/control_panel.h"
 
 #include "common/ids.h"
-#include "view/real_flight_mode.h"
 #include "view/view_controls.h"
 #include "view/view_layout.h"
 
@@ -139,7 +138,7 @@ bool HandleControlPanelClick(ViewState& view, common::Modes& modes, const common
       send(command::kSpeedDown);
       break;
     case A::RealFlight:
-      ToggleRealFlight(view, modes, design, shell.flightSimOn != 0);
+      run(command::kRealFlight);
       break;
   }
   shell.RenderOneFrame();

@@ -5,6 +5,7 @@
 
 #include "aircraft/assembly.h"
 #include "aircraft/scene_lighting.h"
+#include "flight/data_sheet.h"
 #include "shell/frame_clock.h"
 #include "shell/trace.h"
 #include "view/camera_lights.h"
@@ -88,18 +89,21 @@ void ToggleRealFlight(ViewState& view, const common::Modes& modes,
 }
 
 Status PlaceRealFlight(ViewState& view, const common::Modes& modes,
-                       const aircraft::DesignState& design, const aircraft::PlaneResources& planes) {
+                       const aircraft::DesignState& design,
+                       const aircraft::PlaneResources& planes) {
   // A new design (opened, changed or replaced) goes back to the runway.
   if (!view.realFlight || view.realFlightDesign != DesignKey(design)) {
     auto rf = std::make_unique<RealFlight>();
     std::string error;
+    // A plane without a wing or fuselage (a part that failed to load) stays where it is.
     if (!StartRealFlight(*rf, ShapesOf(1, planes, design), ShapesOf(2, planes, design), &error))
-      return status::kFail;
+      *rf = RealFlight{};
     view.realFlight = std::move(rf);
     view.realFlightDesign = DesignKey(design);
     view.flying = 0;
   }
   const RealFlight& rf = *view.realFlight;
+  if (!rf.models[0] && !rf.models[1]) return status::kOk;
   view.fuselageWorld = RealFlightWorld(rf, 1, GroupMatrix(1, PartGroup::Fuselage, design));
   view.wingWorld = RealFlightWorld(rf, 1, GroupMatrix(1, PartGroup::Wing, design));
   view.stabWorld = RealFlightWorld(rf, 1, GroupMatrix(1, PartGroup::Stab, design));
@@ -107,16 +111,32 @@ Status PlaceRealFlight(ViewState& view, const common::Modes& modes,
   return status::kOk;
 }
 
-void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX,
-                    double joystickY) {
+void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX, double joystickY,
+                    double throttleLever) {
   if (!view.realFlight || !view.flying) return;
   RealFlight& rf = *view.realFlight;
-  rf.controls = RealFlightControls(view.speedLevel, view.keyRates.pitchRate,
-                                   view.keyRates.rollRate, view.keyRates.yawRate, joystickX,
-                                   joystickY);
+  StickInputs in{view.keyRates.pitchRate, view.keyRates.rollRate, view.keyRates.yawRate, joystickX,
+                 joystickY};
+  in.throttleLever = throttleLever;
+  if (view.dragging) {
+    // Drawing the mouse towards you pulls the stick back; to the right rolls right.
+    in.dragPitch = -view.dragAxis.x * view.dragAngle;
+    in.dragRoll = -view.dragAxis.y * view.dragAngle;
+  }
+  rf.controls = RealFlightControls(view.speedLevel, in);
   static_assert(flight::kStepsPerSecond % kMotionStepsPerSecond == 0);
   AdvanceRealFlight(rf, flight::kStepsPerSecond / kMotionStepsPerSecond);
   TraceMilestones(rf, FollowedPlane(modes));
+}
+
+std::string DesignDataSheet(const aircraft::PlaneResources& planes,
+                            const aircraft::DesignState& design) {
+  flight::Airframe airframe;
+  std::string error;
+  if (!flight::BuildAirframe(ShapesOf(1, planes, design), flight::BuildOptions{}, &airframe,
+                             &error))
+    return "No data sheet: " + error + ".";
+  return flight::FormatDataSheet(flight::ComputeDataSheet(airframe));
 }
 
 void DrawRealFlightScene(ViewState& view, const common::Modes& modes, gfx::Device* d,

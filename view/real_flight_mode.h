@@ -2,6 +2,8 @@
 // draws while it is on. Off, the simulator is the constant-speed one, untouched.
 #pragma once
 
+#include <string>
+
 #include "aircraft/design_state.h"
 #include "aircraft/plane_resources.h"
 #include "common/interface_art.h"
@@ -28,7 +30,11 @@ Status PlaceRealFlight(ViewState& view, const common::Modes& modes,
 
 // One fixed step of the program's motion while flying: the flight model's steps that fit in it.
 void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX,
-                    double joystickY);
+                    double joystickY, double throttleLever);
+
+// Plane 1's data sheet (wing area, loading, balance, stall speed ...), or why there is none.
+std::string DesignDataSheet(const aircraft::PlaneResources& planes,
+                            const aircraft::DesignState& design);
 
 // The pilot's camera, the sky and the field; called before the planes are drawn.
 void DrawRealFlightScene(ViewState& view, const common::Modes& modes, gfx::Device* device,

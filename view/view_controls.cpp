@@ -1,6 +1,7 @@
 // Turning and placing the planes outside the flight simulator.
 #include "view/view_controls.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "aircraft/assembly.h"
@@ -127,8 +128,25 @@ void HandleViewKeyDown(ViewState& view, CAppShell& shell, int key) {
   view::RateChange change;
   if (!view::ArrowKeyDown(key, view.shiftDown, view.controlDown, view.flying, &change)) return;
   double* rate = RateOf(view.keyRates, change.rate);
-  *rate =
-      change.step == view::Step::Increase ? view::IncreaseRate(*rate) : view::DecreaseRate(*rate);
+  *rate = view::StepRate(*rate, change.step, view::RateLimit(change.rate));
+}
+
+void KeepWithinDistance(ViewState& view, std::optional<float> radius1, std::optional<float> radius2,
+                        int height) {
+  const double rate = view.keyRates.moveRateZ;
+  if (view.flying || rate == 0) return;
+  float dz = 0;
+  for (const auto& [radius, z] :
+       {std::pair{radius1, view.modelPosition().z}, std::pair{radius2, view.plane2Position().z}}) {
+    if (!radius) continue;
+    const view::DistanceLimits l = view::ModelDistanceLimits(*radius, height);
+    dz = rate < 0 ? std::max(dz, l.nearZ - z) : std::min(dz, l.farZ - z);
+  }
+  if (dz == 0) return;
+  for (Matrix* m : {&view.fuselageWorld, &view.wingWorld, &view.stabWorld, &view.plane2World})
+    m->m[3][2] += dz;
+  view.keyRates.moveRateZ = 0;
+  ApplyViewRates(view);
 }
 
 void HandleViewKeyUp(ViewState& view, common::Modes& modes, int key) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "aircraft/assembly.h"
 #include "aircraft/design_state.h"
@@ -13,13 +14,18 @@
 namespace view {
 
 // One fixed step of motion: flight, or the turn about each plane's pivot.
-Status StepMotion(ViewState& view, const common::Modes& modes,
-                  const aircraft::DesignState& design);
+Status StepMotion(ViewState& view, const common::Modes& modes, const aircraft::DesignState& design);
 // Once a frame, after its steps: the position remembered and the direction shown.
 Status AdvanceFrame(ViewState& view);
 // Whether the steps change anything: a flight, auto-rotate, a drag, or a turn or move left
 // running by held keys or a view button.
 bool Moving(const ViewState& view, const common::Modes& modes);
+// After a step, while a move towards or away from the camera runs outside flight: a shown
+// plane (one with a radius) that passed its distance limit (view::ModelDistanceLimits with its
+// radius, on a viewport `height` high) is put back on it, both planes alike, and that motion
+// stops there.
+void KeepWithinDistance(ViewState& view, std::optional<float> radius1, std::optional<float> radius2,
+                        int height);
 // Shift, Control, Escape and Space, then an arrow key's rate step.
 void HandleViewKeyDown(ViewState& view, CAppShell& shell, int key);
 void HandleViewKeyUp(ViewState& view, common::Modes& modes, int key);

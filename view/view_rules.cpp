@@ -1,5 +1,6 @@
 #include "view/view_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shell/platform/window_system.h"
@@ -114,6 +115,17 @@ Placement ChoosePlacement(const PlacementMode& m, const gfx::Vec3& p, float* dis
   }
   if (*distance < kKeptDistance) *distance = kNormalDistance;
   return {{0, 0.2f, *distance}, P2::Set, {0, 0.2f, *distance}};
+}
+
+DistanceLimits ModelDistanceLimits(float radius, int height) {
+  // Seen d units from the camera a plane is 2 r / (2 d tan(fov / 2)) of the viewport's height.
+  const float pixelsPerUnitAtOne = float(height) / (2 * std::tan(kFieldOfView / 2));
+  const float farthest =
+      std::min(kFarPlane - radius, 2 * radius * pixelsPerUnitAtOne / kFarthestPixels);
+  DistanceLimits limits;
+  limits.nearZ = kCameraZ + kNearPlane + radius;
+  limits.farZ = std::max(limits.nearZ, kCameraZ + farthest);
+  return limits;
 }
 
 }  // namespace view

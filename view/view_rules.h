@@ -2,6 +2,7 @@
 // the drag dead zone, the flight speeds, the preset attitudes and the placement table.
 #pragma once
 
+#include <numbers>
 #include <span>
 
 #include "shell/graphics/math_types.h"
@@ -22,6 +23,21 @@ constexpr double DecreaseRate(double rate) {
 
 enum class Rate { MoveX, MoveY, MoveZ, Pitch, Yaw, Roll };
 enum class Step { Increase, Decrease };
+
+// Key repeats speed a motion up to the fastest the program makes otherwise: a turn to the
+// 0.2 rad per frame a fast drag reaches, a move to the 0.5 units per frame of the fastest
+// flight (each is 0.1 x its rate per frame).
+constexpr double kMaxTurnRate = 2.0;
+constexpr double kMaxMoveRate = 5.0;
+constexpr double RateLimit(Rate rate) {
+  return rate == Rate::MoveX || rate == Rate::MoveY || rate == Rate::MoveZ ? kMaxMoveRate
+                                                                           : kMaxTurnRate;
+}
+// The step, held within +-limit.
+constexpr double StepRate(double rate, Step step, double limit) {
+  const double next = step == Step::Increase ? IncreaseRate(rate) : DecreaseRate(rate);
+  return next > limit ? limit : next < -limit ? -limit : next;
+}
 
 // The modifier that decides an arrow's rate: SHIFT wins over CTRL.
 enum class Modifier { None, Shift, Control };
@@ -48,6 +64,24 @@ struct RateChange {
 bool ArrowKeyDown(int key, bool shiftDown, bool controlDown, bool flying, RateChange* out);
 // The rate an arrow key-up stops, chosen by the modifiers held at the release.
 bool ArrowKeyUp(int key, bool shiftDown, bool controlDown, Rate* out);
+
+// --- Distance ------------------------------------------------------------------------------
+
+// The fixed camera: at z = kCameraZ looking along +z, its lens' field and clip planes.
+constexpr float kCameraZ = -12.5f;
+constexpr float kFieldOfView = std::numbers::pi_v<float> / 6;
+constexpr float kNearPlane = 1.0f;
+constexpr float kFarPlane = 1000.0f;
+// A plane pushed away stops where it is still this many pixels across.
+constexpr float kFarthestPixels = 8.0f;
+
+// The z range a plane's origin may be moved in: no nearer than the near plane plus its radius
+// (no part is cut by it), no farther than where the plane still shows kFarthestPixels across
+// on a viewport `height` pixels high, or than the far plane less its radius.
+struct DistanceLimits {
+  float nearZ = 0, farZ = 0;
+};
+DistanceLimits ModelDistanceLimits(float radius, int height);
 
 // --- Drag -----------------------------------------------------------------------------------
 

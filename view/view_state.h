@@ -43,7 +43,7 @@ struct ViewState {
   int32_t canopyOpaque = 0;
   // Real flight: the design flown by the flight model, seen from the pilot's spot.
   int32_t realFlightOn = 0;
-  std::unique_ptr<RealFlight> realFlight;  // while the simulator flies it
+  std::unique_ptr<RealFlight> realFlight;    // while the simulator flies it
   std::array<float, 18> realFlightDesign{};  // the design it was started for
   int32_t pilotCameraSet = 0;  // the device holds the pilot's camera, not the fixed one
 

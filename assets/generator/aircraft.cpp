@@ -55,6 +55,12 @@ constexpr HitArea kBoxes[3] = {{46, 218, 71, 227, 58, 224, "PANTS"},
 // ---------------------------------------------------------------------------------------
 // Geometry helpers
 
+// sin(pi) is not 0 in doubles, and a superellipse's root of it is far from 0: both sides of a
+// section must come out the same.
+double Trig(double v) {
+  return std::fabs(v) < 1e-12 ? 0.0 : v;
+}
+
 double HalfThickness(double c, double t) {
   c = std::clamp(c, 0.0, 1.0);
   return 5 * t *
@@ -463,7 +469,7 @@ struct GlassSection {
   double base, roof, w, n;
   // The point at angle th (0 one sill, pi the other) of the arch grown by `out` outwards.
   Vec3 At(double z, double th, double out = 0) const {
-    const double c = std::cos(th), s = std::sin(th);
+    const double c = Trig(std::cos(th)), s = Trig(std::sin(th));
     const double x = (w + out) * (c < 0 ? -1 : 1) * std::pow(std::fabs(c), 2.0 / n);
     const double y = base + (roof - base + out) * std::pow(s, 2.0 / n);
     return {x, y, z};
@@ -497,22 +503,31 @@ Mesh CabinRoof(const Aircraft& a, Vec2 uv) {
       g.points.push_back(glass.At(z, th0 + (M_PI - 2 * th0) * k / arc, 0.006));
     for (int k = 0; k < g.cols; ++k) g.uvs.push_back(uv);
   }
-  // Each face turns away from the nearest point of the layer midway between the two skins,
-  // taken a little short of the rims so that the rims face along the arch.
-  const auto mid = [&](Vec3 p) {
-    const double z = std::clamp(p.z, z0, z1);
-    const GlassSection glass = Glass(a, z);
-    Vec3 best{};
-    double bestD = 1e30;
-    for (int k = 0; k <= 4 * arc; ++k) {
-      const double th = th0 + 0.06 + (M_PI - 2 * th0 - 0.12) * k / (4 * arc);
-      const Vec3 q = glass.At(z, th, 0.015);
-      const double d = Length(q - p);
-      if (d < bestD) bestD = d, best = q;
+  for (size_t k = 0; k < g.points.size(); ++k) mesh.AddVertex(g.points[k], g.uvs[k]);
+  // Quads by hand, each turned the way its layer faces: the outer skin away from the arch's
+  // centre, the inner one towards it, the rims along the arch.
+  for (int i = 0; i < stations; ++i) {
+    const double zq = z0 + (z1 - z0) * (i + 0.5) / stations;
+    const GlassSection glass = Glass(a, zq);
+    const Vec3 centre{0, glass.base, zq};
+    for (int c = 0; c < g.cols; ++c) {
+      const int c1 = (c + 1) % g.cols;
+      const int p = i * g.cols + c, q = i * g.cols + c1;
+      const int r = p + g.cols, t = q + g.cols;
+      const Vec3 mid = (g.points[p] + g.points[q] + g.points[r] + g.points[t]) * 0.25;
+      Vec3 in;
+      if (c < arc)
+        in = centre;  // outer
+      else if (c == arc)
+        in = glass.At(zq, M_PI - th0 - 0.2, 0.015);  // rim
+      else if (c < g.cols - 1)
+        in = mid + (mid - centre);  // inner
+      else
+        in = glass.At(zq, th0 + 0.2, 0.015);  // the other rim
+      mesh.AddFaceAway(p, r, t, 0, in);
+      mesh.AddFaceAway(p, t, q, 0, in);
     }
-    return best;
-  };
-  AddGrid(mesh, g, 0, mid, true);
+  }
   // Each end: a strip from the outer arch to the inner one.
   for (int end = 0; end < 2; ++end) {
     const int row = (end == 0 ? 0 : stations) * g.cols;
@@ -547,7 +562,7 @@ Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
     const double yc = 0.5 * (top + bot), hh = 0.5 * (top - bot);
     for (int k = 0; k < ring; ++k) {
       const double th = 2.0 * M_PI * k / ring;
-      const double c = std::cos(th), s = std::sin(th);
+      const double c = Trig(std::cos(th)), s = Trig(std::sin(th));
       const double x = hw * (c < 0 ? -1 : 1) * std::pow(std::fabs(c), 2.0 / n);
       const double y = yc + hh * (s < 0 ? -1 : 1) * std::pow(std::fabs(s), 2.0 / n);
       g.points.push_back({x, y, z});
@@ -643,7 +658,6 @@ Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   return mesh;
 }
 
-
 Mesh BuildCanopy(const Aircraft& a) {
   Mesh mesh;
   mesh.materials.push_back(ColourMaterial(a.canopyColour, a.canopyAlpha));
@@ -652,30 +666,24 @@ Mesh BuildCanopy(const Aircraft& a) {
   const int stations = 14, around = 12;
   // Each section runs over the roof from one sill to the other and closes along the floor
   // through a point on the centre line, so the glazing is a closed solid.
-  auto base = [&a](double z) { return a.top(z) - 0.04; };
-  auto roof = [&a, &base](double z) { return std::max(a.canopyTop(z), base(z) + 0.004); };
   Grid g;
   g.rows = stations + 1;
   g.cols = around + 2;
   for (int i = 0; i <= stations; ++i) {
     const double t = static_cast<double>(i) / stations;
     const double z = a.canopyZ0 + (a.canopyZ1 - a.canopyZ0) * t;
-    const double w = std::max(0.004, BodyHalfWidthAt(a, z, base(z)) * a.canopyWidth);
-    const double n = std::max(2.0, a.squareness(z) * 0.9);
+    const GlassSection glass = Glass(a, z);
     for (int k = 0; k <= around; ++k) {
-      const double th = M_PI * k / around;
-      const double c = std::cos(th), s = std::sin(th);
-      const double x = w * (c < 0 ? -1 : 1) * std::pow(std::fabs(c), 2.0 / n);
-      const double y = base(z) + (roof(z) - base(z)) * std::pow(s, 2.0 / n);
-      g.points.push_back({x, y, z});
+      g.points.push_back(glass.At(z, M_PI * k / around));
       g.uvs.push_back({static_cast<double>(k) / around, t});
     }
-    g.points.push_back({0, base(z), z});
+    g.points.push_back({0, glass.base, z});
     g.uvs.push_back({0.5, t});
   }
   const auto inside = [&](Vec3 p) {
     const double z = std::clamp(p.z, a.canopyZ0, a.canopyZ1);
-    return Vec3{0, base(z) + 0.3 * (roof(z) - base(z)), z};
+    const GlassSection glass = Glass(a, z);
+    return Vec3{0, glass.base + 0.3 * (glass.roof - glass.base), z};
   };
   AddGrid(mesh, g, 0, inside, true);
   for (int end = 0; end < 2; ++end) {
@@ -683,7 +691,8 @@ Mesh BuildCanopy(const Aircraft& a) {
     const double z = end == 0 ? a.canopyZ0 : a.canopyZ1;
     std::vector<int> ring;
     for (int k = 0; k < g.cols; ++k) ring.push_back(row * g.cols + k);
-    const Vec3 centre{0, base(z) + 0.4 * (roof(z) - base(z)), z};
+    const GlassSection glass = Glass(a, z);
+    const Vec3 centre{0, glass.base + 0.4 * (glass.roof - glass.base), z};
     AddFan(mesh, ring, centre, {0.5, end * 1.0}, 0, [&](Vec3) {
       return centre + Vec3{0, 0, end == 0 ? 0.3 : -0.3};
     });
@@ -925,8 +934,8 @@ Mesh BuildSkin(const Aircraft& a, const std::vector<Panel>& panels, int size, do
   Mesh mesh;
   mesh.materials.push_back(ColourMaterial(0xFFFFFF, 1.0f, texture));
   const auto rects = PlanRects(panels.size(), size, side < 0, !upper);
-  // Fewer chord steps on the stab and on two-panel wings keep the plane inside its budget.
-  const int spanSteps = size == 256 ? 10 : 6;
+  // Fewer steps on the stab and on two-panel wings keep the plane inside its budget.
+  const int spanSteps = size == 256 ? (panels.size() > 1 ? 9 : 10) : 6;
   const int chordSteps = size == 256 ? (panels.size() > 1 ? 8 : 10) : 8;
   for (size_t i = 0; i < panels.size(); ++i)
     AddSkin(mesh, panels[i], rects[i], size, side, upper, 0, spanSteps, chordSteps);
@@ -988,6 +997,23 @@ void CheckHitArea(const Image& img, const HitArea& h, const char* what,
 
 }  // namespace
 
+std::array<Image, 9> PaintSurfaces(const Aircraft& a, const Font& labelFont) {
+  std::array<Image, 9> surfaces;
+  surfaces[FSE] = PaintFuselage(a, MakeSideMap(a), labelFont);
+  for (int s = RWT; s <= LWB; ++s) {
+    const bool right = s == RWT || s == RWB, bottom = s == RWB || s == LWB;
+    surfaces[s] = PaintPlanform(a, a.wing, PlanRects(a.wing.size(), 256, right, bottom), 256,
+                                bottom ? a.wingBottomColour : a.wingColour, a.paintWing, bottom);
+  }
+  const std::vector<Panel> stab = {a.stab};
+  for (int s = RST; s <= LSB; ++s) {
+    const bool right = s == RST || s == RSB, bottom = s == RSB || s == LSB;
+    surfaces[s] = PaintPlanform(a, stab, PlanRects(1, 128, right, bottom), 128,
+                                bottom ? a.stabBottomColour : a.stabColour, a.paintStab, bottom);
+  }
+  return surfaces;
+}
+
 BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont) {
   BuiltPlane out;
   const SideMap side = MakeSideMap(a);
@@ -1015,19 +1041,7 @@ BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont) {
   // Sharp edges (ribs, firewalls, the fin's trailing edge) get vertices on each side.
   for (Mesh& m : out.parts) SplitCreases(m, 0.5);
 
-  out.surfaces[FSE] = PaintFuselage(a, side, labelFont);
-  for (int s = RWT; s <= LWB; ++s) {
-    const bool right = s == RWT || s == RWB, bottom = s == RWB || s == LWB;
-    out.surfaces[s] =
-        PaintPlanform(a, a.wing, PlanRects(a.wing.size(), 256, right, bottom), 256,
-                      bottom ? a.wingBottomColour : a.wingColour, a.paintWing, bottom);
-  }
-  for (int s = RST; s <= LSB; ++s) {
-    const bool right = s == RST || s == RSB, bottom = s == RSB || s == LSB;
-    out.surfaces[s] =
-        PaintPlanform(a, stab, PlanRects(1, 128, right, bottom), 128,
-                      bottom ? a.stabBottomColour : a.stabColour, a.paintStab, bottom);
-  }
+  out.surfaces = PaintSurfaces(a, labelFont);
 
   for (int s = 0; s < kSurfaceCount; ++s) {
     const std::string what = a.name + " " + SurfaceCode(s).value;

@@ -527,6 +527,16 @@ constexpr Status kInvalidData = MakeStatus(0x88760B59);
 // 0xAARRGGBB packed into one texel of a texture format (2 or 4 bytes at p).
 void PackTexel(Format format, uint32_t argb, uint8_t* p);
 
+// While one of these is alive (on this thread), each distinct image is decoded once: a model
+// change loads the same pictures for several parts and for the paint and undo copies.
+class ImageDecodeCache {
+ public:
+  ImageDecodeCache();
+  ~ImageDecodeCache();
+  ImageDecodeCache(const ImageDecodeCache&) = delete;
+  ImageDecodeCache& operator=(const ImageDecodeCache&) = delete;
+};
+
 // Texture from an image file in memory (BMP, PNG, ...). Zero or kDefault sizes and levels come
 // from the image (levels kDefault: the full chain); kFormatUnknown gives A8R8G8B8. With a
 // non-zero colour key every pixel equal to it (as 0xAARRGGBB) becomes 0x00000000.

@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
 
 #include "shell/graphics/graphics.h"
 
@@ -139,7 +143,60 @@ bool ReadImageFile(const char* path, std::vector<uint8_t>* bytes) {
   return ok;
 }
 
+// Decoded images while an ImageDecodeCache is alive, keyed by the file's bytes.
+struct DecodedImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, before any colour key
+};
+struct DecodeCache {
+  std::unordered_map<uint64_t, std::shared_ptr<const DecodedImage>> images;
+  int scopes = 0;
+};
+DecodeCache& Cache() {
+  thread_local DecodeCache cache;
+  return cache;
+}
+
+// FNV-1a over the bytes and their count: a few microseconds against a decode's milliseconds.
+uint64_t KeyOf(std::span<const uint8_t> bytes) {
+  uint64_t h = 1469598103934665603ull ^ bytes.size();
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+std::shared_ptr<const DecodedImage> Decode(std::span<const uint8_t> bytes) {
+  DecodeCache& cache = Cache();
+  uint64_t key = 0;
+  if (cache.scopes > 0) {
+    key = KeyOf(bytes);
+    if (auto it = cache.images.find(key); it != cache.images.end()) return it->second;
+  }
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* rgba =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!rgba) return nullptr;
+  auto image = std::make_shared<DecodedImage>();
+  image->width = w;
+  image->height = h;
+  image->pixels.resize(size_t(w) * h);
+  for (size_t i = 0; i < image->pixels.size(); ++i) {
+    const stbi_uc* p = rgba + i * 4;
+    image->pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+  stbi_image_free(rgba);
+  if (cache.scopes > 0) cache.images.emplace(key, image);
+  return image;
+}
+
 }  // namespace
+
+ImageDecodeCache::ImageDecodeCache() {
+  ++Cache().scopes;
+}
+
+ImageDecodeCache::~ImageDecodeCache() {
+  if (--Cache().scopes == 0) Cache().images.clear();
+}
 
 Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8_t> bytes,
                                            uint32_t width, uint32_t height, uint32_t levels,
@@ -161,16 +218,14 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
       width > caps.maxTextureWidth || height > caps.maxTextureHeight)
     return status::kInvalidCall;
 
-  stbi_uc* rgba =
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!rgba) return kInvalidData;
-  std::vector<uint32_t> image(size_t(w) * h);
-  for (size_t i = 0; i < image.size(); ++i) {
-    const stbi_uc* p = rgba + i * 4;
-    image[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    if (colorKey != 0 && image[i] == colorKey) image[i] = 0;
-  }
-  stbi_image_free(rgba);
+  const std::shared_ptr<const DecodedImage> decoded = Decode(bytes);
+  if (!decoded) return kInvalidData;
+  w = decoded->width;
+  h = decoded->height;
+  std::vector<uint32_t> image = decoded->pixels;
+  if (colorKey != 0)
+    for (uint32_t& px : image)
+      if (px == colorKey) px = 0;
 
   if (format == kFormatUnknown) format = kFormatA8R8G8B8;
   if (width != uint32_t(w) || height != uint32_t(h)) {

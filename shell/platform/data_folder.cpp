@@ -30,4 +30,45 @@ std::string DataFolder() {
   return {};
 }
 
+std::vector<std::string> DataFolderCandidates() {
+  std::vector<std::string> out;
+  if (const char* env = std::getenv("WINGLOFT_DATA_DIR"); env && *env) {
+    out.push_back(std::string(env) + " (WINGLOFT_DATA_DIR)");
+    return out;
+  }
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return out;
+  out.push_back((exe.parent_path().parent_path() / "share" / "wingloft").string());
+  fs::path dir = exe.parent_path();
+  for (int up = 0; up < 4 && dir.has_relative_path(); ++up, dir = dir.parent_path()) {
+    if (fs::exists(dir / "CMakeCache.txt", ec)) {
+      out.push_back((dir / "data").string());
+      break;
+    }
+  }
+  return out;
+}
+
+std::string DataFileNote(const std::string& file, const std::string& foundAt,
+                         const std::string& workingFolder, const std::string& dataFolder) {
+  std::string note;
+  if (!foundAt.empty()) {
+    note = "'" + foundAt + "' is not a picture the program can read.\n";
+  } else {
+    note = "'" + file + "' was not found in:\n";
+    note += "    " + workingFolder + " (the working folder)\n";
+    if (!dataFolder.empty()) {
+      note += "    " + dataFolder + "\n";
+    } else {
+      for (const std::string& folder : DataFolderCandidates())
+        note += "    " + folder + " (not there)\n";
+    }
+  }
+  note +=
+      "Set WINGLOFT_DATA_DIR to the folder that holds the program's data files and start it "
+      "again.";
+  return note;
+}
+
 }  // namespace platform

@@ -24,6 +24,7 @@ struct MenuTemplate {
 struct Accelerator {
   int virtualKey = 0;
   int command = 0;
+  uint32_t modifiers = 0;  // modifier:: bits that must be held, exactly (SHIFT, CTRL, ALT)
 };
 
 struct AcceleratorTable {

@@ -213,6 +213,9 @@ enum class SystemCursor { Arrow, Wait };
 namespace mb {
 constexpr uint32_t kOk = 0x00;
 constexpr uint32_t kOkCancel = 0x01;
+constexpr uint32_t kYesNo = 0x04;
+// Save, Discard and Cancel buttons: kIdYes, kIdNo or kIdCancel.
+constexpr uint32_t kSaveDiscardCancel = 0x0C;
 constexpr uint32_t kIconError = 0x10;
 constexpr uint32_t kIconQuestion = 0x20;
 constexpr uint32_t kIconWarning = 0x30;
@@ -222,6 +225,8 @@ constexpr uint32_t kIconMask = 0xF0;
 }  // namespace mb
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
 
 // The caption a message box gets when the caller gives none.
 inline constexpr const char* kDefaultMessageBoxCaption = "Error";

@@ -65,10 +65,12 @@ void WindowSystemCore::PostQuitMessage(int exitCode) {
 bool WindowSystemCore::TranslateAccelerator(WindowHandle window, const AcceleratorTable* table,
                                             const Message& message) {
   if (!table || message.message != msg::kKeyDown || !IsWindow(window)) return false;
-  // The table holds plain keys only: SHIFT, CTRL or ALT held means no match.
-  if (message.modifiers & (modifier::kShift | modifier::kControl | modifier::kAlt)) return false;
+  // SHIFT, CTRL and ALT must be held exactly as the entry says: a plain key's entry takes no
+  // key with a modifier held.
+  const uint32_t held =
+      message.modifiers & (modifier::kShift | modifier::kControl | modifier::kAlt);
   for (const Accelerator& a : table->entries) {
-    if (a.virtualKey == static_cast<int>(message.wParam)) {
+    if (a.virtualKey == static_cast<int>(message.wParam) && a.modifiers == held) {
       // High word 1 marks a command that came from an accelerator.
       SendMessage(window, msg::kCommand, (1u << 16) | static_cast<uint16_t>(a.command), 0);
       return true;

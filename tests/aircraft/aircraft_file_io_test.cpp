@@ -51,7 +51,12 @@ class AircraftFileIo : public WorkshopFixture {
     return names;
   }
   // Exactly one box since the last look, with this text, owned by the window.
-  void ExpectOneBox(const char* text) {
+  // The box's own text, then below it the file and why (note: "path: reason" or "path is ...").
+  void ExpectOneBox(const std::string& text, const std::string& note) {
+    ExpectOneBox(text + "\n\n" + note);
+  }
+  // A box with only its own text.
+  void ExpectOneBox(const std::string& text) {
     ASSERT_EQ(ws.boxes().size(), seenBoxes + 1);
     const auto& box = ws.boxes()[seenBoxes++];
     EXPECT_EQ(box.text, text);
@@ -155,15 +160,22 @@ TEST_F(AircraftFileIo, OpenRefusesWhatIsNotAnAircraftFile) {
     std::string contents;  // empty: not created
     bool folder;
     const char* message;
+    const char* reason;
   } cases[] = {
-      {"missing.akf", "", false,
-       "   Unable to open the file !!    \n    Invalid Handle Value.    "},
+      {"missing.akf", "", false, "   Unable to open the file !!    \n    Invalid Handle Value.    ",
+       ": No such file or directory"},
       {"short.akf", good.substr(0, 89), false,
-       "   The aircraft file is corrupt !!    \n    ERROR encountered when reading the file.    "},
+       "   The aircraft file is corrupt !!    \n    ERROR encountered when reading the file.    ",
+       " is 89 bytes; a design file has 90"},
       {"long.akf", good + "\n", false,
-       "   The aircraft file is corrupt !!    \n    ERROR encountered when reading the file.    "},
+       "   The aircraft file is corrupt !!    \n    ERROR encountered when reading the file.    ",
+       " is 91 bytes; a design file has 90"},
+      {"big.akf", std::string(1203, '0'), false,
+       "   The aircraft file is corrupt !!    \n    ERROR encountered when reading the file.    ",
+       " is 1,203 bytes; a design file has 90"},
       {"empty.akf", "", true,
-       "   The aircraft file is corrupt !!    \n    ERROR encountered when reading the file.    "},
+       "   The aircraft file is corrupt !!    \n    ERROR encountered when reading the file.    ",
+       " is a folder"},
   };
   Start();
   for (const auto& c : cases) {
@@ -174,10 +186,20 @@ TEST_F(AircraftFileIo, OpenRefusesWhatIsNotAnAircraftFile) {
     if (!c.contents.empty()) WriteAll(path, c.contents);
     Choose(path);
     EXPECT_EQ(app->OpenAircraftFile(), 0) << c.name;
-    ExpectOneBox(c.message);
+    ExpectOneBox(c.message, path.string() + c.reason);
     EXPECT_EQ(app->design.fuselageModel, 3) << c.name;
     EXPECT_EQ(app->design.partSizeChange[0], 0.5f) << c.name;
     EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf") << c.name;
+  }
+  // A file its reader may not open (root may open any).
+  if (::geteuid() != 0) {
+    const fs::path locked = folder / "locked.akf";
+    WriteAll(locked, good);
+    fs::permissions(locked, fs::perms::none);
+    Choose(locked);
+    EXPECT_EQ(app->OpenAircraftFile(), 0);
+    ExpectOneBox("   Unable to open the file !!    \n    Invalid Handle Value.    ",
+                 locked.string() + ": Permission denied");
   }
 }
 
@@ -204,7 +226,8 @@ TEST_F(AircraftFileIo, AFailedSaveKeepsThePreviousFile) {
   ::sigaction(SIGXFSZ, &old, nullptr);
 
   EXPECT_EQ(written, 0);
-  ExpectOneBox("   Unable to write the AKF file !!    \n    Unexpected error has occurred.    ");
+  ExpectOneBox("   Unable to write the AKF file !!    \n    Unexpected error has occurred.    ",
+               (folder / "plane.akf").string() + ": File too large");
   EXPECT_EQ(ReadAll(folder / "plane.akf"), previous);
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"plane.akf"});
   EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf");
@@ -218,12 +241,13 @@ TEST_F(AircraftFileIo, SaveWhereNoFileCanBeMadeSaysSo) {
   WriteAll(folder / "taken.akf" / "inside", "x");
   Choose(folder / "taken.akf");
   EXPECT_EQ(app->SaveAircraftFile(), 0);
-  ExpectOneBox(kCreate);
+  ExpectOneBox(kCreate, (folder / "taken.akf").string() + " is a folder");
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"taken.akf"});
 
   Choose(folder / "no such folder" / "plane.akf");
   EXPECT_EQ(app->SaveAircraftFile(), 0);
-  ExpectOneBox(kCreate);
+  ExpectOneBox(kCreate,
+               (folder / "no such folder" / "plane.akf").string() + ": No such file or directory");
 
   // A read-only design stays as it was, for root too.
   const std::string previous = Design({3, 3, 3, {0.5f}, {}});
@@ -231,7 +255,7 @@ TEST_F(AircraftFileIo, SaveWhereNoFileCanBeMadeSaysSo) {
   fs::permissions(folder / "locked.akf", fs::perms::owner_read | fs::perms::group_read);
   Choose(folder / "locked.akf");
   EXPECT_EQ(app->SaveAircraftFile(), 0);
-  ExpectOneBox(kCreate);
+  ExpectOneBox(kCreate, (folder / "locked.akf").string() + " is read-only");
   EXPECT_EQ(ReadAll(folder / "locked.akf"), previous);
 }
 
@@ -257,8 +281,31 @@ TEST_F(AircraftFileIo, SavingOverAFileKeepsItsPermissionsAndLinks) {
   fs::create_symlink(folder / "gone.akf", folder / "dangling.akf");
   Choose(folder / "dangling.akf");
   EXPECT_EQ(app->SaveAircraftFile(), 0);
-  ExpectOneBox("   Unable to create the file !!    \n    Invalid Handle Value.    ");
+  ExpectOneBox("   Unable to create the file !!    \n    Invalid Handle Value.    ",
+               (folder / "dangling.akf").string() + " is a link to nothing (" +
+                   (folder / "gone.akf").string() + ")");
   EXPECT_TRUE(fs::is_symlink(folder / "dangling.akf"));
+}
+
+// Root saving into a shared folder does not write through a link another user planted; the
+// box names the link and the file it leads to.
+TEST_F(AircraftFileIo, SaveRefusesALinkAnotherUserPlanted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link as another user";
+  Start();
+  fs::create_directory(folder / "shared");
+  fs::permissions(folder / "shared", fs::perms::all | fs::perms::sticky_bit);
+  WriteAll(folder / "victim.txt", "root's");
+  fs::create_symlink(folder / "victim.txt", folder / "shared" / "plane.akf");
+  ASSERT_EQ(::lchown((folder / "shared" / "plane.akf").c_str(), 65534, 65534), 0);
+  Choose(folder / "shared" / "plane.akf");
+  EXPECT_EQ(app->SaveAircraftFile(), 0);
+  ExpectOneBox(("   Unable to create the file !!    \n    " +
+                (folder / "shared" / "plane.akf").string() + " is a link to " +
+                (folder / "victim.txt").string() +
+                "    \n    made by another user: it is not followed.    ")
+                   .c_str());
+  EXPECT_EQ(ReadAll(folder / "victim.txt"), "root's");
+  EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf");
 }
 
 // A design that the rebuild cannot take: the previous models come back, found from the data

@@ -210,3 +210,34 @@ TEST(AircraftFile, EveryReachableValueComesBackAsShown) {
 }
 
 }  // namespace
+
+// The records the reader took other than as written are the ones a save would change: out of
+// range, or not a number; a number written another way ("  5", "-05") is the same number only
+// when the program writes it so.
+TEST(AircraftFileNormalised, NamesEachRecordASaveWouldChange) {
+  struct Case {
+    int record;
+    const char* text;
+    int read;  // -1: not changed
+  } const cases[] = {
+      {1, "009", 8},  {2, "000", 1},   {3, "abc", 1},  {3, "008", -1},  {4, "075", 0},
+      {4, "149", 0}, {4, "049", -1},  {4, "  5", -1}, {4, "-05", 105}, {7, "050", 0},
+      {16, "100", 0}, {16, "201", -1}, {16, "251", 0}, {17, "049", -1}, {18, "x12", 0},
+  };
+  for (const Case& c : cases) {
+    std::string file = Text(akf::BuildFile({}));
+    file.replace(size_t(c.record - 1) * 5, 3, c.text);
+    const auto changed = akf::NormalisedRecords(std::span<const char>(file.data(), file.size()));
+    if (c.read < 0) {
+      EXPECT_TRUE(changed.empty()) << c.record << " " << c.text;
+      continue;
+    }
+    ASSERT_EQ(changed.size(), 1u) << c.record << " " << c.text;
+    EXPECT_EQ(changed[0].record, c.record);
+    EXPECT_EQ(changed[0].written, c.text);
+    EXPECT_EQ(changed[0].read, c.read) << c.record << " " << c.text;
+  }
+  const std::string shortFile(89, '0');
+  EXPECT_TRUE(
+      akf::NormalisedRecords(std::span<const char>(shortFile.data(), shortFile.size())).empty());
+}

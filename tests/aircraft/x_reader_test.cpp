@@ -345,6 +345,44 @@ TEST(XReader, RefusesTextsOutsideTheSubset) {
   }
 }
 
+// A count is refused before anything is allocated for it once the text left after it cannot
+// hold that many of the smallest elements ("0;0;0;," for a vector, "3;0,0,0;," for a face),
+// and only then: one element fewer goes on to fail where the elements run out.
+TEST(XReader, CountsAreLimitedByTheTextLeftOverTheSmallestElement) {
+  struct Case {
+    const char* name;
+    std::string_view at;  // the count as it stands in the quad, with what follows it
+    std::string_view after;
+    size_t smallest;
+  } cases[] = {
+      {"vertex count", " 4;\n 0.0", "\n 0.0", 7},
+      {"face count", " 2;\n 3;0,2,1;,", "\n 3;0,2,1;,", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The smallest count the text left cannot hold.
+    auto text = [&](uint32_t n) {
+      return Replace(c.at, " " + std::to_string(n) + ";" + std::string(c.after));
+    };
+    auto left = [&](uint32_t n) {
+      const std::string t = text(n);
+      const std::string counted = " " + std::to_string(n) + ";" + std::string(c.after);
+      return t.size() - (t.find(counted) + counted.size() - c.after.size());
+    };
+    uint32_t limit = 1;
+    while (limit <= left(limit) / c.smallest) ++limit;
+    ASSERT_GT(limit, 10u);
+    XMesh x;
+    XReadError error;
+    EXPECT_EQ(ReadXText(text(limit), &x, &error), kXMalformed);
+    EXPECT_NE(error.message.find("more than the text holds"), std::string::npos)
+        << error.ToString();
+    EXPECT_EQ(ReadXText(text(limit - 1), &x, &error), kXMalformed);
+    EXPECT_EQ(error.message.find("more than the text holds"), std::string::npos)
+        << error.ToString();
+  }
+}
+
 // Every way a text can stop early is refused with a reason, never read past.
 // Past 1 GiB line numbers could wrap: such a text is refused before it is read. The pages
 // are reserved, never touched beyond the first.

@@ -130,9 +130,16 @@ TEST_F(Assembly, MissingBackgroundIsReportedOnceAndTheProgramGoesOn) {
   ASSERT_EQ(ws.boxes().size(), 1u);
   const auto& box = ws.boxes()[0];
   EXPECT_EQ(box.owner, app->window);
-  EXPECT_EQ(box.text,
-            "The file 'bkgimg.bmp' was not found.\n\nWithout this file, the background color "
-            "will\nbe medium blue and it cannot be changed.");
+  // The box's own text, then which file, where it was looked for and how to point the program
+  // at its data.
+  EXPECT_EQ(
+      box.text,
+      "The file 'bkgimg.bmp' was not found.\n\nWithout this file, the background color "
+      "will\nbe medium blue and it cannot be changed.\n\n'bkgimg.bmp' was not found in:\n    " +
+          std::filesystem::current_path().string() + " (the working folder)\n    " +
+          folder.media() +
+          "\nSet WINGLOFT_DATA_DIR to the folder that holds the program's data files and "
+          "start it again.");
   EXPECT_EQ(box.caption, platform::kDefaultMessageBoxCaption);
   EXPECT_EQ(box.flags, platform::mb::kOk);
   EXPECT_EQ(app->modes.backgroundAvailable, 0);
@@ -154,11 +161,16 @@ TEST_F(Assembly, MissingFuselageTextureStopsTheStartWithThePlane1Box) {
   ASSERT_GE(ws.boxes().size(), 1u);
   const auto& box = ws.boxes()[0];
   EXPECT_EQ(box.owner, platform::WindowHandle::None);
-  EXPECT_EQ(box.text,
-            "\t ERROR - Could not load required bitmaps.\n\n    This error may occur when the "
-            "aircraft file is in a folder other \n    than the original "
-            "'Wingloft\\Version 1.3 Demo'  folder. \n\n    SOLUTION:  Move aircraft file to the "
-            "folder described above.");
+  const std::string head =
+      "\t ERROR - Could not load required bitmaps.\n\n    This error may occur when the "
+      "aircraft file is in a folder other \n    than the original "
+      "'Wingloft\\Version 1.3 Demo'  folder. \n\n    SOLUTION:  Move aircraft file to the "
+      "folder described above.";
+  EXPECT_EQ(box.text.substr(0, head.size()), head);
+  // Below it the missing file and the folder searched, not the old system's folder alone.
+  EXPECT_EQ(box.text.substr(head.size(), 16), "\n\n'required.bmp'");
+  EXPECT_NE(box.text.find(folder.media()), std::string::npos);
+  EXPECT_NE(box.text.find("WINGLOFT_DATA_DIR"), std::string::npos);
   EXPECT_EQ(box.caption, "Wingloft");
   EXPECT_EQ(box.flags, platform::mb::kOk);
   // The shell reports the failed start once more, as missing media.
@@ -174,7 +186,8 @@ TEST_F(Assembly, Plane2FuselageWithoutItsTextureHasItsOwnBox) {
   app->PartMesh(2, PartKind::FUSE)->Destroy();
   EXPECT_EQ(app->LoadGroup(2, PartGroup::Fuselage), status::kMediaNotFound);
   ASSERT_EQ(ws.boxes().size(), 1u);
-  EXPECT_EQ(ws.boxes()[0].text, "The file 'Default2FSE.bmp' was not found.");
+  const std::string head = "The file 'Default2FSE.bmp' was not found.";
+  EXPECT_EQ(ws.boxes()[0].text.substr(0, head.size() + 16), head + "\n\n'required.bmp'");
   EXPECT_EQ(ws.boxes()[0].caption, platform::kDefaultMessageBoxCaption);
   EXPECT_EQ(ws.boxes()[0].owner, platform::WindowHandle::None);
   // No stale alias of a texture that is gone.

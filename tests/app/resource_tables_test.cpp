@@ -37,7 +37,9 @@ TEST(ResourceTables, MainMenu) {
   std::vector<std::string> expected = {
       "&File/&Open Aircraft File\t O=40066",
       "&File/Sa&ve Aircraft File\t V=40067",
-      "&File/&Export Model...\t E=40101",
+      "&File/Open &Paint Scheme...=40101",
+      "&File/Save Paint &Scheme...=40100",
+      "&File/&Export Model...\t E=40104",
       "&File/E&xit\t Q=40006",
       "&Main/&Control Panel - Right Click=40029",
       "&View/&Design Workshop\t D=40063",
@@ -49,9 +51,12 @@ TEST(ResourceTables, MainMenu) {
       "&View/P&revious\t F6=40014",
       "&View/R&otate\t F7=40026",
       "&View/&Undo\t F8=40027",
+      "&View/Redo\t Shift+F8=40102",
+      "&View/Tri&m\t F12=40103",
       "&View/R&eload Bitmaps\t F9=40031",
       "&View/&Side by side\t F10=40032",
       "&View/&Flight Simulator\t F11=40033",
+      "&View/Rea&l Flight\t L=40095",
       "&View/Plane #&1\t 1=40035",
       "&View/Plane #&2\t 2=40036",
       "&Change/Current &View/&Top View\tT=40039",
@@ -69,7 +74,8 @@ TEST(ResourceTables, MainMenu) {
   add(EightModels("&Change/&Horizontal Stab/",
                   {40061, 40062, 40074, 40075, 40084, 40085, 40086, 40087}));
   add(EightModels("M&odels/", {40064, 40017, 40068, 40069, 40088, 40089, 40090, 40091}));
-  add({"&Help/&About=40009", "&Help/&Demo Help=40028", "&Help/D&esign Workshop Help=40065"});
+  add({"&Help/&About=40009", "&Help/&Demo Help=40028", "&Help/D&esign Workshop Help=40065",
+       "&Help/Design Data &Sheet\t I=40096"});
 
   const auto& menu = MainMenuTemplate();
   EXPECT_EQ(menu.id, 141);
@@ -89,6 +95,10 @@ int KeyOfMenuText(const std::string& text) {
   const size_t start = text.find_first_not_of(' ', tab + 1);
   if (start == std::string::npos) return -1;
   const std::string key = text.substr(start);
+  if (key.rfind("Shift+", 0) == 0) {
+    const int plain = KeyOfMenuText("\t" + key.substr(6));
+    return plain > 0 ? kWithShift | plain : -1;
+  }
   if (key.size() == 1) return static_cast<unsigned char>(key[0]);
   if (key[0] == 'F') return platform::vk::kF1 + std::stoi(key.substr(1)) - 1;
   return -1;
@@ -109,8 +119,9 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
   const auto& table = MainAccelerators();
   EXPECT_EQ(table.id, 113);
   std::map<int, int> commandOfKey;
+  // Keys with SHIFT or CTRL held carry the modifier bits of the command table.
   for (const auto& a : table.entries)
-    EXPECT_TRUE(commandOfKey.emplace(a.virtualKey, a.command).second)
+    EXPECT_TRUE(commandOfKey.emplace(a.virtualKey | int(a.modifiers) << 16, a.command).second)
         << "key twice: " << a.virtualKey;
 
   std::vector<const platform::MenuItem*> items;
@@ -135,10 +146,15 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
       EXPECT_EQ(command, commandOfKey[key == vk::kNumpad1 ? '1' : '2']);
       continue;
     }
+    // Redo's second key, as in other programs.
+    if (key == (kWithControl | 'Y')) {
+      EXPECT_EQ(command, 40102);
+      continue;
+    }
     ASSERT_TRUE(keyedItems.count(command)) << "accelerator without menu text: " << key;
     EXPECT_EQ(keyedItems[command], key);
   }
-  EXPECT_EQ(commandOfKey.size(), 28u);
+  EXPECT_EQ(commandOfKey.size(), 33u);  // with L, I, Redo's two keys, F12 and E
   // The speed commands have no menu item.
   for (const platform::MenuItem* item : items) {
     EXPECT_NE(item->command, 40042);

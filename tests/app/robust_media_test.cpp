@@ -177,10 +177,20 @@ class RobustMedia : public RunningAppFixture, public ::testing::WithParamInterfa
     cwd_.reset();
     folder_.reset();
   }
+  // The boxes' own texts, without the note below a data file's box (checked by NotesNameTheFile).
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> out;
-    for (const auto& b : ws.boxes()) out.push_back(b.text);
+    for (const auto& b : ws.boxes()) out.push_back(b.text.substr(0, b.text.find("\n\n'")));
     return out;
+  }
+  // Every data file's box says which file and how to point the program at its data.
+  void ExpectNotesName(const std::string& file) const {
+    for (const auto& b : ws.boxes()) {
+      const size_t note = b.text.find("\n\n'");
+      if (note == std::string::npos) continue;
+      EXPECT_NE(b.text.find(file, note), std::string::npos) << b.text;
+      EXPECT_NE(b.text.find("WINGLOFT_DATA_DIR", note), std::string::npos) << b.text;
+    }
   }
   // A few frames of the 3D view with the background shown where it can be.
   void DrawTheView() {
@@ -205,6 +215,7 @@ TEST_P(RobustMedia, GivesItsBoxesAndStartsOrStopsAsItMust) {
   const bool sound = GetParam().breakage == Breakage::WrongSize;
   const Status created = CreateApp();
   const std::vector<std::string> boxes = BoxTexts();
+  ExpectNotesName(file);
 
   if (file == "bkgimg.bmp") {
     // Optional: one box and no background, and the program goes on.
@@ -340,7 +351,8 @@ TEST_F(VanishingMedia, ChangesFailWithTheirBoxesAndTheProgramGoesOn) {
   Command(biplane.value);
   ASSERT_EQ(app->design.baseModel, 5);
   std::vector<std::string> shown;
-  for (size_t i = before; i < ws.boxes().size(); ++i) shown.push_back(ws.boxes()[i].text);
+  for (size_t i = before; i < ws.boxes().size(); ++i)
+    shown.push_back(ws.boxes()[i].text.substr(0, ws.boxes()[i].text.find("\n\n'")));
   ASSERT_EQ(shown.size(), 5u);
   EXPECT_NE(shown[0].find("All Size and Position Changes"), std::string::npos);
   EXPECT_EQ(shown[1], kPlane1Box);

@@ -235,6 +235,10 @@ TEST_F(RobustRandomInput, TheProgramSurvivesLongRandomUse) {
   for (int key : keys) ws.PostKey(app->window, key, false);
   ws.PostMouse(app->window, msg::kLButtonUp, 0, 0);
   ASSERT_TRUE(Deliver(accelerators));
+  // Random clicks in the booth paint: the close asks about each painted plane; discard.
+  ws.ClearBoxAnswers();
+  ws.QueueBoxAnswer(platform::kIdNo);
+  ws.QueueBoxAnswer(platform::kIdNo);
   ws.ClickCloseBox(app->window);
   EXPECT_FALSE(Deliver(accelerators));
   EXPECT_FALSE(ws.IsWindow(app->window));

@@ -47,6 +47,7 @@ struct Unreadable {
   const char* name;
   std::string bytes;  // empty: the file does not exist
   const char* box;
+  const char* note;  // below it: the file and why
 };
 
 class StartupDesignUnreadable : public StartupDesign,
@@ -58,7 +59,8 @@ TEST_P(StartupDesignUnreadable, GivesTheOpenCommandsBoxAndTheDefaultsStay) {
   app->startupDesign = (folder / c.name).string();
   StartRunning();
   ASSERT_EQ(ws.boxes().size(), 1u);
-  EXPECT_EQ(ws.boxes().back().text, c.box);
+  EXPECT_EQ(ws.boxes().back().text,
+            std::string(c.box) + "\n\n" + (folder / c.name).string() + c.note);
   EXPECT_EQ(ws.boxes().back().caption, "Wingloft");
   EXPECT_EQ(app->design.wingModel, 1);
   EXPECT_STREQ(app->design.planeFile[0].data(), "Default.akf");
@@ -70,10 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
     Files, StartupDesignUnreadable,
     ::testing::Values(
         Unreadable{"missing.akf", "",
-                   "   Unable to open the file !!    \n    Invalid Handle Value.    "},
+                   "   Unable to open the file !!    \n    Invalid Handle Value.    ",
+                   ": No such file or directory"},
         Unreadable{"short.akf", std::string(89, '0'),
                    "   The aircraft file is corrupt !!    \n    ERROR encountered when reading "
-                   "the file.    "}),
+                   "the file.    ",
+                   " is 89 bytes; a design file has 90"}),
     [](const auto& info) { return std::string(info.param.name).substr(0, 5); });
 
 TEST_F(StartupDesign, WithoutADesignNothingIsOpened) {

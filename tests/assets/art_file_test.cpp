@@ -1,5 +1,6 @@
 // The art file: what the generator packs the programs read back, a damaged file is refused
-// whole, and the build's own file is found from the test's location.
+// whole, a resource without its NUL when taken, and the build's own file is found from the
+// test's location.
 #include "assets/art_file.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST(ArtFile, ReadsBackWhatWasPackedWithEachResourceAlignedAndNulEnded) {
     EXPECT_EQ(std::vector<uint8_t>(entries[i].bytes.begin(), entries[i].bytes.end()),
               sample[i].bytes);
     EXPECT_EQ((entries[i].bytes.data() - file.data()) % 16, 0);
-    EXPECT_EQ(entries[i].bytes.data()[entries[i].bytes.size()], 0);
+    EXPECT_EQ(assets::TextBytes(entries[i]).size(), sample[i].bytes.size());
   }
 }
 
@@ -53,7 +54,6 @@ TEST(ArtFile, RefusesADamagedFileWhole) {
       {"cut inside the last resource", std::vector<uint8_t>(good.begin(), good.end() - 1)},
       {"size past the end", put(good, lastEntry + 16, 0xFFFFFFF0u)},
       {"offset past the end", put(good, lastEntry + 12, 0xFFFFFFF0u)},
-      {"bytes not NUL-ended", put(good, 16 + 16, 2)},
       {"name past the end", put(good, lastEntry + 4, static_cast<uint32_t>(good.size()))},
   };
   for (const auto& c : cases) {
@@ -63,6 +63,18 @@ TEST(ArtFile, RefusesADamagedFileWhole) {
     EXPECT_TRUE(entries.empty()) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }
+}
+
+// The NUL after each resource is checked when the resource is taken, not when the file is
+// opened, so opening reads no resource's pages.
+TEST(ArtFile, AResourceWithoutItsNulIsRefusedWhenTaken) {
+  std::vector<uint8_t> file = artgen::PackArt(Sample());
+  file[16 + 16] = 2;  // the first resource, "xof", now ends before its 'f'
+  std::vector<assets::ArtEntry> entries;
+  std::string error;
+  ASSERT_TRUE(assets::ParseArt(file, &entries, &error)) << error;
+  EXPECT_TRUE(assets::TextBytes(entries[0]).empty());
+  EXPECT_EQ(assets::TextBytes(entries[1]).size(), 37u);
 }
 
 TEST(ArtFile, TheBuildsArtFileIsFoundFromTheTestsLocation) {

@@ -5,7 +5,11 @@
 #   app_leave_welcome             Return ends the welcome screen (the Design Workshop follows)
 #   app_key KEYS...               keys to the program's window, once it has the focus
 #   app_click X Y [BUTTON]        a click at a client position
-#   app_frames [N]                waits until N (default 2) more frame reports (30 frames each)
+#   app_input XDOTOOL-ARGS        input to the program (keys, clicks, moves), remembered by
+#                                 app_frames
+#   app_frames [N]                waits until the program has taken the latest input, drawn it
+#                                 and gone idle; while something moves, N (default 2) more
+#                                 frame reports (30 frames each)
 #   app_shot NAME                 screenshot once the latest frames are on screen
 #   app_px SHOT X Y               R,G,B of a client pixel of a screenshot
 #   app_diff A B X Y W H          number of pixels of a client rectangle that differ between two
@@ -22,6 +26,8 @@ CW=0
 CH=0
 MAIN_WINDOW=""
 APP_RUNS=0
+APP_INPUT_MARK=0    # the log line count before the latest input
+APP_INPUT_TRACED=0  # 1 when that input was a key or a button, which the shell reports
 
 app_geometry() {
   local line
@@ -48,7 +54,7 @@ app_start() {
   MAIN_WINDOW=$(e2e_wait_window '^Wingloft' 40) || e2e_fail "the window did not appear"
   e2e_wait_log '^shell: created' 40 >/dev/null || e2e_fail "start-up did not finish"
   e2e_wait_log '^qt-trace: window 1 title .* client origin' 20 >/dev/null || e2e_fail "no window report"
-  e2e_wait_log '^shell: frames 30$' 40 >/dev/null || e2e_fail "no frames are presented"
+  e2e_wait_log '^shell: first frame corner' 40 >/dev/null || e2e_fail "no frames are presented"
   # Keys go to the focused window: wait until the window system gave it to the program.
   e2e_wait_log '^qt-trace: activated .*"Wingloft' 20 >/dev/null || e2e_fail "the window never became active"
   # Openbox frames the window after it was shown and moves the client area.
@@ -61,29 +67,54 @@ app_start() {
 app_leave_welcome() {
   local from
   from=$(e2e_mark)
-  xdotool key Return
+  app_input key Return
   e2e_wait_log '^app: welcome ended' 20 "$from" >/dev/null || e2e_fail "the welcome screen did not end"
   app_frames 1
 }
 
-app_key() { xdotool key "$@"; }
+app_input() {
+  APP_INPUT_MARK=$(e2e_mark)
+  case " $* " in
+    *" key "* | *" keydown "* | *" keyup "* | *" click "* | *" mousedown "* | *" mouseup "*) APP_INPUT_TRACED=1 ;;
+    *) APP_INPUT_TRACED=0 ;;
+  esac
+  xdotool "$@"
+}
+
+app_key() { app_input key "$@"; }
 
 app_click() {
-  xdotool mousemove $((CX + $1)) $((CY + $2)) click "${3:-1}"
+  app_input mousemove $((CX + $1)) $((CY + $2)) click "${3:-1}"
 }
 
 # The last frame count reported so far.
 app_frame_count() {
   local n
-  n=$(grep -E '^shell: frames [0-9]+$' "$E2E_LOG" | tail -n 1 | sed -E 's/.* //')
+  n=$(grep -E '^shell: (frames|idle after frame) [0-9]+$' "$E2E_LOG" | tail -n 1 | sed -E 's/.* //')
   echo "${n:-0}"
 }
 
 app_frames() {
-  local want=${1:-2} start target
+  local want=${1:-2} start target end last n
   start=$(app_frame_count)
   target=$((start + want * 30))
-  e2e_wait_log "^shell: frames $target\$" 60 >/dev/null || e2e_fail "frames stopped (waited for $target)"
+  end=$(($(date +%s%N) + 60 * 1000000000))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    # Idle after the input: the input's frame is on the screen and nothing else moves. (An
+    # idle report from before the input cannot pass: a report is the last line only once
+    # the frames it ends have been drawn.)
+    last=$(tail -n +"$((APP_INPUT_MARK + 1))" "$E2E_LOG" |
+      grep -E '^shell: (frames [0-9]+|idle after frame [0-9]+|input 0x[0-9A-F]+|device reset to .*)$' | tail -n 1)
+    if [[ "$last" == "shell: idle after frame "* ]]; then
+      [ "$APP_INPUT_TRACED" = 0 ] && return 0
+      tail -n +"$((APP_INPUT_MARK + 1))" "$E2E_LOG" | grep -q -E '^shell: input ' && return 0
+    fi
+    # Something moves: the frames go on.
+    n=$(app_frame_count)
+    [ "$n" -ge "$target" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the program neither settled nor drew $((want * 30)) frames (from frame $start)"
 }
 
 app_shot() {
@@ -124,7 +155,20 @@ app_has_colour() {
 app_title() { xdotool getwindowname "$MAIN_WINDOW"; }
 
 app_quit() {
-  xdotool key q
+  local from end
+  from=$(e2e_mark)
+  app_input key q
+  # Paint neither saved nor opened is asked about first, once per plane: Discard (Alt+D).
+  end=$(($(date +%s) + 20))
+  while kill -0 "$APP_PID" 2>/dev/null && [ "$(date +%s)" -lt "$end" ]; do
+    if tail -n +"$((from + 1))" "$E2E_LOG" |
+      grep -q '^qt-trace: messagebox caption "Wingloft - Plane #[12]" text "Save the paint scheme?"'; then
+      e2e_wait_active 'QMessageBox' 20 "$from" || e2e_fail "the paint question is not active"
+      from=$(e2e_mark)
+      xdotool key alt+d
+    fi
+    sleep 0.05
+  done
   e2e_wait_exit 20 || e2e_fail "the program did not end after Q"
   [ "$APP_STATUS" = 0 ] || e2e_fail "exit code $APP_STATUS"
 }

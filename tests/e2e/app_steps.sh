@@ -24,13 +24,13 @@ step_arrow_turn() {
   area=$(plane_area)
   app_frames 1
   app_shot "${p}_before_turn"
-  xdotool keydown "$key"
+  app_input keydown "$key"
   # shellcheck disable=SC2086
   app_shot_until_diff "${p}_turned" "${p}_before_turn" $area '>' 2000 || {
-    xdotool keyup "$key"
+    app_input keyup "$key"
     e2e_fail "$key did not turn the plane"
   }
-  xdotool keyup "$key"
+  app_input keyup "$key"
   expect_still "${p}_after_$key" "$area"
 }
 
@@ -71,12 +71,12 @@ step_flight() {
     # The elevator and ailerons work while flying: the plane flies on under them.
     local key n=2
     for key in Up Right; do
-      xdotool keydown "$key"
+      app_input keydown "$key"
       app_shot_until_diff "${p}_flying_$((n + 1))" "${p}_flying_$n" 0 0 "$CW" "$CH" '>' 300 || {
-        xdotool keyup "$key"
+        app_input keyup "$key"
         e2e_fail "the plane stopped under $key"
       }
-      xdotool keyup "$key"
+      app_input keyup "$key"
       n=$((n + 1))
     done
   }
@@ -227,12 +227,12 @@ step_rotation_pad() {
   area=$(plane_area)
   app_frames 1
   app_shot "${p}_pad_before"
-  xdotool mousemove $((CX + CW - 105)) $((CY + CH - 57)) mousedown 1
+  app_input mousemove $((CX + CW - 105)) $((CY + CH - 57)) mousedown 1
   # shellcheck disable=SC2086
   app_shot_until_diff "${p}_pad_held_1" "${p}_pad_before" $area '>' 2000 || e2e_fail "the pad did not turn the plane"
   # shellcheck disable=SC2086
   app_shot_until_diff "${p}_pad_held_2" "${p}_pad_held_1" $area '>' 2000 || e2e_fail "the turn stopped while held"
-  xdotool mouseup 1
+  app_input mouseup 1
   expect_still "${p}_pad_released" "$area"
 }
 
@@ -280,7 +280,7 @@ step_wing_wider() {
 step_ws_settle_shot() {
   local name=$1
   app_key t
-  xdotool mousemove $((CX + 5)) $((CY + CH - 5))
+  app_input mousemove $((CX + 5)) $((CY + CH - 5))
   app_frames 2
   app_shot "$name"
 }

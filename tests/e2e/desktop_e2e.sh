@@ -80,8 +80,8 @@ case "$case_name" in
     app_start "$program"
     app_leave_welcome
     plane=1
-    # Letters and what they open: O and V their file dialogs.
-    for key in o v d 2 o 1 t s b r p n; do
+    # Letters and what they open: O and V their file dialogs; L twice turns Real flight on and off.
+    for key in o v d 2 o 1 t s b r p n l l; do
       open_help_by_key
       leave_menu "$how"
       from=$(e2e_mark)
@@ -160,7 +160,7 @@ case "$case_name" in
     read -r mw mh <<<"$(sed -E 's/.*minimum client ([0-9]+)x([0-9]+).*/\1 \2/' <<<"$line")"
     app_leave_welcome
     from=$(e2e_mark)
-    xdotool windowsize "$MAIN_WINDOW" 200 150
+    app_input windowsize "$MAIN_WINDOW" 200 150
     e2e_wait_log '^shell: device reset to [0-9]+x[0-9]+' 20 "$from" >/dev/null || e2e_fail "the window kept its size"
     app_geometry
     [ "$CW" = "$mw" ] && [ "$CH" = "$mh" ] || e2e_fail "shrunk to ${CW}x$CH, least ${mw}x$mh"

@@ -150,11 +150,20 @@ e2e_start_app() {
   APP_PID=$!
 }
 
+# Polls rather than xdotool's --sync: on a loaded machine a search can end at once with an
+# error (the display busy), and one failed search must not end the wait.
 e2e_wait_window() {
-  local pattern=$1 secs=${2:-20} id
-  id=$(timeout "$secs" xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || return 1
-  echo "$id"
+  local pattern=$1 secs=${2:-20} id end
+  end=$(($(date +%s%N) + secs * 1000000000))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
 }
 
 e2e_mark() { wc -l <"$E2E_LOG" | tr -d ' '; }
@@ -168,6 +177,22 @@ e2e_wait_log() {
       echo "$line"
       return 0
     fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# The program draws only when something changed or moves; once it has drawn what there is to
+# draw, the shell reports "idle after frame K". Waits (up to SECS) until it has drawn a frame
+# after log line FROM and gone idle after it.
+e2e_wait_drawn() {
+  local from=$1 secs=${2:-30} k0 end line
+  k0=$(head -n "$from" "$E2E_LOG" | grep -E '^shell: (frames|idle after frame) [0-9]+$' | tail -n 1 | sed -E 's/.* //')
+  k0=${k0:-0}
+  end=$(($(date +%s%N) + secs * 1000000000))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    line=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -E '^shell: idle after frame [0-9]+$' | tail -n 1)
+    [ -n "$line" ] && [ "${line##* }" -gt "$k0" ] && return 0
     sleep 0.05
   done
   return 1

@@ -27,6 +27,29 @@ case "$case_name" in
     app_quit
     ;;
 
+  idle_cpu)
+    # Nothing moves: the program sleeps. Its CPU over 5 s idle in the Design Workshop and in
+    # View Model (a coarse bound; the exact figure is a benchmark).
+    hz=$(getconf CLK_TCK)
+    cpu_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
+    idle_cpu_in() {
+      local screen=$1 t0 t1 pct
+      app_frames 1
+      t0=$(cpu_ticks)
+      sleep 5
+      t1=$(cpu_ticks)
+      pct=$(((t1 - t0) * 100 * 100 / (5 * hz)))
+      echo "idle CPU in $screen: $((pct / 100)).$(printf %02d $((pct % 100))) %"
+      [ "$pct" -lt 500 ] || e2e_fail "idle in $screen the program used $((pct / 100)) % CPU"
+    }
+    app_start "$program"
+    app_leave_welcome
+    idle_cpu_in "the Design Workshop"
+    step_leave_workshop i
+    idle_cpu_in "View Model"
+    app_quit
+    ;;
+
   booth)
     app_start "$program"
     app_leave_welcome

@@ -15,7 +15,7 @@ start_program() {
   WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$program"
   main_window=$(e2e_wait_window '^Wingloft' 30) || e2e_fail "the window did not appear"
   e2e_wait_log '^shell: created' 30 >/dev/null || e2e_fail "start-up did not finish"
-  e2e_wait_log '^shell: frames 30$' 30 >/dev/null || e2e_fail "no frames are presented"
+  e2e_wait_log '^shell: first frame corner' 30 >/dev/null || e2e_fail "no frames are presented"
   e2e_wait_log '^qt-trace: menubar "&Help" at' 15 >/dev/null || e2e_fail "no menu bar"
   # Keys reach the window only once it has the focus.
   e2e_wait_log '^qt-trace: activated QMainWindow ' 20 >/dev/null || e2e_fail "the window never became active"
@@ -92,11 +92,11 @@ case "$case_name" in
     shot_dialog about 145 "$from"
     ok=$(grep -m 1 '^qt-trace: dialog 145 button "OK"' "$E2E_LOG" | sed -E 's/.* at ([0-9]+) ([0-9]+)$/\1 \2/')
     read -r bx by <<<"$ok"
+    closing=$(e2e_mark)
     xdotool mousemove "$bx" "$by" click 1
     e2e_wait_log '^qt-trace: dialog 145 result 1' 15 "$from" >/dev/null || e2e_fail "OK did not close"
-    # The pause around the box has ended: frames go on.
-    n=$(grep -c '^shell: frames' "$E2E_LOG")
-    e2e_wait_log "^shell: frames $(((n + 2) * 30))\$" 30 >/dev/null || e2e_fail "frames stopped"
+    # The pause around the box has ended: the window is drawn again.
+    e2e_wait_drawn "$closing" || e2e_fail "no frame after the box"
     ;;
 
   help)
@@ -135,8 +135,7 @@ case "$case_name" in
       e2e_fail "resizing did not reset the device"
     size=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -m 1 '^shell: device reset to' | sed -E 's/.* to //')
     [ "$size" != "1150x712" ] || e2e_fail "reset kept the old size"
-    n=$(grep -c '^shell: frames' "$E2E_LOG")
-    e2e_wait_log "^shell: frames $(((n + 2) * 30))\$" 30 >/dev/null || e2e_fail "frames stopped after the reset"
+    e2e_wait_drawn "$from" || e2e_fail "no frame after the reset"
     # The new back buffer fills the new client area.
     line=$(tail -n +"$((from + 1))" "$E2E_LOG" | grep -m 1 '^shell: device reset to')
     read -r rw rh <<<"$(sed -E 's/.* to ([0-9]+)x([0-9]+)$/\1 \2/' <<<"$line")"
@@ -150,7 +149,7 @@ case "$case_name" in
     ;;
 
   minimise)
-    # Under a window manager: minimised, the frames stop; restored, they go on by themselves,
+    # Under a window manager: minimised, the frames stop; restored, the window is drawn again
     # without a key or a mouse move to wake the loop.
     for tool in openbox wmctrl; do
       command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -158,7 +157,7 @@ case "$case_name" in
     e2e_start_display_with_wm
     WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$program"
     main_window=$(e2e_wait_window '^Wingloft' 30) || e2e_fail "the window did not appear"
-    e2e_wait_log '^shell: frames 30$' 30 >/dev/null || e2e_fail "no frames are presented"
+    e2e_wait_log '^shell: first frame corner' 30 >/dev/null || e2e_fail "no frames are presented"
     e2e_wait_log '^qt-trace: activated QMainWindow ' 20 >/dev/null || e2e_fail "never active"
     leave_welcome
     # Polls the window manager's state of the window until it is $1.
@@ -173,6 +172,7 @@ case "$case_name" in
     for round in 1 2; do
       xdotool windowminimize "$main_window"
       wm_state_until Iconic || e2e_fail "the window was not minimised (round $round)"
+      restoring=$(e2e_mark)
       wmctrl -i -a "$main_window"
       wm_state_until Normal || e2e_fail "the window was not restored (round $round)"
       # The Q below needs the focus back, which the manager gives after the restore. (Qt
@@ -182,10 +182,8 @@ case "$case_name" in
         sleep 0.05
       done
       [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main_window" ] || e2e_fail "no focus after restoring (round $round)"
-      # Nothing touches the window from here on: the frame count must still climb.
-      n=$(grep -c '^shell: frames' "$E2E_LOG")
-      e2e_wait_log "^shell: frames $(((n + 2) * 30))\$" 30 >/dev/null ||
-        e2e_fail "frames stopped after restoring (round $round)"
+      # Nothing else touches the window: restored, it is drawn again by itself.
+      e2e_wait_drawn "$restoring" || e2e_fail "no frame after restoring (round $round)"
     done
     xdotool key q
     e2e_wait_exit 15 || e2e_fail "the program did not end after Q"

@@ -139,8 +139,8 @@ case "$case_name" in
         e2e_fail "popup $t is not on screen"
       close_popup
     done
-    # The View popup lists all fourteen items with their key texts.
-    grep -q -F 'popup "&View" items "&Design Workshop\t D" "&Background\t F1" "B&uttons\t F2" "&Paint Booth\t F3" "&Choose Color\t F4" "&Next\t F5" "P&revious\t F6" "R&otate\t F7" "&Undo\t F8" "R&eload Bitmaps\t F9" "&Side by side\t F10" "&Flight Simulator\t F11" "Plane #&1\t 1" "Plane #&2\t 2"' "$E2E_LOG" ||
+    # The View popup lists all fifteen items with their key texts.
+    grep -q -F 'popup "&View" items "&Design Workshop\t D" "&Background\t F1" "B&uttons\t F2" "&Paint Booth\t F3" "&Choose Color\t F4" "&Next\t F5" "P&revious\t F6" "R&otate\t F7" "&Undo\t F8" "R&eload Bitmaps\t F9" "&Side by side\t F10" "&Flight Simulator\t F11" "Rea&l Flight\t L" "Plane #&1\t 1" "Plane #&2\t 2"' "$E2E_LOG" ||
       e2e_fail "View popup items differ"
     # A check mark set by the program shows in Models: the mark's corner of the item, blank
     # before, has dark pixels after.
@@ -363,6 +363,24 @@ case "$case_name" in
     line=$(e2e_wait_log '^file save ' 15 "$from") || e2e_fail "no save result"
     [ "$line" = "file save chosen path=\"$dir/plane.akf\" title=\"plane.akf\" error=0 cwd=\"$dir\"" ] ||
       e2e_fail "save: $line"
+    # Over a link, the question names the file that will really be replaced.
+    mkdir -p "$dir/real"
+    : >"$dir/real/plane.akf"
+    ln -s real/plane.akf "$dir/link.akf"
+    from=$(e2e_mark)
+    xdotool key v
+    e2e_wait_active 'QFileDialog "Save Aircraft File"' 20 "$from" || e2e_fail "save dialog not active"
+    xdotool type --delay 10 "$dir/link"
+    xdotool key Return
+    e2e_wait_active 'QMessageBox "Save Aircraft File"' 20 "$from" || e2e_fail "no question for the link"
+    line=$(e2e_wait_log '^qt-trace: overwrite text ' 10 "$from") || e2e_fail "no question text"
+    want='qt-trace: overwrite text "link.akf already exists.\nDo you want to replace it?\n\n'
+    want+="Through a link, the file replaced is $dir/real/plane.akf.\""
+    [ "$line" = "$want" ] || e2e_fail "the question does not name the link's file: $line"
+    e2e_shot save_overwrite_link
+    xdotool key alt+y
+    line=$(e2e_wait_log '^file save ' 15 "$from") || e2e_fail "no save result for the link"
+    [[ "$line" == "file save chosen path=\"$dir/link.akf\" "* ]] || e2e_fail "save over the link: $line"
     ;;
 
   input)

@@ -27,6 +27,7 @@ WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$prefix/b
 window=$(e2e_wait_window '^Wingloft - Plane #1  Default.akf$' 30) ||
   e2e_fail "the installed program showed no window (its data not found?)"
 e2e_wait_log '^app: welcome' 30 >/dev/null || e2e_fail "no welcome screen"
+opening=$(e2e_mark)
 xdotool key --window "$window" Return
 for _ in $(seq 600); do
   title=$(xdotool getwindowname "$window" 2>/dev/null)
@@ -37,8 +38,8 @@ done
 e2e_shot workshop_with_design
 # No box came up, neither while the design opened nor in the frames after it (counting the
 # windows alone could look before a box appears).
-frames=$(grep -c '^shell: frames' "$E2E_LOG")
-e2e_wait_log "^shell: frames $(((frames + 2) * 30))\$" 30 >/dev/null || e2e_fail "frames stopped"
+# (The first frame after the design opened, and the program idle after it.)
+e2e_wait_drawn "$opening" || e2e_fail "no frame after the design opened"
 e2e_no_log '^qt-trace: messagebox'
 [ "$(xdotool search --onlyvisible --name '^(Wingloft|PELK)' 2>/dev/null | wc -l)" -le 1 ] ||
   e2e_fail "a message box is up"

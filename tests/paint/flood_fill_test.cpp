@@ -213,4 +213,23 @@ TEST(FloodFill, FillsTheWholeAreaWhereTenThousandSegmentsWouldNotDo) {
   }
 }
 
+// Segments hold 16-bit coordinates: a window past them is refused whole rather than filled in
+// wrapped pieces (a 40,000-wide image was once left untouched without a word).
+TEST(FloodFill, RefusesWindowsBeyondWhatASegmentHolds) {
+  const int last = paint::kMaxFillCoordinate;
+  Image wide(40000, 2, 0xFF000000);
+  EXPECT_EQ(paint::FloodFill(wide.Target(), 10, 0, 0xFF00FF00, wide.Whole(), stack), -1);
+  for (uint32_t p : wide.pixels) ASSERT_EQ(p, 0xFF000000u);
+  // Cut to the last coordinate a segment holds, the same image fills up to it.
+  EXPECT_GE(paint::FloodFill(wide.Target(), 10, 0, 0xFF00FF00, {0, 0, last, 1}, stack), 0);
+  EXPECT_EQ(wide.at(last, 1), 0xFF00FF00u);
+  EXPECT_EQ(wide.at(last + 1, 1), 0xFF000000u);
+  EXPECT_EQ(paint::FloodFill(wide.Target(), 10, 0, 0xFF0000FF, {0, 0, last + 1, 1}, stack), -1);
+  // Tall: the line below the window's last must fit too.
+  Image tall(1, last + 2, 0xFF000000);
+  EXPECT_EQ(paint::FloodFill(tall.Target(), 0, 0, 0xFF00FF00, tall.Whole(), stack), -1);
+  EXPECT_GE(paint::FloodFill(tall.Target(), 0, 0, 0xFF00FF00, {0, 0, 0, last - 1}, stack), 0);
+  EXPECT_EQ(tall.at(0, last - 1), 0xFF00FF00u);
+}
+
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(Painting, RedPaintFillsThePanelAndReachesTheModel) {
   EXPECT_EQ(Pixels(Paint(2, FSE)), loaded);
 }
 
-TEST_F(Painting, UndoRestoresTheImageBeforeTheLastFillOnlyOnce) {
+TEST_F(Painting, UndoStepsBackOneFillAtATimeAndRedoForwardAgain) {
   const std::vector<uint8_t> loaded = Pixels(Paint(1, FSE));
   // Before any fill Undo gives the loaded image.
   ASSERT_EQ(app->UndoPaint(), status::kOk);
@@ -157,13 +157,44 @@ TEST_F(Painting, UndoRestoresTheImageBeforeTheLastFillOnlyOnce) {
   app->paint.paintColor = 0x00FF0000;  // blue
   ASSERT_TRUE(ClickImage(kBackground[0], kBackground[1]));
   EXPECT_EQ(At(Paint(1, FSE), kBackground[0], kBackground[1]), 0xFF0000FFu);
+  const std::vector<uint8_t> afterSecond = Pixels(Paint(1, FSE));
 
   ASSERT_EQ(app->UndoPaint(), status::kOk);
   EXPECT_EQ(Pixels(Paint(1, FSE)), afterFirst);
   EXPECT_EQ(Pixels(Model(1, FSE)), afterFirst);
   EXPECT_EQ(device()->GetTexture(0), Model(1, FSE));
-  ASSERT_EQ(app->UndoPaint(), status::kOk);  // one level only
+  ASSERT_EQ(app->UndoPaint(), status::kOk);
+  EXPECT_EQ(Pixels(Paint(1, FSE)), loaded);
+  EXPECT_EQ(Pixels(Model(1, FSE)), loaded);
+  ASSERT_EQ(app->UndoPaint(), status::kOk);  // nothing left to undo
+  EXPECT_EQ(Pixels(Paint(1, FSE)), loaded);
+  ASSERT_EQ(app->RedoPaint(), status::kOk);
   EXPECT_EQ(Pixels(Paint(1, FSE)), afterFirst);
+  ASSERT_EQ(app->RedoPaint(), status::kOk);
+  EXPECT_EQ(Pixels(Paint(1, FSE)), afterSecond);
+  EXPECT_EQ(Pixels(Model(1, FSE)), afterSecond);
+  ASSERT_EQ(app->RedoPaint(), status::kOk);  // nothing left to redo
+  EXPECT_EQ(Pixels(Paint(1, FSE)), afterSecond);
+}
+
+TEST_F(Painting, FiftyFillsUndoneGiveTheLoadedImageAndRedoTheLastFill) {
+  const std::vector<uint8_t> loaded = Pixels(Paint(1, FSE));
+  for (int i = 0; i < 50; ++i) {
+    app->paint.paintColor = 0x00010203u * uint32_t(i + 1);
+    ASSERT_TRUE(ClickImage(i % 2 ? kBody[0] : kBackground[0], i % 2 ? kBody[1] : kBackground[1]));
+  }
+  const std::vector<uint8_t> last = Pixels(Paint(1, FSE));
+  EXPECT_EQ(app->paint.history[0][FSE].undoCount(), 50);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(app->UndoPaint(), status::kOk);
+  EXPECT_EQ(Pixels(Paint(1, FSE)), loaded);
+  EXPECT_EQ(Pixels(Model(1, FSE)), loaded);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(app->RedoPaint(), status::kOk);
+  EXPECT_EQ(Pixels(Paint(1, FSE)), last);
+  // A new fill ends the redo steps.
+  ASSERT_EQ(app->UndoPaint(), status::kOk);
+  app->paint.paintColor = 0x00FFFFFF;
+  ASSERT_TRUE(ClickImage(kBody[0], kBody[1]));
+  EXPECT_EQ(app->paint.history[0][FSE].redoCount(), 0);
 }
 
 TEST_F(Painting, EachSurfaceOfEachPlaneKeepsItsOwnUndo) {
@@ -181,13 +212,15 @@ TEST_F(Painting, EachSurfaceOfEachPlaneKeepsItsOwnUndo) {
   EXPECT_NE(Pixels(Paint(2, FSE)), LoadedImage(*app, 165));
 }
 
-TEST_F(Painting, AClickThatChangesNoPixelStillTakesTheUndoCopy) {
+TEST_F(Painting, AClickThatChangesNoPixelIsNoUndoStep) {
+  const std::vector<uint8_t> loaded = Pixels(Paint(1, FSE));
   ASSERT_TRUE(ClickImage(kBody[0], kBody[1]));
   const std::vector<uint8_t> painted = Pixels(Paint(1, FSE));
   ASSERT_TRUE(ClickImage(kBody[0], kBody[1]));  // already red
   EXPECT_EQ(Pixels(Paint(1, FSE)), painted);
+  EXPECT_EQ(app->paint.history[0][FSE].undoCount(), 1);
   ASSERT_EQ(app->UndoPaint(), status::kOk);
-  EXPECT_EQ(Pixels(Paint(1, FSE)), painted);  // the first fill can no longer be undone
+  EXPECT_EQ(Pixels(Paint(1, FSE)), loaded);  // the first fill is undone
 
   // A stab image is 128 pixels, its click area 256: the rest paints nothing.
   app->paint.currentSurface = RST;
@@ -212,6 +245,7 @@ TEST_F(Painting, TheCanopySwatchColoursTheCanopyAndUndoRestoresIt) {
   const std::vector<uint8_t> walled = Pixels(paint);
   const gfx::Material spinner = Material0(1, PartKind::SPINNER);
   const gfx::Material otherCanopy = Material0(2, PartKind::CANOPY);
+  const gfx::Material canopyBefore = Material0(1, PartKind::CANOPY);
   ASSERT_TRUE(ClickImage(152, 107));
   EXPECT_EQ(At(paint, 152, 107), 0xFFFF0000u);
   EXPECT_EQ(At(paint, 160, 114), canopy);
@@ -224,7 +258,11 @@ TEST_F(Painting, TheCanopySwatchColoursTheCanopyAndUndoRestoresIt) {
 
   ASSERT_EQ(app->UndoPaint(), status::kOk);
   EXPECT_EQ(Pixels(paint), walled);
-  ExpectPartColour(Material0(1, PartKind::CANOPY), paint::ColorRefFromPixel(canopy));
+  // The canopy is as it was before the fill, material and all.
+  EXPECT_EQ(Material0(1, PartKind::CANOPY), canopyBefore);
+  ASSERT_EQ(app->RedoPaint(), status::kOk);
+  ExpectPartColour(Material0(1, PartKind::CANOPY), 0x000000FF);
+  ASSERT_EQ(app->UndoPaint(), status::kOk);
   EXPECT_EQ(app->paint.swatchUndoPending[0][0], 0);
 }
 
@@ -241,7 +279,7 @@ TEST_F(Painting, TheWheelPantsSwatchColoursBothPantsOfThePlane) {
 }
 
 TEST_F(Painting, AFillOnOnePlaneLeavesTheOtherPlanesSwatchUndo) {
-  const platform::ColorRef pantsBefore = paint::ColorRefFromPixel(At(Paint(2, FSE), 58, 224));
+  const gfx::Material pantsBefore = Material0(2, PartKind::PANT01);
   app->modes.currentPlane = 2;
   app->paint.paintColor = 0x0000FF00;
   ASSERT_TRUE(ClickImage(kPantsSwatch[0], kPantsSwatch[1]));
@@ -255,8 +293,8 @@ TEST_F(Painting, AFillOnOnePlaneLeavesTheOtherPlanesSwatchUndo) {
   app->modes.currentPlane = 2;
   ASSERT_EQ(app->UndoPaint(), status::kOk);
   EXPECT_EQ(Pixels(Paint(2, FSE)), LoadedImage(*app, 165));
-  ExpectPartColour(Material0(2, PartKind::PANT01), pantsBefore);
-  ExpectPartColour(Material0(2, PartKind::PANT02), pantsBefore);
+  EXPECT_EQ(Material0(2, PartKind::PANT01), pantsBefore);
+  EXPECT_EQ(Material0(2, PartKind::PANT02), pantsBefore);
 
   // A plain fill on a plane does clear that plane's own pending swatch: its undo copy now
   // holds the painted swatch.
@@ -323,7 +361,7 @@ TEST_F(Painting, AFailedStepUnlocksAndEndsThePause) {
   Paint(1, FSE)->UnlockRect(0);
   // Undo without a model texture: the paint surface is restored, then the failure.
   EXPECT_TRUE(Failed(app->UndoPaint()));
-  EXPECT_EQ(Pixels(Paint(1, FSE)), Pixels(Undo(1, FSE)));
+  EXPECT_EQ(Pixels(Paint(1, FSE)), LoadedImage(*app, 165));
   app->planes.modelTexture[0][FSE] = model;
   // Plane 0 (the welcome screen) has nothing to paint.
   app->modes.currentPlane = 0;

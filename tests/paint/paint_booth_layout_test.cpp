@@ -48,10 +48,10 @@ TEST(PaintBoothLayout, TheDrawnButtonRowCoversEveryButtonsHitArea) {
       EXPECT_TRUE(cover.centre);
       EXPECT_GE(cover.share, 0.8);
     }
-  // Save is drawn in the row but takes no click of the booth.
+  // Save takes its clicks where the row draws it.
   const artgen::ui::Control* save = art_cover::ControlOf("Save");
   ASSERT_NE(save, nullptr);
-  EXPECT_FALSE(save->hasHit);
+  EXPECT_TRUE(save->hasHit);
   for (const Size& s : kScreens) {
     const int x = s.width + paint::kBoothImageLeft + paint::kBoothRowLeft;
     const int y = s.height / 2 + paint::kBoothRowTop;
@@ -59,9 +59,9 @@ TEST(PaintBoothLayout, TheDrawnButtonRowCoversEveryButtonsHitArea) {
         save->image, x, y, {x + save->art.x0, y + save->art.y0, x + save->art.x1, y + save->art.y1},
         Look::BlueButton);
     EXPECT_GE(cover.share, 0.9);
-    EXPECT_FALSE(paint::BoothAreaAt(x + (save->art.x0 + save->art.x1) / 2,
-                                    y + (save->art.y0 + save->art.y1) / 2, s.width, s.height)
-                     .has_value());
+    EXPECT_EQ(paint::BoothAreaAt(x + (save->art.x0 + save->art.x1) / 2,
+                                 y + (save->art.y0 + save->art.y1) / 2, s.width, s.height),
+              paint::BoothArea::Save);
   }
 }
 
@@ -132,7 +132,11 @@ TEST(PaintBoothLayout, AreasAreTestedInOrderAndExcludeTheirRightAndBottomEdges) 
       {W - 51, h + 120, std::nullopt},
       {W - 70, h + 133, std::nullopt},
       {W - 296, h + 120, std::nullopt},
-      {W - 120, h + 120, std::nullopt},  // gap, Save
+      {W - 141, h + 108, BoothArea::Save},
+      {W - 101, h + 132, BoothArea::Save},
+      {W - 100, h + 120, std::nullopt},
+      {W - 142, h + 120, std::nullopt},
+      {W - 120, h + 133, std::nullopt},
   };
   for (const auto& p : probes)
     EXPECT_EQ(paint::BoothAreaAt(p.x, p.y, W, H), p.area) << p.x - W << "," << p.y - h;

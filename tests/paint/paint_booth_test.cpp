@@ -2,7 +2,11 @@
 // pressed look, the colour dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/ids.h"
+#include "paint/paint_booth_layout.h"
 #include "tests/paint/paint_fixture.h"
 
 namespace {
@@ -50,7 +54,10 @@ TEST_P(BoothDrawing, DrawsTheBarTheImageAndTheButtonsInOrder) {
     want.push_back({app->SpriteTexture(244), x + 140, y});
   }
   const std::vector<Drawn> got = DrawnImages(*log, image);
-  ASSERT_EQ(got.size(), want.size());
+  // Then the surface's name (TheShownSurfaceIsNamedAboveTheImage), when the font is there.
+  const bool named = app->textFont && app->textFont->atlas();
+  ASSERT_EQ(got.size(), want.size() + (named ? 1 : 0));
+  if (named) EXPECT_EQ(got.back().texture, app->textFont->atlas());
   for (size_t i = 0; i < want.size(); ++i) {
     ASSERT_NE(want[i].texture, nullptr) << i;
     EXPECT_EQ(got[i].texture, want[i].texture) << i;
@@ -159,7 +166,7 @@ TEST_F(Booth, AFailedImageDrawFailsTheFrameWithAMessageOnPlaneOneOnly) {
 // Probes of every hit area: one inside each corner that belongs to it, one just past its
 // right and its bottom edge.
 TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
-  enum Effect { None, Painted, Dialog, Next, Prev, Undo };
+  enum Effect { None, Painted, Dialog, Next, Prev, Undo, Save };
   const int w = W(), h = H() / 2;
   const struct {
     int x, y;
@@ -172,7 +179,8 @@ TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
       {w - 204, h + 120, None},    {w - 220, h + 133, None},   {w - 192, h + 108, Prev},
       {w - 151, h + 132, Prev},    {w - 150, h + 120, None},   {w - 170, h + 133, None},
       {w - 90, h + 108, Undo},     {w - 52, h + 132, Undo},    {w - 51, h + 120, None},
-      {w - 70, h + 133, None},     {w - 130, h + 115, None},  // Save
+      {w - 70, h + 133, None},     {w - 141, h + 108, Save},   {w - 101, h + 132, Save},
+      {w - 100, h + 120, None},    {w - 142, h + 120, None},   {w - 120, h + 133, None},
   };
   app->modes.paintBoothOn = 1;
   for (const auto& p : probes) {
@@ -183,14 +191,16 @@ TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
     app->mouse.mouseY = p.y;
     const bool handled = app->HandlePaintBoothClick();
     platform::Message posted;
-    const bool undoPosted = ws.PeekMessage(&posted, true) &&
-                            posted.message == platform::msg::kCommand &&
-                            posted.wParam == uintptr_t(command::kUndo);
+    const bool commandPosted =
+        ws.PeekMessage(&posted, true) && posted.message == platform::msg::kCommand;
+    const bool undoPosted = commandPosted && posted.wParam == uintptr_t(command::kUndo);
+    const bool savePosted = commandPosted && posted.wParam == uintptr_t(command::kSavePaintScheme);
     const Effect effect = Pixels(Paint(1, 4)) != before       ? Painted
                           : ws.colorDialogsShown() != dialogs ? Dialog
                           : app->paint.currentSurface == 5    ? Next
                           : app->paint.currentSurface == 3    ? Prev
                           : undoPosted                        ? Undo
+                          : savePosted                        ? Save
                                                               : None;
     EXPECT_EQ(effect, p.effect) << p.x - w << "," << p.y - h;
     EXPECT_EQ(handled, p.effect != None) << p.x - w << "," << p.y - h;
@@ -311,6 +321,52 @@ TEST_F(Booth, TheColourDialogKeepsItsCustomColoursForTheRun) {
   // No answer at all (a dialog that cannot open) is a cancel.
   EXPECT_FALSE(app->ChoosePaintColor());
   EXPECT_EQ(app->paint.paintColor, 0x00336699u);
+}
+
+}  // namespace
+
+namespace {
+
+// The name of the surface shown stands just above the image, in the program's text font, over
+// the 3D view's background: right of the model, below the title bar, clear of the image.
+TEST_F(Booth, TheShownSurfaceIsNamedAboveTheImage) {
+  ASSERT_NO_FATAL_FAILURE(Resize(800, 601));
+  ASSERT_EQ(app->textFont->CreateGlyphTexture(device()), status::kOk);
+  ASSERT_EQ(app->textFont->RestoreTextObjects(), status::kOk);
+  const float imageLeft = float(ImageLeft()), imageTop = float(ImageTop());
+  const struct {
+    int surface;
+    const char* name;
+  } cases[] = {{FSE, "Fuselage"}, {RWT, "Right wing, top"}, {LSB, "Left stab, bottom"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app->paint.currentSurface = c.surface;
+    log->Clear();
+    ASSERT_EQ(DrawBooth(), status::kOk);
+    const gfx::recording::DrawRecord* text = nullptr;
+    for (const auto& d : log->draws)
+      if (d.state.textures[0].get() == app->textFont->atlas()) text = &d;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(&log->draws.back(), text);  // drawn last, over nothing of the booth's own
+    size_t glyphs = 0;
+    for (const char* p = c.name; *p; ++p) glyphs += *p != ' ';
+    EXPECT_GE(text->primitiveCount, 2 * glyphs);
+    EXPECT_LE(text->primitiveCount, 2 * std::strlen(c.name));
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (uint32_t i = 0; i < text->VertexCount(); ++i) {
+      left = std::min(left, text->Position(i).x);
+      right = std::max(right, text->Position(i).x);
+      top = std::min(top, text->Position(i).y);
+      bottom = std::max(bottom, text->Position(i).y);
+    }
+    EXPECT_NEAR(left, imageLeft, 3.0f);
+    EXPECT_LT(right, float(W() - 44));
+    EXPECT_LE(bottom, imageTop);
+    EXPECT_GE(top, float(paint::kTitleBarRows));
+    uint32_t colour = 0;
+    std::memcpy(&colour, &text->vertices[16], 4);
+    EXPECT_EQ(colour, paint::kBoothCaptionColour);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "shell/app_shell.h"
 #include "shell/frame_clock.h"
+#include "shell/platform/data_folder.h"
 #include "shell/platform/headless/headless_window_system.h"
 #include "shell/window_placement.h"
 #include "tests/support/scratch_folder.h"
@@ -195,6 +196,35 @@ TEST_F(ShellLoop, CreateWithoutAGraphicsSystemShowsOneFatalBoxAndNoWindow) {
   EXPECT_EQ(ws.boxes()[0].caption, "Wingloft");
   EXPECT_EQ(ws.boxes()[0].text.rfind("Could not initialize Direct3D.", 0), 0u);
   EXPECT_EQ(shell.window, platform::WindowHandle::None);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a data folder the note lists every place the program looked, and how to name one.
+TEST(DataFileNote, ListsTheFoldersSearchedAndTheVariable) {
+  const char* saved = std::getenv("WINGLOFT_DATA_DIR");
+  const std::string keep = saved ? saved : "";
+  ::setenv("WINGLOFT_DATA_DIR", "/nowhere/data", 1);
+  EXPECT_EQ(platform::DataFileNote("bkgimg.bmp", "", "/home/pilot", ""),
+            "'bkgimg.bmp' was not found in:\n"
+            "    /home/pilot (the working folder)\n"
+            "    /nowhere/data (WINGLOFT_DATA_DIR) (not there)\n"
+            "Set WINGLOFT_DATA_DIR to the folder that holds the program's data files and start it "
+            "again.");
+  if (saved)
+    ::setenv("WINGLOFT_DATA_DIR", keep.c_str(), 1);
+  else
+    ::unsetenv("WINGLOFT_DATA_DIR");
+  // Without the variable: the installed folder beside the binary, then a build tree's.
+  const std::vector<std::string> candidates = platform::DataFolderCandidates();
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_NE(candidates.front().find("share/wingloft"), std::string::npos);
+  // A file that is there but broken is named where it is.
+  EXPECT_EQ(
+      platform::DataFileNote("required.bmp", "/data/required.bmp", "/w", "/data/").substr(0, 59),
+      "'/data/required.bmp' is not a picture the program can read.");
 }
 
 }  // namespace

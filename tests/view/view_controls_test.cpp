@@ -1,7 +1,9 @@
 // Keys, rates, drag, presets and placement on the running program.
 #include <gtest/gtest.h>
 
+#include "aircraft/plane_resources.h"
 #include "tests/view/view_app_fixture.h"
+#include "view/view_rules.h"
 
 namespace {
 
@@ -24,6 +26,84 @@ TEST_F(ViewControls, HoldingAnArrowSpeedsUpAndTheOppositeArrowFirstStops) {
   // Nothing else moved.
   EXPECT_EQ(app->view.keyRates.yawRate, 0);
   EXPECT_EQ(app->view.keyRates.moveRateX, 0);
+}
+
+// Key repeats speed a motion up, but no further than the fastest motion the program makes
+// otherwise: 0.2 rad per frame (a fast drag) and 0.5 units per frame (the fastest flight).
+TEST_F(ViewControls, KeyRepeatsStopSpeedingUpAtTheFastestMotion) {
+  Start();
+  for (int i = 0; i < 500; ++i) app->HandleViewKeyDown(vk::kLeft);
+  EXPECT_EQ(app->view.keyRates.rollRate, -view::kMaxTurnRate);
+  app->HandleViewKeyDown(vk::kRight);  // the first press the other way still only stops
+  EXPECT_EQ(app->view.keyRates.rollRate, 0);
+  app->HandleViewKeyDown(vk::kControl);
+  for (int i = 0; i < 500; ++i) app->HandleViewKeyDown(vk::kRight);
+  EXPECT_EQ(app->view.keyRates.moveRateX, view::kMaxMoveRate);
+  app->HandleViewKeyUp(vk::kControl);
+  app->HandleViewKeyDown(vk::kShift);
+  for (int i = 0; i < 500; ++i) app->HandleViewKeyDown(vk::kDown);
+  EXPECT_EQ(app->view.keyRates.moveRateZ, -view::kMaxMoveRate);
+  EXPECT_EQ(view::kMaxTurnRate * 0.1, 0.2);
+}
+
+// Shift+Down held brings the plane nearer until its nearest part would reach the lens's near
+// plane, and stops it there; Shift+Up takes it away until it is a few pixels wide. Neither
+// overshoots and comes back.
+TEST_F(ViewControls, NearerAndFartherStopAtTheDistanceLimits) {
+  Start();
+  app->modes.designShopOn = 0;
+  app->modes.currentPlane = 1;  // shown, as once the welcome screen has ended
+  const float radius = aircraft::PlaneRadius(app->planes, 1, app->design.partSizeChange,
+                                             app->design.partPositionChange);
+  ASSERT_GT(radius, 1.0f);
+  ASSERT_LT(radius, 10.0f);
+  const view::DistanceLimits limits = view::ModelDistanceLimits(radius, H());
+  for (const auto& [key, limit] : {std::pair{vk::kDown, limits.nearZ}, {vk::kUp, limits.farZ}}) {
+    SCOPED_TRACE(key == vk::kDown ? "nearer" : "farther");
+    app->HandleViewKeyDown(vk::kShift);
+    float z = app->view.modelPosition().z, previous = z;
+    int frames = 0;
+    // Held: a key repeat every other frame.
+    for (; frames < 20000 && app->view.keyRates.moveRateZ != 0 || frames == 0; ++frames) {
+      if (frames % 2 == 0) app->HandleViewKeyDown(key);
+      app->ApplyViewRates();
+      ASSERT_EQ(app->StepMotion(), status::kOk);
+      ASSERT_EQ(app->AdvanceFrame(), status::kOk);
+      z = app->view.modelPosition().z;
+      // Always towards the limit, never past it.
+      if (key == vk::kDown) {
+        ASSERT_LE(z, previous);
+        ASSERT_GE(z, limit);
+      } else {
+        ASSERT_GE(z, previous);
+        ASSERT_LE(z, limit);
+      }
+      previous = z;
+    }
+    EXPECT_LT(frames, 20000);
+    EXPECT_EQ(z, limit);
+    // Still held: the plane stays there.
+    for (int i = 0; i < 10; ++i) {
+      app->HandleViewKeyDown(key);
+      app->ApplyViewRates();
+      ASSERT_EQ(app->StepMotion(), status::kOk);
+      ASSERT_EQ(app->AdvanceFrame(), status::kOk);
+      EXPECT_EQ(app->view.modelPosition().z, limit);
+    }
+    app->HandleViewKeyUp(key);
+    app->HandleViewKeyUp(vk::kShift);
+    app->ApplyViewRates();
+  }
+  // Out there it is still kFarthestPixels across on the screen.
+  const float distance = limits.farZ - view::kCameraZ;
+  EXPECT_NEAR(2 * radius / (2 * distance * std::tan(view::kFieldOfView / 2)) * float(H()),
+              view::kFarthestPixels, 0.01f);
+  // From the limit it comes back nearer at once.
+  app->HandleViewKeyDown(vk::kShift);
+  app->HandleViewKeyDown(vk::kDown);
+  app->ApplyViewRates();
+  ASSERT_EQ(app->StepMotion(), status::kOk);
+  EXPECT_LT(app->view.modelPosition().z, limits.farZ);
 }
 
 TEST_F(ViewControls, ShiftWinsOverCtrlAndTheReleaseStopsTheRateOfTheModifierThenHeld) {

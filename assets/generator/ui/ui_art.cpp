@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "aircraft/catalogue.h"
+#include "assets/generator/icons.h"
 #include "assets/generator/ui/ui_layout.h"
 #include "assets/generator/ui/ui_widgets.h"
 #include "workshop/workshop_layout.h"
@@ -295,29 +296,6 @@ Image Cursor() {
   return img;
 }
 
-// The program icon: a model plane seen from above on a blue tile.
-Image Icon(int size) {
-  Image img(size, size, 0x00000000u);
-  const double s = size / 64.0;
-  auto P = [s](double x, double y) { return PointF{x * s, y * s}; };
-  // Rounded tile.
-  const double r = 12 * s;
-  FillRect(img, static_cast<int>(std::lround(r)), 0, size - static_cast<int>(std::lround(r)), size,
-           kBoothBar);
-  FillRect(img, 0, static_cast<int>(std::lround(r)), size, size - static_cast<int>(std::lround(r)),
-           kBoothBar);
-  for (double cx : {r, size - r})
-    for (double cy : {r, size - r}) FillEllipse(img, cx, cy, r, r, kBoothBar);
-  const PointF fuselage[] = {P(29, 6), P(35, 6), P(37, 20), P(35, 54), P(29, 54), P(27, 20)};
-  const PointF wing[] = {P(4, 22), P(60, 22), P(60, 32), P(4, 32)};
-  const PointF stab[] = {P(18, 48), P(46, 48), P(46, 55), P(18, 55)};
-  FillPolygon(img, wing, kOrange);
-  FillPolygon(img, stab, kOrange);
-  FillPolygon(img, fuselage, kWhite);
-  if (size >= 32) FillEllipse(img, 32 * s, 17 * s, 2.2 * s, 4 * s, kBlueFace);
-  return img;
-}
-
 // Flat art fits a 256-colour palette, a third of the size in the program; pictures with
 // smooth lettering or rendered parts stay 24-bit.
 void AddBitmap(UiArt& art, int id, std::string label, Image image) {
@@ -397,7 +375,8 @@ UiArt GenerateInterfaceArt(const PartPictureRenderer& renderParts) {
   art.cursor = Cursor();
   art.cursorHotX = 7;
   art.cursorHotY = 11;
-  for (int size : {16, 32, 48, 64}) art.iconSizes.push_back(Icon(size));
+  // The window's icon is the desktop's (icons.cpp), at the sizes a title bar uses.
+  for (int size : {16, 32, 48, 64}) art.iconSizes.push_back(RenderIcon(ProgramIcon(), size));
   return art;
 }
 

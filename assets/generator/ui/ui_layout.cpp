@@ -111,8 +111,7 @@ void AddPaintBooth(Tables& t) {
   using paint::BoothArea;
   const Coord rowTop = FromHalfH(paint::kBoothRowTop);
   const ScreenPoint row{FromW(paint::kBoothImageLeft + paint::kBoothRowLeft), rowTop};
-  // Where each 41-pixel button lies in the row bitmap and which bitmap shows it pressed. Save
-  // is drawn in the row but the booth takes no click on it.
+  // Where each 41-pixel button lies in the row bitmap and which bitmap shows it pressed.
   const struct {
     const char* name;
     std::optional<BoothArea> area;
@@ -120,7 +119,7 @@ void AddPaintBooth(Tables& t) {
   } buttons[] = {{"Color", BoothArea::Color, 0, 175},
                  {"Next", BoothArea::Next, 52, 176},
                  {"Prev", BoothArea::Prev, 103, 177},
-                 {"Save", std::nullopt, 154, 187},
+                 {"Save", BoothArea::Save, 154, 187},
                  {"Undo", BoothArea::Undo, 205, 178}};
   for (const auto& b : buttons) {
     const bool hasHit = b.area.has_value();

@@ -3,6 +3,7 @@
 #include <epoxy/egl.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -66,12 +67,25 @@ std::shared_ptr<EglDisplay> OpenSurfacelessDisplay() {
 
 namespace {
 
+// The process's thread count: the environment may change only while it is one.
+int ThreadCount() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;  // unknown: count it as many
+  char line[256];
+  int threads = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, "Threads:", 8) == 0) threads = std::atoi(line + 8);
+  std::fclose(status);
+  return threads;
+}
+
 // Mesa's software device takes its rasterizer from GALLIUM_DRIVER when its display is
 // initialised, and nothing else selects it. The environment may change only while the
-// process has one thread (other threads read it: Qt's, the drivers'), so this display is
-// opened during static initialisation, before main, and kept for the whole run; softpipe
-// starts no threads of its own. It costs about 15 ms at start.
-std::shared_ptr<EglDisplay> OpenSoftpipe() {
+// process has one thread (other threads read it: Qt's, the drivers'), so softpipe is asked
+// for only then; opened later (a window's threads running), the device keeps Mesa's default
+// software rasterizer. Opened on first use: a program that never draws with it (an export's
+// --help, the program on its hardware device) never pays its start-up (about 12 ms, 50 MiB).
+std::shared_ptr<EglDisplay> OpenSoftwareDevice() {
   if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_enumeration") ||
       !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_device"))
     return nullptr;
@@ -83,6 +97,8 @@ std::shared_ptr<EglDisplay> OpenSoftpipe() {
     if (!extensions || !std::strstr(extensions, "EGL_MESA_device_software")) continue;
     EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
     if (d == EGL_NO_DISPLAY) return nullptr;
+    if (ThreadCount() != 1)
+      return eglInitialize(d, nullptr, nullptr) ? std::make_shared<EglDisplay>(d) : nullptr;
     const char* previous = std::getenv("GALLIUM_DRIVER");
     const std::string saved = previous ? previous : "";
     setenv("GALLIUM_DRIVER", "softpipe", 1);
@@ -96,17 +112,12 @@ std::shared_ptr<EglDisplay> OpenSoftpipe() {
   return nullptr;
 }
 
-const std::shared_ptr<EglDisplay>& SoftpipeDisplay() {
-  static const std::shared_ptr<EglDisplay> display = OpenSoftpipe();
-  return display;
-}
-
-[[maybe_unused]] const bool kSoftpipeOpenedAtStart = SoftpipeDisplay() != nullptr;
-
 }  // namespace
 
+// Kept for the whole run once opened: terminating it would end the contexts on it.
 std::shared_ptr<EglDisplay> OpenSoftwareRasterizerDisplay() {
-  return SoftpipeDisplay();
+  static const std::shared_ptr<EglDisplay> display = OpenSoftwareDevice();
+  return display;
 }
 
 std::shared_ptr<Context> CreateSurfacelessContext(const std::shared_ptr<EglDisplay>& display) {

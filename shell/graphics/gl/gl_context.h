@@ -20,8 +20,8 @@ class EglDisplay;
 
 // Opens the EGL surfaceless display (the default GL implementation); null when there is none.
 std::shared_ptr<EglDisplay> OpenSurfacelessDisplay();
-// Mesa's software device with its plain software rasterizer (softpipe), opened before main;
-// null when there is none.
+// Mesa's software device, opened on first use: with its plain software rasterizer (softpipe)
+// when that first use comes while the process has one thread; null when there is none.
 std::shared_ptr<EglDisplay> OpenSoftwareRasterizerDisplay();
 // A new OpenGL 3.3 core context on the display, made current; null on failure.
 std::shared_ptr<Context> CreateSurfacelessContext(const std::shared_ptr<EglDisplay>& display);

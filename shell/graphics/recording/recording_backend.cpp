@@ -74,7 +74,10 @@ class RecordingDevice final : public DeviceBackend {
       } else {
         v = int64_t(call.firstVertex) + e;
       }
-      if (v < 0 || (v + 1) * call.stride > call.vertexBytes) return status::kInvalidCall;
+      if (v < 0 || (v + 1) * call.stride > call.vertexBytes) {
+        ++log_->outOfRangeDraws;  // never read past the buffer, even then
+        return status::kInvalidCall;
+      }
       std::memcpy(&r.vertices[size_t(e) * call.stride], call.vertices + v * call.stride,
                   call.stride);
     }

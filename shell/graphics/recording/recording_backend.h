@@ -42,6 +42,9 @@ struct Log {
   std::vector<DrawRecord> draws;
   int presents = 0;
   int resets = 0;
+  // Draws that reached the backend naming a vertex outside their buffer: the device checks
+  // every range before any backend, so this stays 0 unless that check is wrong.
+  int outOfRangeDraws = 0;
   // What Reset answers; a test sets a failure to see how the program takes it.
   Status resetResult = status::kOk;
   void Clear() { *this = Log{}; }

@@ -64,6 +64,7 @@ class HeadlessWindowSystem : public WindowSystemCore {
   void SetFocusWindow(WindowHandle window) { focus_ = window; }
   // Answers for the next boxes, dialogs and file dialogs; without one, OK / cancel.
   void QueueBoxAnswer(int result) { boxAnswers_.push_back(result); }
+  void ClearBoxAnswers() { boxAnswers_.clear(); }
   void QueueDialogAnswer(int result) { dialogAnswers_.push_back(result); }
   void QueueColorAnswer(const ColorAnswer& answer) { colorAnswers_.push_back(answer); }
   void QueueFileAnswer(const FileDialogResult& answer) { fileAnswers_.push_back(answer); }

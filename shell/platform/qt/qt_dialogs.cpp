@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/platform/overwrite_question.h"
 #include "shell/platform/qt/dialog_flow.h"
 #include "shell/platform/qt/dialog_units.h"
 
@@ -181,6 +182,17 @@ int RunMessageBox(QWidget* owner, const std::string& text, const std::string& ca
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
+  } else if ((flags & mb::kButtonMask) == mb::kYesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+  } else if ((flags & mb::kButtonMask) == mb::kSaveDiscardCancel) {
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    // Mnemonics, so that Alt+S and Alt+D answer from the keyboard.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
@@ -193,7 +205,10 @@ int RunMessageBox(QWidget* owner, const std::string& text, const std::string& ca
             .arg(flags, 0, 16));
   TraceWhenShown(box, QStringLiteral("messagebox"));
   const int button = box.exec();
-  const int result = button == QMessageBox::Cancel ? kIdCancel : kIdOk;
+  const int result = button == QMessageBox::Cancel                                 ? kIdCancel
+                     : button == QMessageBox::Yes || button == QMessageBox::Save   ? kIdYes
+                     : button == QMessageBox::No || button == QMessageBox::Discard ? kIdNo
+                                                                                   : kIdOk;
   Trace(QStringLiteral("messagebox result %1").arg(result));
   return result;
 }
@@ -305,16 +320,30 @@ bool RunColorDialog(QWidget* owner, ColorRef* color, std::array<ColorRef, 16>* c
 namespace {
 // Qt's own dialog reads a double quote in the typed name as its list-of-files syntax and would
 // choose some other file without a word; such a name is refused, as the file system dialogs
-// of other platforms refuse it, and the dialog stays open.
+// of other platforms refuse it, and the dialog stays open. The question before replacing a
+// file is ours, so that it can name the file a link leads to.
 class FileNameDialog final : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
+  bool confirmOverwrite = false;
   void accept() override {
     const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (edit && edit->text().contains(QLatin1Char('"'))) {
       QMessageBox::warning(this, windowTitle(),
                            edit->text() + QStringLiteral("\nThe file name is not valid."));
       return;
+    }
+    if (confirmOverwrite && !selectedFiles().isEmpty()) {
+      const QFileInfo chosen(selectedFiles().front());
+      if (chosen.isSymLink() || (chosen.exists() && !chosen.isDir())) {
+        const std::string path = chosen.absoluteFilePath().toStdString();
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QString::fromStdString(OverwriteQuestion(path)),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        TraceWhenShown(box, QStringLiteral("overwrite"));
+        if (box.exec() != QMessageBox::Yes) return;
+      }
     }
     QFileDialog::accept();
   }
@@ -355,7 +384,8 @@ FileDialogResult RunFileDialog(QWidget* owner, const FileDialogRequest& request,
   if (save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.confirmOverwrite = request.confirmOverwrite;
   } else {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

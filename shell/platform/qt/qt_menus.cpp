@@ -39,12 +39,12 @@ void QtWindowSystem::Impl::ReturnKeysFromMenuBar(NativeWindow& w) {
 }
 
 bool QtWindowSystem::Impl::IsAccelerator(uintptr_t key, uint32_t modifiers) const {
-  // The table holds plain keys only.
-  if (!accelerators || key == 0 ||
-      (modifiers & (modifier::kShift | modifier::kControl | modifier::kAlt)))
-    return false;
+  if (!accelerators || key == 0) return false;
+  const uint32_t held = modifiers & (modifier::kShift | modifier::kControl | modifier::kAlt);
   return std::any_of(accelerators->entries.begin(), accelerators->entries.end(),
-                     [key](const Accelerator& a) { return a.virtualKey == static_cast<int>(key); });
+                     [key, held](const Accelerator& a) {
+                       return a.virtualKey == static_cast<int>(key) && a.modifiers == held;
+                     });
 }
 
 bool QtWindowSystem::Impl::TakeAcceleratorFromMenuBar(NativeWindow& w, QKeyEvent* e) {

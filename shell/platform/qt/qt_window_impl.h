@@ -281,6 +281,14 @@ struct QtWindowSystem::Impl final : WindowEvents {
   void ActivationChanged(NativeWindow& w) override;
   void CloseRequested(NativeWindow& w) override;
 
+  // --- A new window (qt_window_system.cpp) -------------------------------------------------
+  NativeWindow& AddWindow(WindowHandle handle, const WindowData& data);
+  void AddMenuBar(NativeWindow& w, MenuHandle menu);
+  void EmbedSurface(NativeWindow& w);
+  // Places the window and applies the program's size limits; false when the program destroyed
+  // the window while it was asked for them.
+  bool PlaceWindow(NativeWindow& w, WindowData& data);
+
   // --- Sizing, frames, painting --------------------------------------------------------------
   // The display reports no start or end of an interactive resize or move, so a burst of
   // unrequested geometry changes stands for one, and a quiet spell ends it.

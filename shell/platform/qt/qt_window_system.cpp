@@ -381,14 +381,31 @@ Point QtWindowSystem::ClientOrigin(WindowHandle window) const {
 
 // --- Windows -----------------------------------------------------------------------------------
 
+// A new window in four steps: the top-level widget with its frame and icon, its menu bar, the
+// GL surface as its client area, then its place and the program's limits on its size.
 void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
   Impl& impl = *impl_;
+  NativeWindow& w = impl.AddWindow(handle, data);
+  if (data.menu != MenuHandle::None) impl.AddMenuBar(w, data.menu);
+  impl.EmbedSurface(w);
+  if (!impl.PlaceWindow(w, data)) return;  // the program destroyed it meanwhile
+  if (data.visible) {
+    QMainWindow& widget = *w.widget;
+    widget.show();
+    widget.activateWindow();
+    widget.raise();
+    widget.setFocus(Qt::ActiveWindowFocusReason);
+  }
+}
+
+NativeWindow& QtWindowSystem::Impl::AddWindow(WindowHandle handle, const WindowData& data) {
   auto owned = std::make_unique<NativeWindow>();
   NativeWindow& w = *owned;
   w.handle = handle;
-  w.widget = std::make_unique<MainWidget>(w, impl);
-  if (const WindowClass* cls = ClassOf(handle)) w.background = cls->background;
-  impl.windows[handle] = std::move(owned);
+  w.widget = std::make_unique<MainWidget>(w, *this);
+  const WindowClass* cls = owner.ClassOf(handle);
+  if (cls) w.background = cls->background;
+  windows[handle] = std::move(owned);
 
   QMainWindow& widget = *w.widget;
   widget.setWindowTitle(QString::fromStdString(data.title));
@@ -402,27 +419,30 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
     flags |= Qt::FramelessWindowHint;
   }
   widget.setWindowFlags(flags);
-  QObject::connect(&w.sizeMoveQuiet, &QTimer::timeout, &widget, [&impl, handle] {
-    if (NativeWindow* nw = impl.Find(handle)) impl.EndSizeMove(*nw);
+  QObject::connect(&w.sizeMoveQuiet, &QTimer::timeout, &widget, [this, handle] {
+    if (NativeWindow* nw = Find(handle)) EndSizeMove(*nw);
   });
   w.sizeMoveQuiet.setSingleShot(true);
 
-  if (const WindowClass* cls = ClassOf(handle); cls && cls->iconId != 0) {
-    if (const ResourceModule* module = ClassModule(handle))
+  if (cls && cls->iconId != 0)
+    if (const ResourceModule* module = owner.ClassModule(handle))
       if (const IconImage* icon = module->FindIcon(cls->iconId))
         widget.setWindowIcon(ToQIcon(*icon));
-  }
+  return w;
+}
 
-  if (data.menu != MenuHandle::None) {
-    if (const MenuTemplate* source = MenuTemplateOf(data.menu)) {
-      w.menuBar = new QMenuBar(&widget);  // owned by the window
-      impl.BuildMenu(w, w.menuBar, source->popups);
-      impl.InstallMenuBarKeys(w);
-      widget.setMenuBar(w.menuBar);
-    }
-  }
+void QtWindowSystem::Impl::AddMenuBar(NativeWindow& w, MenuHandle menu) {
+  const MenuTemplate* source = owner.MenuTemplateOf(menu);
+  if (!source) return;
+  w.menuBar = new QMenuBar(w.widget.get());  // owned by the window
+  BuildMenu(w, w.menuBar, source->popups);
+  InstallMenuBarKeys(w);
+  w.widget->setMenuBar(w.menuBar);
+}
 
-  w.surface = new SurfaceWindow(w, impl);
+void QtWindowSystem::Impl::EmbedSurface(NativeWindow& w) {
+  QMainWindow& widget = *w.widget;
+  w.surface = new SurfaceWindow(w, *this);
   w.container = QWidget::createWindowContainer(w.surface, &widget);  // takes the surface
   // The keys stay with the main window (it hands them on as the surface would). A focused
   // container would move the X focus into its own window, and Qt, seeing the main window lose
@@ -438,27 +458,31 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
   w.container->setAutoFillBackground(true);
   w.container->setPalette(palette);
   widget.setCentralWidget(w.container);
+}
 
+bool QtWindowSystem::Impl::PlaceWindow(NativeWindow& w, WindowData& data) {
+  QMainWindow& widget = *w.widget;
+  const WindowHandle handle = w.handle;
   // Geometry: the program gives the outer rectangle, Qt sizes the inside of the frame.
-  const QMargins m = impl.frame;
+  const QMargins m = frame;
   const QSize size(std::max(1, data.windowRect.Width() - m.left() - m.right()),
                    std::max(1, data.windowRect.Height() - m.top() - m.bottom()));
   widget.move(data.windowRect.left, data.windowRect.top);
   widget.resize(size);
 
   // The program's limits on the tracking size, asked once at creation.
-  const Rect desktop = GetDesktopRect();
+  const Rect desktop = owner.GetDesktopRect();
   MinMaxInfo info;
   info.maxSizeX = desktop.Width() + m.left() + m.right();
   info.maxSizeY = desktop.Height() + m.top() + m.bottom();
   info.maxPositionX = -m.left();
   info.maxPositionY = -m.top();
   info.minTrackX = m.left() + m.right() + 32;
-  info.minTrackY = m.top() + m.bottom() + impl.menuRowHeight;
+  info.minTrackY = m.top() + m.bottom() + menuRowHeight;
   info.maxTrackX = info.maxSizeX;
   info.maxTrackY = info.maxSizeY;
-  SendMessage(handle, msg::kGetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info));
-  if (!IsWindow(handle)) return;
+  owner.SendMessage(handle, msg::kGetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info));
+  if (!owner.IsWindow(handle)) return false;
   widget.setMinimumSize(std::max(1, info.minTrackX - m.left() - m.right()),
                         std::max(1, info.minTrackY - m.top() - m.bottom()));
   if (info.maxTrackX > 0 && info.maxTrackY > 0)
@@ -466,14 +490,9 @@ void QtWindowSystem::OnWindowCreated(WindowHandle handle, WindowData& data) {
                           std::max(1, info.maxTrackY - m.top() - m.bottom()));
   if (!(data.style & style::kThickFrame)) widget.setFixedSize(widget.size());
 
-  data.windowRect = impl.OuterRect(w);
-  data.clientRect = impl.ClientRect(w);
-  if (data.visible) {
-    widget.show();
-    widget.activateWindow();
-    widget.raise();
-    widget.setFocus(Qt::ActiveWindowFocusReason);
-  }
+  data.windowRect = OuterRect(w);
+  data.clientRect = ClientRect(w);
+  return true;
 }
 
 void QtWindowSystem::OnWindowDestroyed(WindowHandle handle) {

@@ -226,6 +226,7 @@ TEST(UiArt, BareStripsUnderHitAreasAreTheStatedOnes) {
                                           "Next",
                                           "Prev",
                                           "Undo",
+                                          "Save",
                                           "OK",
                                           "Cancel",
                                           "Fuselage Position",

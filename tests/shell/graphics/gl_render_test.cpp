@@ -27,6 +27,9 @@ struct ScreenVertex {
   float u, v;
 };
 
+// Opened before main, while the process has one thread, so the reference device is softpipe.
+[[maybe_unused]] const bool kSoftpipeOpened = gl::OpenSoftwareRasterizerDisplay() != nullptr;
+
 // Every rendering test runs on both device types: llvmpipe and softpipe must agree.
 class GlRender : public ::testing::TestWithParam<DeviceType> {
  protected:

@@ -32,6 +32,10 @@ class Cpu : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(test_devices::MakeRecordingDevice(&system_, &device_, &log_), status::kOk);
   }
+  // The device refuses every draw outside its buffers itself: none reaches the backend.
+  void TearDown() override {
+    if (log_) EXPECT_EQ(log_->outOfRangeDraws, 0);
+  }
 
   TexturePtr Filled(uint32_t w, uint32_t h, uint32_t seed) {
     TexturePtr t;
@@ -383,9 +387,29 @@ TEST_F(Cpu, IndexedDrawsStayInsideTheirBuffers) {
   EXPECT_EQ(device_->DrawIndexedPrimitive(PrimitiveType(99), 0, 4, 6, 1), status::kInvalidCall);
   device_->SetIndices(ib.get(), 1);  // base vertex moves every index up
   EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 3, 0, 1), status::kOk);
+  // Index 2 plus base 2 is one past the last vertex; index 2 plus base 1 is the last.
+  device_->SetIndices(ib.get(), 2);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(kPtTriangleList, 0, 2, 0, 1), status::kInvalidCall);
+  // Only the draws the device accepted reached the backend.
+  EXPECT_EQ(log_->Count("DrawIndexedPrimitive"), 2);
   EXPECT_EQ(log_->draws.size(), 2u);
   EXPECT_EQ(log_->draws[0].Position(1).x, 10.0f);
   EXPECT_EQ(log_->draws[1].Position(0).x, 10.0f);
+}
+
+TEST_F(Cpu, DrawsFromAStreamEndAtItsLastVertex) {
+  VertexBufferPtr vb;
+  ASSERT_EQ(device_->CreateVertexBuffer(4 * 24, 0, fvf::kScreenTextured, kPoolManaged, &vb),
+            status::kOk);
+  device_->BeginScene();
+  device_->SetVertexShader(fvf::kScreenTextured);
+  device_->SetStreamSource(0, vb.get(), 24);
+  EXPECT_EQ(device_->DrawPrimitive(kPtTriangleStrip, 0, 2), status::kOk);  // vertices 0..3
+  EXPECT_EQ(device_->DrawPrimitive(kPtTriangleList, 1, 1), status::kOk);   // 1..3
+  EXPECT_EQ(device_->DrawPrimitive(kPtTriangleList, 2, 1), status::kInvalidCall);
+  EXPECT_EQ(device_->DrawPrimitive(kPtTriangleStrip, 0, 3), status::kInvalidCall);
+  EXPECT_EQ(log_->Count("DrawPrimitive"), 2);
+  EXPECT_EQ(log_->draws.size(), 2u);
 }
 
 TEST_F(Cpu, SpriteDrawsOnePixelAlignedQuadAndRestoresStates) {
