@@ -341,6 +341,14 @@ class CommandRunner {
     app_.Pause(false);
   }
 
+  // Either plane, as it is drawn: the motion stops while the dialog is up.
+  void ExportModel() {
+    app_.view.flying = 0;
+    app_.Pause(true);
+    app_.ExportModel();
+    app_.Pause(false);
+  }
+
   void ChooseColor() {
     app_.frameReady = 0;
     app_.ChoosePaintColor();
@@ -502,6 +510,8 @@ constexpr CommandEntry kCommands[] = {
    [](Runner& r) { r.PaintScheme(false); return Done(); }},
   {kSavePaintScheme,   "Save Paint &Scheme...",        {},                     kNotUnderPanel,
    [](Runner& r) { r.PaintScheme(true); return Done(); }},
+  {kExportModel,       "&Export Model...\t E",         {'E'},                  kNotUnderPanel,
+   [](Runner& r) { r.ExportModel(); return Done(); }},
   {kExit,              "E&xit\t Q",                    {'Q'},                  kNone, nullptr},
   {kControlPanel,      "&Control Panel - Right Click", {},                     kNone,
    [](Runner& r) { r.ControlPanel(); return Done(); }},

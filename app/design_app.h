@@ -67,6 +67,8 @@ class CDesignApp : public CAppShell {
   // --- Aircraft file (aircraft/) ----------------------------------------------------------
   int OpenAircraftFile();
   int SaveAircraftFile();
+  // File > Export Model...: the current plane as drawn, with its paint (export/).
+  int ExportModel();
   // Open Aircraft File after its dialog chose `path` (`fileTitle`: the name without folder).
   int OpenAircraftFileAt(const std::string& path, const std::string& fileTitle);
   // The design named on the command line, opened as Open does once the welcome screen ends.

@@ -7,6 +7,7 @@
 #include "aircraft/aircraft_file_io.h"
 #include "aircraft/plane_loading.h"
 #include "app/design_app.h"
+#include "app/export_model.h"
 #include "paint/paint_at.h"
 #include "paint/paint_booth.h"
 #include "view/camera_lights.h"
@@ -95,6 +96,11 @@ int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& f
   aircraft::ShowDesignFile(design, *this, fileTitle);
   if (modes.designShopOn) workshop::ShowOpenedDesign(workshop);
   return 1;
+}
+
+int CDesignApp::ExportModel() {
+  const int plane = modes.currentPlane == 2 ? 2 : 1;
+  return app_export::ExportModel(planes, design, plane, view.canopyOpaque != 0, *this);
 }
 
 int CDesignApp::SaveAircraftFile() {

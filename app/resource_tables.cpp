@@ -48,7 +48,7 @@ platform::MenuTemplate BuildMainMenu() {
   menu.id = resource_id::kMainMenu;
   menu.popups = {
       Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kOpenPaintScheme,
-                             kSavePaintScheme, kExit})),
+                             kSavePaintScheme, kExportModel, kExit})),
       Popup("&Main", Items({kControlPanel})),
       Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
                             kNext, kPrevious, kRotate, kUndo, kRedo, kTrim, kReloadBitmaps, kSideBySide,
@@ -144,8 +144,9 @@ DialogTemplate BuildWorkshopHelp() {
        "The Position modifier is useful for placing a model part higher, lower, forward or aft "
        "of its current position.",
        "OPEN and SAVE Buttons \nWith the Open and Save buttons you can save and retrieve the "
-       "completed model aircraft design. Note: The option to save it in a format for export to "
-       "other programs is not working at this time.",
+       "completed model aircraft design. To take it to other programs, choose File > Export "
+       "Model: glTF or OBJ for renderers, STL or 3MF for 3D printing, or a three-view drawing "
+       "to scale.",
        "NEXT STEP Button",
        "The Next Step button opens the Paint Booth window. This is where you can apply color to "
        "the model aircraft. After painting the model, the final design step is the View Model "

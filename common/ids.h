@@ -51,4 +51,5 @@ constexpr int kRedo = 40102;
 constexpr int kTrim = 40103;
 constexpr int kRealFlight = 40095;
 constexpr int kDataSheet = 40096;
+constexpr int kExportModel = 40104;
 }  // namespace command

@@ -240,6 +240,10 @@ struct FileDialogRequest {
   std::string defaultExtension;   // without the dot; appended when the name has none
   bool mustExist = false;         // open: the file and its folder must exist
   bool confirmOverwrite = false;  // save: ask before replacing a file
+  // A text field under the file's name when the label is set (a size to write the file at);
+  // its text comes back in FileDialogResult::field.
+  std::string fieldLabel;
+  std::string fieldValue;
 };
 
 struct FileDialogResult {
@@ -248,6 +252,7 @@ struct FileDialogResult {
   std::string path;        // full path of the chosen file
   std::string fileTitle;   // the name without its folder
   uint32_t errorCode = 0;  // for Outcome::Error
+  std::string field;       // the extra field's text, when the request had one
 };
 
 // Last-error numbers.

@@ -40,6 +40,7 @@ TEST(ResourceTables, MainMenu) {
       "&File/Sa&ve Aircraft File\t V=40067",
       "&File/Open &Paint Scheme...=40101",
       "&File/Save Paint &Scheme...=40100",
+      "&File/&Export Model...\t E=40104",
       "&File/E&xit\t Q=40006",
       "&Main/&Control Panel - Right Click=40029",
       "&View/&Design Workshop\t D=40063",
@@ -154,7 +155,7 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
     ASSERT_TRUE(keyedItems.count(command)) << "accelerator without menu text: " << key;
     EXPECT_EQ(keyedItems[command], key);
   }
-  EXPECT_EQ(commandOfKey.size(), 32u);  // with L, I, Redo's two keys and M
+  EXPECT_EQ(commandOfKey.size(), 33u);  // with L, I, Redo's two keys, M and E
   // The speed commands have no menu item.
   for (const platform::MenuItem* item : items) {
     EXPECT_NE(item->command, 40042);

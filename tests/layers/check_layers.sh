@@ -10,7 +10,8 @@ set -euo pipefail
 
 # The layer order, top first. This is the only place it is written.
 layers=(
-  "app export assets/generator"
+  "app assets/generator"
+  "export"
   "view workshop paint"
   "flight"
   "aircraft"

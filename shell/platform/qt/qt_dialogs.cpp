@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -391,6 +392,23 @@ FileDialogResult RunFileDialog(QWidget* owner, const FileDialogRequest& request,
     dialog.selectNameFilter(filters.front());
   }
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  // A filter of one extension ("*.stl") gives a typed name without one that extension.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+    const int open = f.lastIndexOf(QLatin1Char('(')), close = f.lastIndexOf(QLatin1Char(')'));
+    const QString pattern = f.mid(open + 1, close - open - 1);
+    if (pattern.startsWith(QStringLiteral("*.")) && !pattern.contains(QLatin1Char(' ')) &&
+        !pattern.mid(2).contains(QLatin1Char('*')))
+      dialog.setDefaultSuffix(pattern.mid(2));
+  });
+  QLineEdit* field = nullptr;
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+      grid && !request.fieldLabel.empty()) {
+    const int row = grid->rowCount();
+    field = new QLineEdit(QString::fromStdString(request.fieldValue), &dialog);  // owned by it
+    field->setObjectName(QStringLiteral("extraField"));
+    grid->addWidget(new QLabel(QString::fromStdString(request.fieldLabel), &dialog), row, 0);
+    grid->addWidget(field, row, 1);
+  }
   if (save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -423,6 +441,7 @@ FileDialogResult RunFileDialog(QWidget* owner, const FileDialogRequest& request,
     return result;
   }
   result.outcome = FileDialogResult::Outcome::Chosen;
+  if (field) result.field = field->text().toStdString();
   result.path = path.toStdString();
   result.fileTitle = chosen.fileName().toStdString();
   return result;
