@@ -27,18 +27,6 @@ class RealFlightLoop : public RunningAppFixture {
     app->view.speedLevel = 10;  // full throttle
   }
 
-  // Frames at `fps`, each at its exact microsecond of the headless clock.
-  void FramesAt(int fps, double seconds) {
-    const int64_t frames = std::llround(seconds * fps);
-    int64_t done = 0;
-    for (int64_t k = 1; k <= frames; ++k) {
-      const int64_t at = std::llround(k * 1e6 / fps);
-      ws.AdvanceClock((at - done) / 1e6 + 1e-9);
-      done = at;
-      ASSERT_EQ(app->RenderOneFrame(), status::kOk);
-    }
-  }
-
   // Back on the runway (Escape), then a take-off run of `seconds` at `fps`.
   gfx::Matrix FlyFrom(int fps, double seconds) {
     ws.PostKey(app->window, vk::kEscape, true);
