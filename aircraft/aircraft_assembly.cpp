@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Assembly of the two planes from their part meshes, their device resources, and drawing.
 #include "aircraft/plane_loading.h"
 

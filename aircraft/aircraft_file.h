@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The aircraft file: the shape of plane 1 as 18 records of three decimal digits and a line
 // end, 90 bytes in all. Pure functions over plain data; the dialogs and file access live in
 // aircraft_file_io.cpp.

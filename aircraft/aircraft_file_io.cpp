@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and saving the aircraft file through the file dialogs.
 #include "aircraft/aircraft_file_io.h"
 

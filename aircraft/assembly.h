@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a plane is put together from its 17 parts: the world matrix of each part group from the
 // design's size and position changes, and the order in which the parts are drawn. Plain data
 // only, so a tool without a window assembles a plane exactly as the program draws it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Design files on disk: reading the 90 bytes of an aircraft file. (Every file is written through
 // files::ReplaceFile, shell/files/file_replace.h.) Shared by the program and the export command.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design being worked on: the model of each part group, plane 2's base model, plane 1's
 // size and position changes, and the file name each plane shows in the title.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paint scheme files: a plane's nine paint surfaces on one PNG sheet that any image program
 // opens, with a text chunk that says which base model and trim each surface was painted on.
 // Pure codec over plain data, plus the file reading and the replacing write; shared by the
@@ -35,8 +36,7 @@ constexpr int kSheetHeight = 512;
 constexpr const char* kSchemeKeyword = "Wingloft paint scheme";
 constexpr const char* kFormatName = "wingloft-paint-scheme";
 constexpr int kFormatVersion = 1;
-// Trims drawn for every base model's fuselage, wing and stab images; 0 is the model's own.
-constexpr int kTrimCount = 5;
+constexpr int kTrimCount = ::kTrimCount;
 // A sheet is tiny when compressed (flat colours); anything far larger is not one.
 constexpr size_t kMaxFileBytes = 16u << 20;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine paint surfaces of each plane.
 #include "aircraft/plane_loading.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPartMesh: one part of one plane, loaded from an embedded X text. It keeps a master copy of
 // its geometry in system memory (survives a device reset) and a device copy that is drawn.
 #pragma once

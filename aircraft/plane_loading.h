@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, rebuilding and drawing the two planes, and their paint surfaces. Each function
 // works on the planes' resources and the design, with the shell for the device, the window
 // system and the media folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device resources of the two planes: their part meshes and the paint surfaces each plane
 // wears, with the undo copy of each surface and the mesh texture it is copied into.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The material and light records the planes are lit with: part colours (start-up accessory
 // colours, swatch paint) and the scene's one light. Plain records, no device.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader for the X text meshes the program embeds: "xof 0303txt 0032", an optional Header,
 // template declarations (skipped), and one unnamed top-level Mesh with MeshNormals,
 // MeshTextureCoords and a MeshMaterialList of inline Materials with TextureFilename.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDesignApp's message handling: commands, keys and the mouse, then the shell's handler.
 //
 // Sections, in file order:
@@ -139,6 +140,14 @@ class CommandRunner {
       if (!saved) return false;
     }
     return true;
+  }
+
+  // The shown surface in its model's next trim.
+  void NextTrim() {
+    const int plane = app_.modes.currentPlane, s = app_.paint.currentSurface;
+    if (plane < 1 || plane > kPlaneCount || !IsValidSurface(s)) return;
+    const int model = PlaneModels(plane)[static_cast<int>(SurfaceGroup(s).value)];
+    paint::NextTrim(app_.paint, app_.planes, app_, plane, model);
   }
 
   void PaintScheme(bool save) {
@@ -332,6 +341,14 @@ class CommandRunner {
     app_.Pause(false);
   }
 
+  // Either plane, as it is drawn: the motion stops while the dialog is up.
+  void ExportModel() {
+    app_.view.flying = 0;
+    app_.Pause(true);
+    app_.ExportModel();
+    app_.Pause(false);
+  }
+
   void ChooseColor() {
     app_.frameReady = 0;
     app_.ChoosePaintColor();
@@ -493,6 +510,8 @@ constexpr CommandEntry kCommands[] = {
    [](Runner& r) { r.PaintScheme(false); return Done(); }},
   {kSavePaintScheme,   "Save Paint &Scheme...",        {},                     kNotUnderPanel,
    [](Runner& r) { r.PaintScheme(true); return Done(); }},
+  {kExportModel,       "&Export Model...\t E",         {'E'},                  kNotUnderPanel,
+   [](Runner& r) { r.ExportModel(); return Done(); }},
   {kExit,              "E&xit\t Q",                    {'Q'},                  kNone, nullptr},
   {kControlPanel,      "&Control Panel - Right Click", {},                     kNone,
    [](Runner& r) { r.ControlPanel(); return Done(); }},
@@ -520,6 +539,8 @@ constexpr CommandEntry kCommands[] = {
   {kRedo,              "Redo\t Shift+F8",              {kWithShift | vk::kF8, kWithControl | 'Y'},
    kInPaintBooth,
    [](Runner& r) { return r.app().RedoPaint(); }},
+  {kTrim,              "Tri&m\t M",                    {'M'},                  kInPaintBooth,
+   [](Runner& r) { r.NextTrim(); return Done(); }},
   {kReloadBitmaps,     "R&eload Bitmaps\t F9",         {vk::kF9},
    kNotInFlightSim | kNotInWorkshop | kNotUnderPanel,
    [](Runner& r) { r.ReloadBitmaps(); return Done(); }},

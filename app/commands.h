@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command table and the pure rules of the command handling, shared with the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/design_app.h"
 
 #include <cstdio>
@@ -68,6 +69,7 @@ Status CDesignApp::ReleaseDeviceResources() {
     }
   }
   for (auto& t : art.uiTexture) t.reset();
+  art.trimButton.reset();
   art.backgroundTexture.reset();
   for (auto& t : art.spriteTexture) t.reset();
   art.sprite.reset();

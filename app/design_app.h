@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDesignApp: the program object. It holds each subsystem's state record and the shell's own
 // state; its operations are the program's entry points. An operation marked with a folder is
 // a forwarder (app/entry_points.cpp) to that folder's function over the records it needs.
@@ -66,6 +67,8 @@ class CDesignApp : public CAppShell {
   // --- Aircraft file (aircraft/) ----------------------------------------------------------
   int OpenAircraftFile();
   int SaveAircraftFile();
+  // File > Export Model...: the current plane as drawn, with its paint (export/).
+  int ExportModel();
   // Open Aircraft File after its dialog chose `path` (`fileTitle`: the name without folder).
   int OpenAircraftFileAt(const std::string& path, const std::string& fileTitle);
   // The design named on the command line, opened as Open does once the welcome screen ends.

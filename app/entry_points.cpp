@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDesignApp's operations: each hands its subsystem the records it works on and the shell.
 // Where one operation spans subsystems (opening a design, applying sizes, loading the device
 // resources), the composition is here, so no subsystem reaches into another.
@@ -6,6 +7,7 @@
 #include "aircraft/aircraft_file_io.h"
 #include "aircraft/plane_loading.h"
 #include "app/design_app.h"
+#include "app/export_model.h"
 #include "paint/paint_at.h"
 #include "paint/paint_booth.h"
 #include "view/camera_lights.h"
@@ -94,6 +96,11 @@ int CDesignApp::OpenAircraftFileAt(const std::string& path, const std::string& f
   aircraft::ShowDesignFile(design, *this, fileTitle);
   if (modes.designShopOn) workshop::ShowOpenedDesign(workshop);
   return 1;
+}
+
+int CDesignApp::ExportModel() {
+  const int plane = modes.currentPlane == 2 ? 2 : 1;
+  return app_export::ExportModel(planes, design, plane, view.canopyOpaque != 0, *this);
 }
 
 int CDesignApp::SaveAircraftFile() {
@@ -190,7 +197,7 @@ Status CDesignApp::RestoreViewObjects() {
 }
 Status CDesignApp::StepMotion() {
   if (view::RealFlightActive(view, flightSimOn != 0)) {
-    view::StepRealFlight(view, modes, joystickX, joystickY);
+    view::StepRealFlight(view, modes, joystickX, joystickY, joystickThrottle);
     return status::kOk;
   }
   const Status hr = view::StepMotion(view, modes, design);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry routine: build the application object, create it on the platform, run the loop.
 #include <cstdio>
 #include <memory>

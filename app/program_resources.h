@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's module resources: the app's menu, accelerator and dialog tables plus the art.
 #pragma once
 

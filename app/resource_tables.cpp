@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/resource_tables.h"
 
 #include <algorithm>
@@ -47,10 +48,10 @@ platform::MenuTemplate BuildMainMenu() {
   menu.id = resource_id::kMainMenu;
   menu.popups = {
       Popup("&File", Items({kOpenAircraftFile, kSaveAircraftFile, kOpenPaintScheme,
-                             kSavePaintScheme, kExit})),
+                             kSavePaintScheme, kExportModel, kExit})),
       Popup("&Main", Items({kControlPanel})),
       Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
-                            kNext, kPrevious, kRotate, kUndo, kRedo, kReloadBitmaps, kSideBySide,
+                            kNext, kPrevious, kRotate, kUndo, kRedo, kTrim, kReloadBitmaps, kSideBySide,
                             kFlightSimulator, kRealFlight, kPlane1, kPlane2})),
       Popup("&Change",
             {Popup("Current &View", Items({kTopView, kSideView, kBottomView, kResetView})),
@@ -143,8 +144,9 @@ DialogTemplate BuildWorkshopHelp() {
        "The Position modifier is useful for placing a model part higher, lower, forward or aft "
        "of its current position.",
        "OPEN and SAVE Buttons \nWith the Open and Save buttons you can save and retrieve the "
-       "completed model aircraft design. Note: The option to save it in a format for export to "
-       "other programs is not working at this time.",
+       "completed model aircraft design. To take it to other programs, choose File > Export "
+       "Model: glTF or OBJ for renderers, STL or 3MF for 3D printing, or a three-view drawing "
+       "to scale.",
        "NEXT STEP Button",
        "The Next Step button opens the Paint Booth window. This is where you can apply color to "
        "the model aircraft. After painting the model, the final design step is the View Model "
@@ -165,8 +167,8 @@ DialogTemplate BuildDemoHelp() {
        "wings, tail section, landing gear and spinner. Start by pressing the COLOR button to "
        "select a new color. Next, click on the fuselage bitmap to apply",
        "the new color. The 3D-model will also change to the new color. The NEXT button moves on "
-       "to the wing and tail section bitmaps.   Note: The mechanism for changing the paint "
-       "scheme trim graphics is not yet working",
+       "to the wing and tail section bitmaps.   Note: To change the paint scheme trim graphics, "
+       "press M (View / Trim) for the next trim of the bitmap shown",
        "in the Demo program. Also, to save the color scheme press the SAVE button (or File / Save "
        "Paint Scheme), and to load one use File / Open Paint Scheme.",
        "NEXT STEP Button\nAfter painting the airplane model, the final design step is the VIEW "

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu 141, accelerator table 113 (both from the command table) and dialogs 145, 147 and
 // 148 as data.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest client area at which every control of every screen (the Design Workshop, the
 // Paint Booth, the view button strip, the Control Panel) is whole and can be clicked, found
 // from the screens' layout tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art the programs read at run time: every mesh and bitmap in one file in the data folder,
 // mapped read-only on first use, so the program and the export command share one copy on disk
 // and in memory and only the pages a run touches are read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art file's layout, shared by the generator that writes it and the programs that map it.
 //
 //   header   "WLOFTART", u32 version, u32 entry count

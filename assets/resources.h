@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's art: meshes by type and name and bitmaps by id from the art file, and the
 // cursor and icon built in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame cost of the GL backend on a 1150 x 738 back buffer: a full-screen textured background
 // quad plus 12,000 lit, textured triangles in 40 draws, against a frame that only clears and
 // presents. llvmpipe runs with 2 threads (LP_NUM_THREADS=2) unless the caller says otherwise.

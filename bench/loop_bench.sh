@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process figures of the real program on Xvfb under openbox, each beside a reference
 # build of it in the same run (runs alternate, medians printed):
 #   idle CPU over 10 s on each screen (the program, and the X server beside it), motion steps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program itself on the GL backend (EGL, no display) with the headless window system:
 // - start: Create up to the first presented frame, both planes and all bitmaps loaded, with
 //   the resident memory afterwards;

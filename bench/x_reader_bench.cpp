@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing every embedded part mesh (X text to mesh data) on one core.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Identifiers of the program's resources and commands: a leaf header that every subsystem
 // may include (the shell's own ids come from below).
 #pragma once
@@ -47,6 +48,8 @@ constexpr int kSaveAircraftFile = 40067;
 constexpr int kSavePaintScheme = 40100;
 constexpr int kOpenPaintScheme = 40101;
 constexpr int kRedo = 40102;
+constexpr int kTrim = 40103;
 constexpr int kRealFlight = 40095;
 constexpr int kDataSheet = 40096;
+constexpr int kExportModel = 40104;
 }  // namespace command

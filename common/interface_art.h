@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface bitmaps (colour-keyed textures drawn with the sprite) that the panels, the
 // workshop and the welcome screen draw, and the sprite that draws them.
 #pragma once
@@ -26,6 +27,7 @@ struct InterfaceArt {
   gfx::TexturePtr backgroundTexture;
   std::array<gfx::TexturePtr, kSpriteTextureCount> spriteTexture{};
   gfx::SpritePtr sprite;
+  gfx::TexturePtr trimButton;  // the Paint Booth's Trim button
 
   // The texture loaded from a bitmap resource; null when that resource has no slot.
   gfx::Texture* UiTexture(int resourceId) const;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's modes and the mouse: state that every subsystem reads and that the commands,
 // the panels and the click handlers switch.
 #pragma once

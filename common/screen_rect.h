@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rectangle on the back buffer, in pixels: left and top edges inside, right and bottom
 // outside. Every hit area and drawing box above the shell is one of these; the window
 // system's own rectangles (platform::Rect) stay a separate type.

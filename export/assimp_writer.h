@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wavefront OBJ (with its MTL and the paint as PNG files) and binary STL, written by the
 // general asset library's exporters from scenes built here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/drawing.h"
 
 #include <cairo-pdf.h>
@@ -94,6 +95,14 @@ void DrawView(cairo_t* cr, const ExportPlane& plane, View view, const Box& box, 
   cairo_save(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  // Only what reaches the clip (a page of a tiled drawing) is drawn.
+  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  cx0 -= 2 * kLine, cy0 -= 2 * kLine, cx1 += 2 * kLine, cy1 += 2 * kLine;
+  const auto outside = [&](P2 a, P2 b, P2 c) {
+    return std::max({a.x, b.x, c.x}) < cx0 || std::min({a.x, b.x, c.x}) > cx1 ||
+           std::max({a.y, b.y, c.y}) < cy0 || std::min({a.y, b.y, c.y}) > cy1;
+  };
   for (const Order& o : order) {
     const ExportPart& part = plane.parts[o.part];
     std::vector<P2> q(part.positions.size());
@@ -106,7 +115,7 @@ void DrawView(cairo_t* cr, const ExportPlane& plane, View view, const Box& box, 
     for (size_t f = 0; f + 2 < part.indices.size(); f += 3) {
       P2 a = q[part.indices[f]], b = q[part.indices[f + 1]], c = q[part.indices[f + 2]];
       const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-      if (std::fabs(area) < 1e-9) continue;
+      if (std::fabs(area) < 1e-9 || outside(a, b, c)) continue;
       if (area < 0) std::swap(b, c);  // one turn for all, so the fill is their union
       cairo_move_to(cr, a.x, a.y);
       cairo_line_to(cr, b.x, b.y);

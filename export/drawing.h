@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A three-view drawing of the plane to scale: top, front and side views as outlines
 // (silhouettes and part edges, hidden lines left out), span, length and wing chord
 // dimensioned, a title block. Drawn full size in millimetres at the chosen span; an SVG is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/export_design.h"
 
 #include <array>
@@ -128,6 +129,17 @@ bool ReadGeometry(const CPartMesh& mesh, ExportPart* part) {
   return true;
 }
 
+// A texture's CPU copy as a paint image.
+void ImageOf(const gfx::Texture& texture, platform::ArgbImage* out) {
+  const gfx::TextureLevel& level = texture.level(0);
+  out->width = int(level.width);
+  out->height = int(level.height);
+  out->pixels.resize(size_t(level.width) * level.height);
+  for (uint32_t y = 0; y < level.height; ++y)
+    for (uint32_t x = 0; x < level.width; ++x)
+      out->pixels[size_t(y) * level.width + x] = texture.PixelArgb(x, y);
+}
+
 bool LoadPaint(gfx::Device* device, const assets::ArtModule& art, int model, int surface,
                platform::ArgbImage* out) {
   gfx::TexturePtr texture;
@@ -137,13 +149,21 @@ bool LoadPaint(gfx::Device* device, const assets::ArtModule& art, int model, int
           device, &art, id.value, gfx::kDefault, gfx::kDefault, 1, 0, gfx::kFormatA8R8G8B8,
           gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, 0, &texture)))
     return false;
-  const gfx::TextureLevel& level = texture->level(0);
-  out->width = int(level.width);
-  out->height = int(level.height);
-  out->pixels.resize(size_t(level.width) * level.height);
-  for (uint32_t y = 0; y < level.height; ++y)
-    for (uint32_t x = 0; x < level.width; ++x)
-      out->pixels[size_t(y) * level.width + x] = texture->PixelArgb(x, y);
+  ImageOf(*texture, out);
+  return true;
+}
+
+// One drawn part from its loaded mesh, placed by its group's frame.
+bool AddPart(const CPartMesh& mesh, PartKind kind, const std::string& name,
+             const gfx::Matrix& world, ExportPlane* out) {
+  ExportPart part;
+  part.kind = kind;
+  part.name = name;
+  if (!ReadGeometry(mesh, &part)) return false;
+  if (const auto surface = SurfaceOfPart(kind); surface && mesh.materialCount > 0)
+    part.surface = *surface;
+  part.world = world;
+  out->parts.push_back(std::move(part));
   return true;
 }
 
@@ -200,23 +220,51 @@ bool AssembleDesign(const akf::Shape& shape, ExportPlane* out, std::string* erro
     CPartMesh mesh;
     XReadError why;
     if (Failed(mesh.LoadFromResource(device.get(), &art, part.name.c_str(), noFiles, &why)) ||
-        Failed(mesh.SetVertexFormat(device.get(), gfx::fvf::kMesh)) || !ReadGeometry(mesh, &part)) {
+        Failed(mesh.SetVertexFormat(device.get(), gfx::fvf::kMesh))) {
       *error =
           "Could not load the part " + part.name + (why.message.empty() ? "" : ": ") + why.message;
       return false;
     }
-    if (auto m = assembly::StartMaterial(1, kind); m && !part.materials.empty())
-      part.materials[0] = *m;
-    if (const auto surface = SurfaceOfPart(kind); surface && mesh.materialCount > 0)
-      part.surface = *surface;
-    part.world = assembly::FrameMatrix(FrameOf(group), shape.sizeChange, shape.positionChange);
-    out->parts.push_back(std::move(part));
+    // The colours the program gives the struts and spinner when it loads them.
+    if (auto m = assembly::StartMaterial(1, kind); m && !mesh.materials.empty())
+      mesh.materials[0] = *m;
+    if (!AddPart(mesh, kind, part.name,
+                 assembly::FrameMatrix(FrameOf(group), shape.sizeChange, shape.positionChange),
+                 out)) {
+      *error = "Could not load the part " + part.name;
+      return false;
+    }
   }
   for (int s = 0; s < kSurfaceCount; ++s)
     if (!LoadPaint(device.get(), art, ModelOf(shape, SurfaceGroup(s).value), s, &out->paint[s])) {
       *error = "Could not load required bitmap files.";
       return false;
     }
+  return true;
+}
+
+bool CapturePlane(const aircraft::PlaneResources& planes, int plane, const akf::Shape& shape,
+                  bool canopyOpaque, ExportPlane* out, std::string* error) {
+  out->parts.clear();
+  const assembly::Frame plane2 = assembly::Frame::Plane2;
+  for (const PartKind kind : assembly::DrawnKinds(canopyOpaque)) {
+    const CPartMesh* mesh = planes.PartMesh(plane, kind);
+    const PartGroup group = GroupOf(kind).value;
+    const gfx::Matrix world = assembly::FrameMatrix(plane == 1 ? FrameOf(group) : plane2,
+                                                    shape.sizeChange, shape.positionChange);
+    if (!mesh || !AddPart(*mesh, kind, PartLabel(kind), world, out)) {
+      *error = "the part " + PartLabel(kind) + " is not loaded";
+      return false;
+    }
+  }
+  for (int s = 0; s < kSurfaceCount; ++s) {
+    const gfx::TexturePtr& surface = planes.paintSurface[plane - 1][s];
+    if (!surface) {
+      *error = "the paint is not loaded";
+      return false;
+    }
+    ImageOf(*surface, &out->paint[s]);
+  }
   return true;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wingloft-export --paint: a paint scheme sheet in place of the default paint.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plane 1 of a design, assembled for export: every drawn part with its geometry, materials and
 // world matrix in the program's own convention (left-handed, row vectors, model units), and
 // the nine paint images the painted parts wear. Every writer takes the paint from here, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported plane as the flight model measures it.
 #pragma once
 

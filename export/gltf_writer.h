@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An assembled plane as a glTF 2.0 asset: a root "Plane" holding the group nodes Fuselage,
 // Wing, Stab and Accessories, one node per part under them named after the part; metres, +Y
 // up, right-handed with the nose towards +Z (the program's left-handed model space mirrored

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wingloft-export: a design as a model, a drawing, a picture or a data sheet, from the
 // command line.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One entry for every format: the command line and the program's Export Model both write
 // through here, so they differ only in where the plane and its paint come from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a whole file or nothing, through files::ReplaceFile (shell/files/file_replace.h).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture of an assembled plane, rendered off screen through the graphics layer with the
 // program's camera lens and lighting, on a transparent background, framed to fit.
 #pragma once

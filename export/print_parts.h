@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plane as closed solids for printing: one per part, named after it, with its size and
 // position baked in, in millimetres, Z up, right-handed, counter-clockwise outer faces,
 // standing on z = 0 and centred on the origin in x and y.

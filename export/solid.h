@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closed solids for printing: a part's triangles welded, every component wound one way and
 // outwards, and every hole capped, so that each edge joins exactly two faces. Works on any
 // triangle soup; nothing here knows the shapes of today's parts.

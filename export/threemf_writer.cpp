@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/threemf_writer.h"
 
 #include <Model/COM/NMR_DLLInterfaces.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 3MF packages for printing, written and read with the 3MF consortium's library: one mesh
 // object per part, named after it, in millimetres, each in its part's colour, all of them the
 // parts of one object named after the plane.

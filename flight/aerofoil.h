@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section lift and drag of a strip: a thin-aerofoil lift slope reduced for the surface's aspect
 // ratio (Helmbold's lifting-line form), induced drag from the same ratio, and a stall that
 // blends into flat-plate flow past the stall angle (the sigmoid blend of Beard and McLain,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A design as the flight model sees it: its lifting surfaces cut into spanwise strips, its body,
 // mass, centre of gravity and inertia, its wheels and the points that strike the ground. All of
 // it is measured from the assembled plane (the meshes under the matrices the program draws them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures a modeller checks before the first flight, computed with the flight model itself.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Double-precision vectors, 3x3 matrices and unit quaternions for the flight model. The axes
 // are the program's model axes (x to the left wing, y up, z from the nose to the tail); every
 // product here uses the same formulas, so torques, rotations and the drawn attitude agree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rigid body in six degrees of freedom flown by the forces on its strips, its body, its
 // propeller, gravity and the ground. Fixed steps of the program's clock, classic fourth-order
 // Runge-Kutta: the same inputs give the same trajectory, bit for bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the aircraft file reader: exactly the 90-byte inputs are read, into
 // models 1..8 and finite changes, and what is read is written back stably.
 #include <cmath>

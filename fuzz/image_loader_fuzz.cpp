@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image files in memory into textures, as the program loads its bitmaps and image files, on the
 // recording device (no GPU). The device takes textures up to 1024 x 1024, so the size checks
 // are reached by small inputs too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening an aircraft file in the running program: the Open command with the file dialog
 // answered by the fuzzed file, on the headless window system and the recording device. Any
 // file either gives its box and leaves the design as it was, or becomes plane 1 with models
@@ -23,7 +24,9 @@
 // before the first input against 100 MB without it. A small quarantine still catches a use
 // after free of what one input frees, and leaves the process a wide margin below its limit
 // (scripts/fuzz_smoke.sh).
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=32";
+}
 
 namespace {
 

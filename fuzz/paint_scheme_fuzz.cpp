@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the paint scheme reader: whatever the bytes, a sheet is refused with a
 // reason or read into nine opaque surfaces of their sizes with valid notes, and what is read
 // writes back into a sheet that reads the same.

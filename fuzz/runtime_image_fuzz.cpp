@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image files the program reads from disk at run time, through the same calls: the
 // background "bkgimg.bmp" (full mipmap chain, triangle filter mirrored at the edges) and the
 // mesh texture files "required*.bmp" (the loader's defaults), whose first level then receives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording device the image fuzzers load into (no GPU), with textures limited to 1024 x
 // 1024 so that small inputs reach the size checks too. Made once per fuzzing run.
 #pragma once

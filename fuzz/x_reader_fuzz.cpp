@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the X-text reader: any input is refused or read into a consistent mesh.
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan-line seed fill (Heckbert, Graphics Gems, 1990): each popped segment names a filled
 // run and the line next to it; the line is filled run by run, and the parts of a run that
 // reach past its parent's ends are pushed back towards the line it came from.

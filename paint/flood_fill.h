@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paint bucket: a scan-line seed fill over a locked 32-bit image. Pure: no device, no app.
 #pragma once
 

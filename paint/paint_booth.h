@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Paint Booth panel: drawing, clicks, the colour dialog.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo and redo history of one paint surface. A step keeps only the rows a change touched,
 // each as the span between its first and last changed pixel, run-length coded (paint is flat
 // colour, so a panel's row is a run or a few). Undoing a step swaps its pixels with the image's,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four swatches of the fuselage image: painting inside one also colours the plane's parts
 // that wear no texture (canopy, wheel pants, struts, spinner). Pure table.
 #pragma once

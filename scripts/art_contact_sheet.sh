@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Contact sheet of the eight base models in four views, rendered by wingloft-export, and the
 # same as black-on-white silhouettes (no paint) for naming the types by outline alone.
 #   scripts/art_contact_sheet.sh BUILD_DIR OUT_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every end-to-end test of a build folder ROUNDS times (default 10), 4 at a time on 2
 # cores with a busy loop beside them on the same cores, with no retry, and prints how often
 # each passed and failed.

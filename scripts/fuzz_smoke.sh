@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzzers with clang (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer) in a
 # build tree of their own, build-fuzz/, and gives each a short bounded run from its seed corpus:
 # a smoke test that the readers of outside data survive a few thousand mutated inputs, not a

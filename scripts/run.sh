@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds, and starts the program. Without a display the program is
 # started on a virtual one: a screenshot of its window is saved after start-up, then it is
 # closed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the CTest suite of one build folder: everything but the end-to-end tests, then those.
 # An end-to-end test drives a real window on a virtual display in its own process. There is
 # no retry: a failure fails the run. A test whose failures come from outside the program (a

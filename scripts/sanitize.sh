@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
 # and runs it. Any address error, undefined behaviour or leak of ours fails its test.
 set -euo pipefail

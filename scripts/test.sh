@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds, and runs every test, then every test again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing smoke run.
 set -euo pipefail

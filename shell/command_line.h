@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line conventions both programs share: GNU-style options from one table (the
 // help text is made from it too), --help and --version acted on before anything else, "--"
 // ending the options, usage errors on standard error with exit status 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device choice: which adapter, device type, mode, vertex processing and depth format the
 // program starts with. The rules are free functions over the graphics system's queries, so
 // tests run them over made-up machines on the recording backend.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What enumeration learns about the adapters: their devices and the modes each can use.
 #pragma once
 

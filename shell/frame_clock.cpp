@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/frame_clock.h"
 
 int64_t FrameClock::ReadCounter() {

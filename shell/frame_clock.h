@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame clock: running time that excludes stopped time, counted on the high-resolution
 // counter (or the millisecond clock where there is none).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the entry routine hands to Create: the platform the program runs on and its resources.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resources and commands the shell itself uses; the app's tables use the same ids.
 #pragma once
 

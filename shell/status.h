@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 32-bit result codes: negative is failure, zero or positive is success.
 #pragma once
 

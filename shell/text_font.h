@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CTextFont: short texts drawn into the 3D scene from a glyph atlas.
 //
 // The printable ASCII characters of one face are rendered once (FreeType, the face found by

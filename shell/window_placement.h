@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window goes on a desktop: a 1150 x 738 client area centred on large
 // desktops, the whole desktop otherwise.
 #pragma once

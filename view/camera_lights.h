@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything a device reset loses, rebuilt: the text and mesh device objects, the background
 // quad, the sprite, and the fixed camera, light, material and states.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Control Panel overlay: its drawing and its clicks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flight simulator: the joystick, the plane's step along its nose, its turn and speed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/real_flight.h"
 
 #include <algorithm>
@@ -85,17 +86,20 @@ PilotCamera PilotCameraFor(const RealFlight& rf, int plane, float aspect) {
           gfx::D3DXMatrixPerspectiveFovLH(fov, aspect, 1.0f, 2000.0f)};
 }
 
-flight::Controls RealFlightControls(int speedLevel, double pitchRate, double rollRate,
-                                    double yawRate, double joystickX, double joystickY) {
+flight::Controls RealFlightControls(int speedLevel, const StickInputs& in) {
   flight::Controls c;
-  c.throttle = std::clamp((speedLevel - 1) / 9.0, 0.0, 1.0);
+  c.throttle = in.throttleLever >= 0 ? std::min(in.throttleLever, 1.0)
+                                     : std::clamp((speedLevel - 1) / 9.0, 0.0, 1.0);
   // A key repeat adds 0.02 to its rate: five repeats give full deflection.
-  c.elevator = std::clamp(pitchRate * 10, -1.0, 1.0);
-  c.aileron = std::clamp(rollRate * 10, -1.0, 1.0);
-  c.rudder = std::clamp(yawRate * 10, -1.0, 1.0);
+  c.elevator = std::clamp(in.pitchRate * 10, -1.0, 1.0);
+  c.aileron = std::clamp(in.rollRate * 10, -1.0, 1.0);
+  c.rudder = std::clamp(in.yawRate * 10, -1.0, 1.0);
   // The stick reaches about 0.45 at its ends.
-  if (joystickX != 0) c.aileron = std::clamp(joystickX / 0.45, -1.0, 1.0);
-  if (joystickY != 0) c.elevator = std::clamp(joystickY / 0.45, -1.0, 1.0);
+  if (in.joystickX != 0) c.aileron = std::clamp(in.joystickX / 0.45, -1.0, 1.0);
+  if (in.joystickY != 0) c.elevator = std::clamp(in.joystickY / 0.45, -1.0, 1.0);
+  // A drag turns at most 0.2 rad a step; a tenth of that is full deflection.
+  if (in.dragPitch != 0) c.elevator = std::clamp(in.dragPitch / 0.1, -1.0, 1.0);
+  if (in.dragRoll != 0) c.aileron = std::clamp(in.dragRoll / 0.1, -1.0, 1.0);
   return c;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Real flight" mode of the flight simulator: the design flown by the flight model, seen
 // from where an RC pilot stands beside the runway. The program's world here is the flight
 // model's in model units (feet): the ground at y = 0, the runway along x in front of the pilot.
@@ -49,10 +50,18 @@ struct PilotCamera {
 // The pilot looks at `plane` and zooms in gently once it is far away.
 PilotCamera PilotCameraFor(const RealFlight& rf, int plane, float aspect);
 
-// The throttle from the speed level (1 idle .. 10 full), the sticks from the arrow-key rates
-// (each key repeat a tenth of full deflection) or a deflected joystick.
-flight::Controls RealFlightControls(int speedLevel, double pitchRate, double rollRate,
-                                    double yawRate, double joystickX, double joystickY);
+// The sticks a pilot holds: the arrow-key rates, a joystick's axes, a mouse drag's turn.
+struct StickInputs {
+  double pitchRate = 0, rollRate = 0, yawRate = 0;  // the keys': 0.02 a repeat
+  double joystickX = 0, joystickY = 0;              // after the dead zone, about +-0.45
+  double dragPitch = 0, dragRoll = 0;               // the drag's turn, rad per step
+  double throttleLever = -1;                        // a joystick's lever 0..1, -1 for none
+};
+
+// The throttle from a joystick's lever, else from the speed level (1 idle .. 10 full); the
+// sticks from the keys (each key repeat a tenth of full deflection), overridden by a deflected
+// joystick or a held drag.
+flight::Controls RealFlightControls(int speedLevel, const StickInputs& in);
 
 // "Airspeed 12.3 m/s  Height 4.5 m  Throttle 60 %", or the crash notice.
 std::string RealFlightReadout(const RealFlight& rf, int plane, int speedLevel);

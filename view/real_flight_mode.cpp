@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/real_flight_mode.h"
 
 #include <cmath>
@@ -111,12 +112,19 @@ Status PlaceRealFlight(ViewState& view, const common::Modes& modes,
   return status::kOk;
 }
 
-void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX,
-                    double joystickY) {
+void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX, double joystickY,
+                    double throttleLever) {
   if (!view.realFlight || !view.flying) return;
   RealFlight& rf = *view.realFlight;
-  rf.controls = RealFlightControls(view.speedLevel, view.keyRates.pitchRate, view.keyRates.rollRate,
-                                   view.keyRates.yawRate, joystickX, joystickY);
+  StickInputs in{view.keyRates.pitchRate, view.keyRates.rollRate, view.keyRates.yawRate, joystickX,
+                 joystickY};
+  in.throttleLever = throttleLever;
+  if (view.dragging) {
+    // Drawing the mouse towards you pulls the stick back; to the right rolls right.
+    in.dragPitch = -view.dragAxis.x * view.dragAngle;
+    in.dragRoll = -view.dragAxis.y * view.dragAngle;
+  }
+  rf.controls = RealFlightControls(view.speedLevel, in);
   static_assert(flight::kStepsPerSecond % kMotionStepsPerSecond == 0);
   AdvanceRealFlight(rf, flight::kStepsPerSecond / kMotionStepsPerSecond);
   TraceMilestones(rf, FollowedPlane(modes));

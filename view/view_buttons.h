@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view button strip: its drawing and its clicks (with the Paint Booth's Help and Next Step).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning and placing the planes outside the flight simulator.
 #include "view/view_controls.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning and placing the planes outside the flight simulator: the frame's turn, the arrow
 // keys' rates, the mouse drag, the view presets and where each mode puts the planes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the view button strip and the Control Panel draw their bitmaps and where their
 // buttons are hit. Drawing, hit testing and the art generator all read these tables.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules behind turning, moving and flying the planes: rate steps, the arrow-key table,
 // the drag dead zone, the flight speeds, the preset attitudes and the placement table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's state: where the planes are and how they turn (the group matrices, scales and
 // pivots), the arrow-key rates, the mouse drag, the flight, the placements the Paint Booth and
 // the side-by-side view return to, and the view objects a device reset rebuilds.

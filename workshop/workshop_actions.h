@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks on the Design Workshop screen and the changes they make.
 #pragma once
 

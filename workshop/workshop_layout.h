@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Design Workshop screen's geometry and rules as plain data: where each image is drawn,
 // where each press lands, how a value steps and how it is shown. The screen's drawing and its
 // click handler both read these tables, and the art generator draws its art from them, so what

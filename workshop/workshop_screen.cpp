@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Design Workshop screen.
 #include "workshop/workshop_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Design Workshop's state: which choice of which group panel is active, the list pages,
 // the markers, and the flags that pick the view a value change is shown from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight base models: shape and paint definitions, and the builder that turns one into its
 // 17 part meshes and 9 default paint images. The meshes' texture coordinates and the images
 // come from the same side view and planform maps, so paint lands where it is drawn.
@@ -145,6 +146,8 @@ struct BuiltPlane {
 };
 
 BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont);
+// The nine paint images of a model's paint definitions, as BuildPlane paints them.
+std::array<Image, 9> PaintSurfaces(const Aircraft& a, const Font& labelFont);
 
 // Renders all 17 parts, the painted ones wearing their images; translucent parts last.
 void DrawPlane(Rasterizer& r, const BuiltPlane& p, const Camera& cam);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packs the generated resources into the art file the programs map at run time.
 #pragma once
 

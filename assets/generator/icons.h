@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop icons: the program's icon and the design file type's, drawn once as shapes on a
 // 64-unit square and written from those shapes both as anti-aliased pixels at any size and as
 // SVG, so every size and the scalable icon show the same picture.

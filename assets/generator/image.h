@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain raster images for the generated art: 0xAARRGGBB pixels, hard-edged drawing (no
 // anti-aliasing, so every painted panel is one exact colour), region checks and encoders.
 #pragma once

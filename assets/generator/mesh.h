@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Part meshes for the generated art: vertex and face lists built from simple shapes, and the
 // X text writer. Faces follow the Direct3D convention: seen from the front (outside) the
 // vertex order is clockwise, which for our left-handed coordinates means the cross product

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight base models, each one table. Lengths are in model units: each model is its real
 // type scaled to a span of about 5. Every wing's root sits at y = 0 and each fuselage puts its
 // wing seat there (the bottom of a low wing's body, the cabin roof of a high wing's, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small software rasterizer for the generator's own pictures (contact sheet, part
 // previews): z-buffer, Lambert shading with a key light, textures sampled from the paint
 // images, back faces culled the way the program culls them.

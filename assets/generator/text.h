@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lettering for the generated art: FreeType glyphs of a fontconfig-resolved face (Liberation
 // Sans stands in for Arial). Hard-edged rendering thresholds the coverage so lettering adds
 // exactly one colour, which keeps paint panels and palettes clean.

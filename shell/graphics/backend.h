@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a backend implements under the shared device: the machine report, device creation,
 // and the few operations that need a GPU (or a recorder).
 #pragma once

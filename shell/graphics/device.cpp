@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared device: state, state blocks, validation. Backends only clear, draw and present.
 #include <algorithm>
 #include <bitset>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device and D3DX-shaped API that everything draws with.
 //
 // Conventions above the backends: colours 0xAARRGGBB, row-vector matrices, left-handed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain records of the graphics layer: formats, display modes, capabilities, presentation
 // parameters and surface descriptions. Direct3D-8-shaped; values are our own constants.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vector, matrix, material and light records. Matrices use row vectors (p' = p * M),
 // translation in the fourth row, left-handed coordinates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Matrix and vector functions with the published D3DX definitions: row vectors (p' = p * M),
 // left-handed coordinates, angles in radians. Each returns its result.
 #pragma once

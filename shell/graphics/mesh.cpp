@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Meshes: one vertex buffer, one 16-bit index buffer, faces grouped by attribute.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures and buffers: CPU memory, versioned so backends know what to upload.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Back-buffer pictures as PNG files (export, tests, bug reports).
 #include <png.h>
 

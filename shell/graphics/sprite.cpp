@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 2D sprite: one alpha-blended, pre-transformed quad per image, texels exactly on pixels.
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image decoder (BMP and PNG only), compiled on its own so its build settings stay apart
 // from our code's.
 #define STB_IMAGE_IMPLEMENTATION

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures from image files (BMP and whatever else stb_image reads), and surface copies.
 #include <fcntl.h>
 #include <sys/stat.h>

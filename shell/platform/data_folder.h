@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's data folder: the run-time images and the art file, shared by both programs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question a save dialog asks before replacing a file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resources the window system builds its objects from: menus, accelerator tables, dialog
 // templates, cursor and icon images. The program supplies them through a ResourceModule.
 #pragma once

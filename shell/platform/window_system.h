@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-system layer: a small Win32-shaped API, only as wide as the program needs.
 // Two backends implement it: qt/ (the real window) and headless/ (tests).
 //
@@ -239,6 +240,10 @@ struct FileDialogRequest {
   std::string defaultExtension;   // without the dot; appended when the name has none
   bool mustExist = false;         // open: the file and its folder must exist
   bool confirmOverwrite = false;  // save: ask before replacing a file
+  // A text field under the file's name when the label is set (a size to write the file at);
+  // its text comes back in FileDialogResult::field.
+  std::string fieldLabel;
+  std::string fieldValue;
 };
 
 struct FileDialogResult {
@@ -247,6 +252,7 @@ struct FileDialogResult {
   std::string path;        // full path of the chosen file
   std::string fileTitle;   // the name without its folder
   uint32_t errorCode = 0;  // for Outcome::Error
+  std::string field;       // the extra field's text, when the request had one
 };
 
 // Last-error numbers.

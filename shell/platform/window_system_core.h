@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of the window system both backends share: the message queue, window and class
 // bookkeeping, dispatch, accelerator and key translation, menus as data, timers, cursor
 // state and capture. A backend adds the display: waiting, geometry, boxes and dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and saving the aircraft file through the headless file dialogs: the files written,
 // every message, and what a failure leaves behind.
 #include <gtest/gtest.h>

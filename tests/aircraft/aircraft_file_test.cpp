@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The aircraft file codec: the bytes written, the records read, and every value the workshop
 // can reach surviving a save and an open.
 #include "aircraft/aircraft_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paint scheme sheets: what is saved opens pixel for pixel, sheets an image program rewrote
 // still open, and hostile files are refused with their reason, leaving the paint alone.
 #include "aircraft/paint_scheme.h"

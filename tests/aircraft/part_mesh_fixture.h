@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A resource module for part mesh tests: texts the test adds, then the program's embedded art;
 // and a media lookup over one folder, shaped like the shell's.
 #pragma once

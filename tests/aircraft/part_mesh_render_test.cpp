@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded part meshes drawn through the OpenGL backend on an EGL surfaceless context.
 #include <gtest/gtest.h>
 

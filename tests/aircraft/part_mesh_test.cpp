@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPartMesh on the recording device: loading, conversion, device copies and the two passes.
 #include "aircraft/part_mesh.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small X mesh text for the reader and part mesh tests, with its line numbers in mind: a
 // unit quad facing -z (two clockwise faces), per-vertex normals, texture coordinates and two
 // materials, the first textured and opaque, the second translucent.

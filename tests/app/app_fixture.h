@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A CDesignApp created on the headless window system and the recording device, with the
 // program's own resources (menus, dialogs, embedded art) and the build's data folder as the
 // media folder. Tests drive it through messages as a user would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program created headless: the window, device and start-up state it ends in.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planes as the program loads and draws them: device resources at start, the failures a
 // missing media file gives, the drawing order and states of both planes, and the rebuilds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command table with its guards and interlocks, the plane-2 refusals, titles, the model
 // change and its question, cursors and the routing of keys and mouse buttons.
 #include "app/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame composition and the welcome screen, driven through the real loop with a clock
 // that runs while the program looks into its queue.
 #include <gtest/gtest.h>

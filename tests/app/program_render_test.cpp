@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own frames through the OpenGL backend on EGL (no display): both planes from
 // the embedded meshes in their default paint, and the canopy's colour blend. Each test writes
 // a PNG of what it checked next to the test binary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real loop on the headless clock: frames only when something changed or moves, paced to
 // the refresh, and motion that covers the same ground in the same time at any frame rate.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/resource_tables.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ TEST(ResourceTables, MainMenu) {
       "&File/Sa&ve Aircraft File\t V=40067",
       "&File/Open &Paint Scheme...=40101",
       "&File/Save Paint &Scheme...=40100",
+      "&File/&Export Model...\t E=40104",
       "&File/E&xit\t Q=40006",
       "&Main/&Control Panel - Right Click=40029",
       "&View/&Design Workshop\t D=40063",
@@ -51,6 +53,7 @@ TEST(ResourceTables, MainMenu) {
       "&View/R&otate\t F7=40026",
       "&View/&Undo\t F8=40027",
       "&View/Redo\t Shift+F8=40102",
+      "&View/Tri&m\t M=40103",
       "&View/R&eload Bitmaps\t F9=40031",
       "&View/&Side by side\t F10=40032",
       "&View/&Flight Simulator\t F11=40033",
@@ -152,7 +155,7 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
     ASSERT_TRUE(keyedItems.count(command)) << "accelerator without menu text: " << key;
     EXPECT_EQ(keyedItems[command], key);
   }
-  EXPECT_EQ(commandOfKey.size(), 31u);  // with L, Real Flight, I, Design Data Sheet, and Redo's two
+  EXPECT_EQ(commandOfKey.size(), 33u);  // with L, I, Redo's two keys, M and E
   // The speed commands have no menu item.
   for (const platform::MenuItem* item : items) {
     EXPECT_NE(item->command, 40042);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image files read from disk at run time ("bkgimg.bmp", "required.bmp", "required1.bmp",
 // "required2.bmp") missing or broken in every way a disk can break them: each gives its box, and
 // the program starts or stops as it must, without hanging on a pipe or an endless device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long run of random input through the program's own message loop rules: every key the
 // program knows and its accelerators, clicks anywhere (the panels, the workshop, the strip),
 // right clicks for the Control Panel, drags, the wheel, menu commands, focus changes and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window resizes on the OpenGL backend (EGL, no display): each interactive resize resets the
 // device through the shell's own path, and the next frame's background covers the new back
 // buffer with no GL error. WINGLOFT_ROBUST_RESIZES sets the count (100), WINGLOFT_ROBUST_SEED

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program created headless (tests/app/app_fixture.h) on a window system whose clock can
 // run while the program looks into its queue, and whose "user" can act at those moments. That
 // is what the welcome screen's own loop needs; the other tests use it to get past the welcome

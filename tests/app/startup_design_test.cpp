@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A design named on the command line: opened as the Open command would after its dialog, once
 // the welcome screen ends; its failures give the Open command's boxes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art file: what the generator packs the programs read back, a damaged file is refused
 // whole, a resource without its NUL when taken, and the build's own file is found from the
 // test's location.

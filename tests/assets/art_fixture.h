@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Strict readers for the embedded art, shared by the art tests: the BMP files and the X text
 // subset, each failing on anything outside what the program takes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shapes of the embedded art: every skin closes against its partner, every face is wound
 // to the normal written for it, each text agrees with itself, the general 3D-asset importer
 // reads every mesh, and every paint panel takes one click of the bucket.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded aircraft art: every mesh and bitmap is there, the meshes stay inside the X
 // text subset the reader handles, and the paint images fit the meshes and the paint tools.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pieces for walking the real program as a user does, on top of e2e_lib.sh (source that first).
 #   app_start PROGRAM [ARGS]      Xvfb, openbox when installed, the program with its traces; waits
 #                                 for the first frames and sets CX CY CW CH (the client area)

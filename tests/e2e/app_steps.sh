@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The user's steps through the program, each checked on screenshots; shared by modes_e2e.sh and
 # journey_e2e.sh. Source e2e_lib.sh and app_lib.sh first. Shots are named PREFIX_... so that a
 # journey keeps every step's picture.

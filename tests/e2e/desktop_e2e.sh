@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a desktop user meets it, under Xvfb and openbox: keys after a menu, the window
 # behind a box, the smallest window.
 #   desktop_e2e.sh CASE PROGRAM OUTPUT_DIR
@@ -80,8 +81,9 @@ case "$case_name" in
     app_start "$program"
     app_leave_welcome
     plane=1
-    # Letters and what they open: O and V their file dialogs.
-    for key in o v d 2 o 1 t s b r p n; do
+    # Letters and what they open: O and V their file dialogs, I the data sheet; L twice turns
+    # Real flight on and off.
+    for key in o v d 2 o 1 t s b r p n l l i m; do
       open_help_by_key
       leave_menu "$how"
       from=$(e2e_mark)
@@ -101,6 +103,11 @@ case "$case_name" in
         v)
           e2e_wait_log '^qt-trace: filedialog save' 10 "$from" >/dev/null || e2e_fail "V opened no dialog"
           close_with_escape 'QFileDialog' "$from"
+          ;;
+        i)
+          e2e_wait_log '^qt-trace: messagebox caption "Design Data Sheet"' 10 "$from" >/dev/null ||
+            e2e_fail "I showed no data sheet"
+          close_with_escape 'QMessageBox' "$from"
           ;;
         [12])
           plane=$key

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pieces for end-to-end tests of a real window under a virtual X display (Xvfb).
 # Source this file, then:
 #   e2e_init NAME OUTDIR          checks the tools (exit 77 = skipped when one is missing),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A new user's way through the program, under Xvfb and openbox: the welcome screen, a design
 # in the workshop, paint in the booth, the views, a flight, the Control Panel, a saved file that
 # comes back after a restart. Every step is checked on a screenshot.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's screens as a user drives them, under Xvfb and openbox, checked on screenshots.
 #   modes_e2e.sh CASE PROGRAM OUTPUT_DIR
 set -u
@@ -65,6 +66,54 @@ case "$case_name" in
     step_choose_colour 00ff00
     step_fill b2 "$fill_x" "$fill_y" '0,255,0' b_side
     step_surfaces b "$FILL_SHOT"
+    app_quit
+    ;;
+
+  export)
+    # File > Export Model (E) to a .glb through the real save dialog, before and after a white
+    # panel is painted red: the second file's fuselage texture holds the red panel too.
+    dir="$E2E_OUT/exported"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    export_glb() {  # export_glb NAME: writes $dir/NAME.glb and $dir/NAME.png (its fuselage paint)
+      file_dialog_type "Export Model" e 0 "$dir/$1.glb" key "$1_dialog"
+      e2e_wait_active 'QMainWindow' 20 "$DIALOG_ACTIVE" || e2e_fail "the export dialog did not close"
+      local end=$(($(date +%s) + 20))
+      while [ ! -s "$dir/$1.glb" ] && [ "$(date +%s)" -lt "$end" ]; do sleep 0.1; done
+      [ -s "$dir/$1.glb" ] || e2e_fail "no file at $dir/$1.glb"
+      e2e_no_log '^qt-trace: messagebox' "$DIALOG_FROM"
+      # The PNG the node "Fuselage" wears, out of the binary buffer.
+      python3 - "$dir/$1.glb" "$dir/$1.png" <<'PY' || e2e_fail "no fuselage texture in $1.glb"
+import json, struct, sys
+data = open(sys.argv[1], "rb").read()
+length = struct.unpack_from("<I", data, 12)[0]
+doc = json.loads(data[20:20 + length])
+binary = data[20 + length + 8:]
+node = next(n for n in doc["nodes"] if n.get("name") == "Fuselage")
+material = doc["materials"][doc["meshes"][node["mesh"]]["primitives"][0]["material"]]
+texture = doc["textures"][material["pbrMetallicRoughness"]["baseColorTexture"]["index"]]
+view = doc["bufferViews"][doc["images"][texture["source"]]["bufferView"]]
+start = view.get("byteOffset", 0)
+open(sys.argv[2], "wb").write(binary[start:start + view["byteLength"]])
+PY
+    }
+    red_pixels() {
+      convert "$1" -alpha off -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+    }
+    app_start "$program"
+    app_leave_welcome
+    step_open_booth x
+    app_key s
+    # shellcheck disable=SC2046
+    app_shot_until_diff x_side x_booth $(booth_model_area) '>' 200 || e2e_fail "S did not turn the model"
+    export_glb unpainted
+    step_fill x1 "$fill_x" "$fill_y" '255,0,0' x_side
+    export_glb painted
+    before=$(red_pixels "$dir/unpainted.png")
+    after=$(red_pixels "$dir/painted.png")
+    [ "$((after - before))" -gt 1000 ] ||
+      e2e_fail "the exported fuselage texture went from $before to $after red pixels"
     app_quit
     ;;
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end cases of the real program under Xvfb.
 #   program_e2e.sh CASE PROGRAM OUTPUT_DIR
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Real flight in the real window: the option from the Control Panel, full throttle, SPACE; the
 # plane rolls, lifts off and climbs, seen from the pilot's spot beside the runway.
 #   real_flight_e2e.sh PROGRAM OUTPUT_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end cases of the welcome screen and the first screens after it, under Xvfb.
 #   welcome_e2e.sh CASE PROGRAM CLOSE_HELPER OUTPUT_DIR
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the pointer's current cursor as the X server shows it:
 //   cursor WIDTHxHEIGHT hot X Y opaque N name NAME
 // (N: pixels with any alpha). The tests compare it with what the program asked for.

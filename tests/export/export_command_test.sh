@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # wingloft-export as a user runs it: every base model and a changed design to .glb and .gltf
 # (each checked by the Khronos glTF validator: no errors, no warnings) and at a chosen span;
 # every other format and a drawing; a picture; clear errors with a non-zero status and no

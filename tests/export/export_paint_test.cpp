@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wingloft-export --paint: the sheet's surfaces become the model's textures and its swatches
 // the accessory colours, only on the parts the sheet was painted for.
 #include "export/export_paint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export command's pieces: the design assembled as the program draws it, the glTF file
 // read back, the picture, and output files that are written whole or not at all.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The print files as outside tools see them: admesh finds no open or non-manifold edge and
 # no facet to turn over in the STL of every base model and of a changed design; PrusaSlicer
 # slices the STL to G-code and reads every object of the 3MF as manifold, neither reporting a

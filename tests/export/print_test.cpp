@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print solids closed on shapes made to show each fault, and on every base model; the
 // OBJ, STL and 3MF files read back by the libraries made for them; the drawing's views where
 // the layout puts them, at the chosen span.
@@ -298,6 +299,49 @@ TEST(Drawing, TheThreeViewsAreWhereTheLayoutPutsThemAtTheChosenSpan) {
       for (int x = int(l.top.x * ppm); x < int((l.top.x + l.top.w) * ppm); ++x)
         ++gapPixels, blank += !page.Dark(x, y);
     EXPECT_EQ(blank, gapPixels);
+  }
+}
+
+// A page of a tiled drawing draws only what reaches it: clipped to a stretch, the drawing is
+// pixel for pixel the same there as the whole drawing.
+TEST(Drawing, AClippedStretchIsTheSameAsThatPartOfTheWhole) {
+  exporter::ExportPlane plane;
+  std::string error;
+  ASSERT_TRUE(exporter::AssembleDesign(akf::Shape{}, &plane, &error)) << error;
+  const exporter::DrawingLayout l = exporter::LayOutDrawing(plane, 400);
+  const double ppm = 3;
+  const Page whole = Rasterise(plane, l, ppm);
+  // Stretches across the top view's wing tip, the front view and the side view's tail.
+  const exporter::Box stretches[] = {{l.top.x - 5, l.top.y + l.top.h * 0.4, 60, 45},
+                                     {l.front.x + l.front.w / 2 - 30, l.front.y, 70, 40},
+                                     {l.side.x + l.side.w - 50, l.side.y - 5, 60, 50}};
+  for (exporter::Box b : stretches) {
+    b.x = std::round(b.x * ppm) / ppm, b.y = std::round(b.y * ppm) / ppm;  // on whole pixels
+    const int w = int(b.w * ppm), h = int(b.h * ppm);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, ppm, ppm);
+    cairo_rectangle(cr, 0, 0, b.w, b.h);
+    cairo_clip(cr);
+    cairo_translate(cr, -b.x, -b.y);
+    exporter::DrawDrawing(cr, plane, l);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const uint8_t* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int differing = 0, ink = 0;
+    const int ox = int(std::lround(b.x * ppm)), oy = int(std::lround(b.y * ppm));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool dark = (reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFF) < 128;
+        differing += dark != whole.Dark(ox + x, oy + y);
+        ink += dark;
+      }
+    cairo_surface_destroy(s);
+    EXPECT_GT(ink, 100) << b.x << "," << b.y;
+    EXPECT_EQ(differing, 0) << b.x << "," << b.y;
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Validates glTF files with the Khronos validator; prints its report's counts and messages and
 // exits 1 when it reports any error or warning.
 const fs = require('fs');

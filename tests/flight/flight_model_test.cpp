@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flight model flown on the headless clock, checked against what a flier knows of real
 // models: glides, stability, take-off, turns, energy, and repeatable steps.
 #include "flight/flight_model.h"
@@ -298,8 +299,8 @@ TEST(DataSheet, TextNamesEveryFigureAndWarnsWhenUnstable) {
   const std::string text = flight::FormatDataSheet(d);
   for (const char* s :
        {"Wing area: 35.0 dm2", "Wing span: 1500 mm", "Aspect ratio: 6.4", "Mass: 1400 g",
-        "Wing loading: 40 g/dm2 (13.1 oz/sq ft)", "Centre of gravity: 25 %",
-        "Neutral point: 44 %", "Static margin: 19 %", "Stall speed: 8.0 m/s (29 km/h)"})
+        "Wing loading: 40 g/dm2 (13.1 oz/sq ft)", "Centre of gravity: 25 %", "Neutral point: 44 %",
+        "Static margin: 19 %", "Stall speed: 8.0 m/s (29 km/h)"})
     EXPECT_NE(text.find(s), std::string::npos) << s;
   EXPECT_EQ(text.find("unstable"), std::string::npos);
   d.staticMargin = -3;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Real flight mode's pieces without the program: planes on the runway, the matrices they
 // are drawn with, the pilot's camera, the controls and the readout.
 #include "view/real_flight.h"
@@ -69,7 +70,7 @@ TEST(RealFlight, FullThrottleRollsAcrossThePilotsViewAndClimbs) {
   std::string error;
   ASSERT_TRUE(view::StartRealFlight(rf, DefaultPlane(), {}, &error)) << error;
   EXPECT_FALSE(rf.models[1]);
-  rf.controls = view::RealFlightControls(10, 0, 0, 0, 0, 0);
+  rf.controls = view::RealFlightControls(10, {});
   const view::PilotCamera before = view::PilotCameraFor(rf, 1, 4.f / 3);
   const gfx::Vec3 start = view::RealFlightWorld(rf, 1, {}).Translation();
   // Left of the middle of the screen, seen by the pilot.
@@ -115,21 +116,26 @@ TEST(RealFlight, TheLensClosesInOnAFarPlane) {
   EXPECT_GT(view::PilotCameraFor(rf, 1, 1).projection.m[1][1], 2 * nearScale);
 }
 
-TEST(RealFlight, ControlsFromKeysStickAndSpeedLevel) {
+TEST(RealFlight, ControlsFromKeysStickDragAndSpeedLevel) {
   struct Case {
     int level;
-    double pitch, roll, yaw, stickX, stickY;
+    view::StickInputs in;
     flight::Controls want;
   } cases[] = {
-      {1, 0, 0, 0, 0, 0, {0, 0, 0, 0, 0}},
-      {10, 0, 0, 0, 0, 0, {0, 0, 0, 1, 0}},
-      {4, 0.02, -0.04, 0.06, 0, 0, {-0.4, 0.2, 0.6, 1.0 / 3, 0}},
-      {6, 0.5, 0.5, -0.5, 0, 0, {1, 1, -1, 5.0 / 9, 0}},
-      {6, 0.02, 0.02, 0, -0.45, 0.225, {-1, 0.5, 0, 5.0 / 9, 0}},
+      {1, {}, {0, 0, 0, 0, 0}},
+      {10, {}, {0, 0, 0, 1, 0}},
+      {4, {0.02, -0.04, 0.06}, {-0.4, 0.2, 0.6, 1.0 / 3, 0}},
+      {6, {0.5, 0.5, -0.5}, {1, 1, -1, 5.0 / 9, 0}},
+      // The joystick overrides the keys' aileron and elevator, not their rudder.
+      {6, {0.02, 0.02, 0.02, -0.45, 0.225}, {-1, 0.5, 0.2, 5.0 / 9, 0}},
+      // So does a drag.
+      {6, {0.02, 0.02, 0, 0.3, 0.3, 0.05, -0.2}, {-1, 0.5, 0, 5.0 / 9, 0}},
+      // A throttle lever sets the throttle whatever the speed level.
+      {10, {0, 0, 0, 0, 0, 0, 0, 0.25}, {0, 0, 0, 0.25, 0}},
+      {1, {0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 1, 0}},
   };
   for (const Case& c : cases) {
-    const flight::Controls got =
-        view::RealFlightControls(c.level, c.pitch, c.roll, c.yaw, c.stickX, c.stickY);
+    const flight::Controls got = view::RealFlightControls(c.level, c.in);
     EXPECT_NEAR(got.aileron, c.want.aileron, 1e-9) << c.level;
     EXPECT_NEAR(got.elevator, c.want.elevator, 1e-9) << c.level;
     EXPECT_NEAR(got.rudder, c.want.rudder, 1e-9) << c.level;

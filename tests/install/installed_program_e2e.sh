@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program, started from an unrelated folder the way a file manager opens a
 # design: "wingloft DESIGN.akf". It finds its data under its prefix (no working-directory
 # trick, no environment) and opens the design once the welcome screen ends.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The folder map (docs/architecture.md) matches the tree: every top-level folder and every
 # folder of the layer order has its entry, and every folder the map names exists.
 #   check_docs_map.sh ROOT

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails on any include or library link that goes up: a file in one folder may include its own
 # folder's headers and those of folders in lower layers, never a folder of its own layer or of
 # one above; a folder's library targets link only libraries of lower layers.
@@ -9,7 +10,8 @@ set -euo pipefail
 
 # The layer order, top first. This is the only place it is written.
 layers=(
-  "app export assets/generator"
+  "app assets/generator"
+  "export"
   "view workshop paint"
   "flight"
   "aircraft"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layer check must refuse ROOT and name the planted include: expect_violation.sh ROOT LINE
 set -uo pipefail
 here=$(dirname "$0")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fill makes no heap allocation: this binary counts every call of the global operator new.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan-line fill against a plain breadth-first 4-connected fill, pixel for pixel.
 #include "paint/flood_fill.h"
 

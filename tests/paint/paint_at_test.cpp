@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paint surfaces, the fill at a click, the swatch colours and undo, on the recording device.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-surface undo history: many fills undone and redone exactly, a new change ending the
 // redo steps, and memory staying within its bound whatever the pixels.
 #include "paint/paint_history.h"

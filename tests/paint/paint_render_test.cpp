@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The booth's image drawn by the OpenGL backend (EGL, no display): texel for pixel at its
 // corner, whatever the image holds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device choice over made-up machines (recording backend): enumeration rules, depth formats,
 // the start device and its failures, and opening the device with its fallback.
 #include "shell/device_choice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's joystick glue on the headless window system, the recording device and the
 // scripted joystick: opening at start-up, the 33 ms timer that polls it during flight, a lost
 // device, a read failure, and the dead-zone mapping.
@@ -101,6 +102,18 @@ TEST_F(JoystickFixture, AReadFailureStopsTheTimerReleasesAndTellsOnce) {
   // A stray tick after that reads nothing and shows nothing.
   shell.HandleMessage(shell.window, msg::kTimer, 0, 0);
   EXPECT_EQ(ws.boxes().size(), 1u);
+}
+
+TEST_F(JoystickFixture, AThrottleLeverIsReadOnlyFromADeviceThatHasOne) {
+  ASSERT_EQ(Create(), status::kOk);
+  shell.flightSimOn = 1;
+  ASSERT_TRUE(Tick());
+  EXPECT_EQ(shell.joystickThrottle, -1);  // a plain stick: the speed level stays the throttle
+  for (const auto& [raw, want] : {std::pair{0, 1.0}, {65535, 0.0}, {16384, 0.75}}) {
+    joystick.SetThrottle(raw);
+    ASSERT_TRUE(Tick());
+    EXPECT_NEAR(shell.joystickThrottle, want, 1e-4) << raw;
+  }
 }
 
 TEST_F(JoystickFixture, AnUnpluggedDeviceKeepsTheLastValuesUntilItIsBack) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell created on the headless window system and the recording device: the start-up
 // sequence, the frame sequence, resizing, closing and the frame-rate label.
 #include <gtest/gtest.h>

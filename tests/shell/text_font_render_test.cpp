@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen font through the OpenGL backend on an EGL surfaceless context: a string lands
 // texel for texel where its glyph quads say, blended by the atlas alpha.
 #include <gtest/gtest.h>

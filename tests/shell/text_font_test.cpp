@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen font on the recording device: the atlas, the glyph layout, the text states and
 // the quads a string becomes.
 #include "shell/text_font.h"

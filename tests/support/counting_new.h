@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts every call of the global operator new in the binary that includes this, to show that
 // some code allocates nothing. The replacements are definitions: include it in one source file
 // of a binary only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A resource module that holds nothing; tests override the lookups they fill.
 #pragma once
 

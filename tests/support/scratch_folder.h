@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder of its own under the temporary folder, removed with everything in it at the end.
 // Test processes run in parallel (and several checkouts may test at once): none may share a
 // fixed file name.

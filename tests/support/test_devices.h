@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Devices for tests and benchmarks: the EGL surfaceless GL device and the recording one, made
 // as the program makes its own but with no window, and what a test does with their frames.
 // Free of gtest, so benchmarks can use it too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed camera, light and material, and the device objects rebuilt after every reset,
 // on the headless window system and the recording device.
 #include <gtest/gtest.h>

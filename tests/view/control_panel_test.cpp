@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Control Panel: what it draws where, and what each click runs.
 #include <gtest/gtest.h>
 

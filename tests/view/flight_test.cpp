@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flight step, its rates, the speed levels and the joystick on the running program.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real flight on the running program: the command and its menu mark, the planes on the runway,
 // the flight in fixed motion steps, ESC back to the start, and the constant-speed simulator
 // untouched when the option is off.
@@ -56,7 +57,7 @@ TEST_F(RealFlightProgram, PlanesStandOnTheRunwayThenRollAndClimbUnderFullThrottl
   ASSERT_EQ(StepFrame(), status::kOk);
   ASSERT_TRUE(app->view.realFlight && app->view.realFlight->models[0]);
   const gfx::Vec3 start = app->modelPosition();
-  EXPECT_NEAR(start.x, view::kRunwayStartX, 3);  // on the runway, not at the spec's start
+  EXPECT_NEAR(start.x, view::kRunwayStartX, 3);  // on the runway, not at the simulator's start
   // Standing: frames do not move it.
   for (int i = 0; i < 30; ++i) ASSERT_EQ(StepFrame(), status::kOk);
   EXPECT_NEAR(app->modelPosition().x, start.x, 1e-4);

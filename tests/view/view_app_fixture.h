@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program with the view's bitmaps and sprite loaded, recording the key and command
 // messages that reach its window procedure.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view button strip: what it draws where, and what each press sends or does.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys, rates, drag, presets and placement on the running program.
 #include <gtest/gtest.h>
 

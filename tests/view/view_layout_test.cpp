@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip's and the panel's layout tables against the generated art: drawn where the view
 // draws them, the bitmaps cover the areas that take the clicks.
 #include "view/view_layout.h"

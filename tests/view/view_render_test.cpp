@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip, the title bar and the Control Panel drawn through the OpenGL backend on EGL
 // surfaceless: each button's art lands unscaled on the pixels its hit rectangle covers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules behind turning, moving and flying, with no app.
 #include "view/view_rules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presses on the Design Workshop screen: which area takes them, where its edges are, and the
 // changes and commands each one makes.
 #include <gtest/gtest.h>

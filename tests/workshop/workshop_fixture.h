@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program headless on the recording device with the workshop shown, its sprite art
 // loaded, and every command it receives (sent or posted) recorded in order.
 #pragma once

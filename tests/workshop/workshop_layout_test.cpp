@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workshop's tables against the generated art, and its value rules.
 #include "workshop/workshop_layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Design Workshop screen rendered through the OpenGL backend (EGL, no display): the art
 // and the values land on their pixels. WINGLOFT_TEST_PNG_DIR keeps a picture of each state.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Design Workshop screen draws where, in each state of the middle area, on tall and
 // short windows.
 #include <gtest/gtest.h>

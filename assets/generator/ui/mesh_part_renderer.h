@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Part pictures for the interface art, rendered from the generated planes in their default
 // paint: the renderer the art generator hands to GenerateInterfaceArt.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes every interface image as a BMP and a contact sheet of them all as a PNG, using plain
 // silhouettes for the part pictures, so the art can be looked at without the meshes.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A renderer of plain plane silhouettes, for looking at the interface art and testing it
 // without the generated meshes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface art: the 15 interface bitmaps, the 46 sprite bitmaps, the paint cursor and the
 // program icon. Every control is drawn where the layout table (ui_layout.h) puts it; the part
 // pictures come from a renderer of the generated meshes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where every clickable control of the interface art lies. One table serves the drawing code
 // and the art tests: each control names the bitmap it is drawn in, the screen position that
 // bitmap is drawn at, the screen hit rectangle the program tests, and the rectangle the art

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of the interface art: palette, panels, bars and one drawing routine per control
 // look. Controls are drawn hard-edged from a small palette each, so a click probe can tell a
 // control's pixels from the panel under it.

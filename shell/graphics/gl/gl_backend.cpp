@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OpenGL 3.3 core backend: the fixed-function pipeline emulated in one shader program
 // (gl_shaders.cpp), device states turned into GL states (gl_state.cpp), GPU copies of the
 // shared resources (gl_resources.cpp) and frames (gl_draw.cpp). This file: the system, the

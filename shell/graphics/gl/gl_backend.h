@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The OpenGL 3.3 core backend. Include this from the program's set-up code only; it pulls in
 // no GL headers itself.
 //

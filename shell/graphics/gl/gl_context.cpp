@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/graphics/gl/gl_context.h"
 
 #include <epoxy/egl.h>

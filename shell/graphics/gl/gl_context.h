@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GL contexts the backend renders with: EGL surfaceless (headless) or a window's surface.
 #pragma once
 

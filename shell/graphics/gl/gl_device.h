@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GL device's own header: what its files (gl_backend, gl_shaders, gl_state, gl_resources,
 // gl_draw) share. Only shell/graphics/gl/ and its tests include it.
 #pragma once

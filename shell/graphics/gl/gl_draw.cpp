@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames: clearing, drawing, presenting and reading the back buffer.
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GPU copies of the shared CPU textures and buffers, and who deletes their names.
 //
 // A texture or buffer can be drawn by more than one device, and each device renders with a

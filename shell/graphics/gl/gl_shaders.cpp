@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-function pipeline as GLSL: one source, compiled per variant of the states that
 // change its flow (lighting on or off, stage operations, alpha test), with those states as
 // constants so the rasterizer runs straight-line code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device states into GL states: render states diffed against what the last draw left, the
 // fixed-function constants, and the sampler of stage 0. Dithering has no GL counterpart here:
 // the framebuffer is 8 bits a channel and dithering stays off, so pixels come out exactly as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording backend: no GPU. Textures and buffers are the shared CPU objects; every call,
 // clear and draw is kept in a log (draws with their full state and the vertices as drawn).
 #pragma once

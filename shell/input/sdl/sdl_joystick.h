@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The joystick on SDL2: only SDL's joystick and game-controller subsystems are started (no
 // SDL window, no video). No SDL type appears here, so the entry routine can create it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window system without a display, for tests: a virtual clock, scripted answers to
 // message boxes and dialogs, and a record of every box and dialog shown.
 #pragma once

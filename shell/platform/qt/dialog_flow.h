@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A help dialog's statics as prose: a static that carries on the sentence of the one above it
 // joins it in one paragraph, and each paragraph follows the one above at a small gap, as tall
 // as its text set in the dialog font; the text under a heading (a static that ends without a

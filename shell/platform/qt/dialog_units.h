@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog-unit geometry and dialog font choice, free of Qt so it can be tested alone.
 #pragma once
 

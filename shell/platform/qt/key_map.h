@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt key codes to the program's virtual-key codes.
 #pragma once
 

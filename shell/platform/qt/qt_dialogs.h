@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal boxes and dialogs of the Qt backend (Qt-facing; only the backend includes this).
 #pragma once
 

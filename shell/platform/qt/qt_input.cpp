@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt backend's input: keys (auto-repeat as repeated downs), the mouse with its set-cursor
 // request, the wheel, cursors and capture.
 #include "shell/platform/qt/qt_window_impl.h"

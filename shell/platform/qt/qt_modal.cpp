@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt backend's modal boxes and dialogs, and the activation and repaint around them.
 #include "shell/platform/qt/qt_window_impl.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt backend's insides, shared by its source files (one per job: windows, input, menus,
 // modal boxes). Qt-facing; only the backend includes this.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt backend: construction, the queue, windows and their geometry, the clock.
 #include <cstdio>
 

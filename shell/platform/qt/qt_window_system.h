@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window system: Qt 6 widgets behind the Win32-shaped layer. No Qt type appears
 // here, so the program's entry routine can create it without seeing Qt.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much of a screen rectangle the generated interface art paints, with the bitmap drawn
 // where the program draws it: the program's layout tests check their hit areas against it.
 #pragma once

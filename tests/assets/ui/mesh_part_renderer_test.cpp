@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part pictures rendered from the generated planes: every model's groups fill their frame,
 // centred, on a transparent ground.
 #include "assets/generator/ui/mesh_part_renderer.h"

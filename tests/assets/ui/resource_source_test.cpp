@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cursor and icon source written by the generator compiles and serves the generated images.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small BMP files built in memory for the texture loader tests.
 #pragma once
 

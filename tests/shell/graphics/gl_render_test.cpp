@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering through the OpenGL backend on an EGL surfaceless context, checked pixel by pixel.
 #include <epoxy/egl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics layer's CPU side on the recording backend: textures and surface copies, image
 // loading with colour key, meshes, state blocks and what a draw records.
 #include <gtest/gtest.h>

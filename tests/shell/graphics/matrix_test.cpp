@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Matrix and vector functions against hand-worked values of their published definitions.
 #include "shell/graphics/matrix.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL joystick backend against SDL's virtual joystick: the real device path without a
 // device or a display.
 #include "shell/input/sdl/sdl_joystick.h"

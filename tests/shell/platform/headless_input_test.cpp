@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless window system delivers input as the Qt backend does: input posted, window
 // events sent, the set-cursor request as each uncaptured move is taken from the queue with the
 // cursor already at the move's point, and the class cursor when the program leaves the request

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt backend in process, on Qt's offscreen platform (no display needed): the queue and
 // its wait, window geometry, menus and the close request.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt backend's pure pieces: the key table and the dialog-unit geometry.
 #include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
