@@ -3,9 +3,9 @@
 # Whole-process figures of the real program on Xvfb under openbox, each beside a reference
 # build of it in the same run (runs alternate, medians printed):
 #   idle CPU over 10 s on each screen (the program, and the X server beside it), motion steps
-#   per second of flight at a 400x300 and a 1920x1080 screen (a build without motion step
-#   reports counts frames: one step each), start to the first presented frame, resident
-#   memory once the welcome screen waits.
+#   per second of flight in a window shrunk towards 400x300 (as far as the build lets it) and
+#   on a 1920x1080 screen (a build without motion step reports counts frames: one step
+#   each), start to the first presented frame, resident memory once the welcome screen waits.
 #   bench/loop_bench.sh PROGRAM [REFERENCE_PROGRAM] [RUNS]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -71,10 +71,16 @@ idle_run() {  # LABEL PROGRAM
   stop_all
 }
 
-steps_run() {  # LABEL PROGRAM GEOMETRY NAME
-  local l=$1 p=$2 g=$3 n=$4 pattern per t0 t1 k
+steps_run() {  # LABEL PROGRAM GEOMETRY NAME [WINDOW_SIZE]
+  local l=$1 p=$2 g=$3 n=$4 size=${5:-} pattern per t0 t1 k window
   start "$p" "$g" || { stop_all; return; }
-  key Return; key d; key F11
+  key Return
+  if [ -n "$size" ]; then  # the window shrunk as far as it goes towards this
+    window=$(e2e_wait_window '^Wingloft' 10)
+    xdotool windowsize "$window" ${size/x/ }
+    sleep 2
+  fi
+  key d; key F11
   xdotool key space
   if grep -q '^shell: motion steps' "$E2E_LOG" || seen_at '^shell: motion steps' 3 >/dev/null; then
     pattern='^shell: motion steps' per=60
@@ -88,6 +94,7 @@ steps_run() {  # LABEL PROGRAM GEOMETRY NAME
   k=$((k + 600 / per))
   t1=$(timeout 60 bash -c "while :; do [ \"\$(grep -c -E '$pattern' '$E2E_LOG')\" -ge $k ] && { date +%s%N; break; }; sleep 0.002; done")
   [ -n "$t1" ] && add "$l steps_per_s_$n" $((600 * 1000000000 / (t1 - t0)))
+  [ -n "$size" ] && add "$l client_$n" "$(grep -E '^(shell: device reset to|qt-trace: window 1 title)' "$E2E_LOG" | tail -n 1 | sed -E 's/.*(to |size )([0-9]+)[x ]([0-9]+).*/\2x\3/')"
   stop_all
 }
 
@@ -98,8 +105,10 @@ for run in $(seq "$runs"); do
     prog=$after
     [ "$side" = before ] && prog=$before
     [ -n "$prog" ] || continue
-    idle_run "$side" "$prog"
-    steps_run "$side" "$prog" 400x300x24 400x300
+    # LOOP_BENCH_PARTS: "idle", "steps" or both (the default).
+    case " ${LOOP_BENCH_PARTS:-idle steps} " in *" idle "*) idle_run "$side" "$prog" ;; esac
+    case " ${LOOP_BENCH_PARTS:-idle steps} " in *" steps "*) ;; *) continue ;; esac
+    steps_run "$side" "$prog" 1280x1024x24 small 400x300
     steps_run "$side" "$prog" 1920x1080x24 1920x1080
   done
 done
@@ -107,7 +116,7 @@ done
 printf '%-22s %12s %12s\n' figure before after
 for f in start_ms rss_MiB idle_welcome idle_workshop idle_view idle_booth idle_flight_parked \
          xvfb_welcome xvfb_workshop xvfb_view xvfb_booth xvfb_flight_parked \
-         steps_per_s_400x300 steps_per_s_1920x1080; do
+         steps_per_s_small steps_per_s_1920x1080 client_small; do
   b=$(echo "${results[before $f]:-}" | median)
   a=$(echo "${results[after $f]:-}" | median)
   case $f in idle_* | xvfb_*) f="$f (%CPU x10)" ;; esac
