@@ -152,6 +152,20 @@ StatusOr<std::string> DefaultBitmapName(int model, int surface) {
   return ModelPrefix(model) + "Default" + kSurfaceCodes[surface] + ".bmp";
 }
 
+StatusOr<int> TrimBitmapId(int model, int surface, int trim) {
+  if (trim == 0) return DefaultBitmapId(model, surface);
+  if (!IsValidModel(model) || !IsValidSurface(surface) || trim < 1 || trim >= kTrimCount)
+    return StatusOr<int>::Error(status::kInvalidArgument);
+  return 3000 + (model - 1) * 100 + trim * 10 + surface;
+}
+
+StatusOr<std::string> TrimBitmapName(int model, int surface, int trim) {
+  if (trim == 0) return DefaultBitmapName(model, surface);
+  if (!TrimBitmapId(model, surface, trim).ok())
+    return StatusOr<std::string>::Error(status::kInvalidArgument);
+  return ModelPrefix(model) + "Trim" + std::to_string(trim) + kSurfaceCodes[surface] + ".png";
+}
+
 StatusOr<int> ModelPage(int model) {
   if (!IsValidModel(model)) return StatusOr<int>::Error(status::kInvalidArgument);
   return model <= 4 ? 1 : 2;

@@ -36,8 +36,7 @@ constexpr int kSheetHeight = 512;
 constexpr const char* kSchemeKeyword = "Wingloft paint scheme";
 constexpr const char* kFormatName = "wingloft-paint-scheme";
 constexpr int kFormatVersion = 1;
-// Trims drawn for every base model's fuselage, wing and stab images; 0 is the model's own.
-constexpr int kTrimCount = 5;
+constexpr int kTrimCount = ::kTrimCount;
 // A sheet is tiny when compressed (flat colours); anything far larger is not one.
 constexpr size_t kMaxFileBytes = 16u << 20;
 

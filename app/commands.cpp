@@ -142,6 +142,14 @@ class CommandRunner {
     return true;
   }
 
+  // The shown surface in its model's next trim.
+  void NextTrim() {
+    const int plane = app_.modes.currentPlane, s = app_.paint.currentSurface;
+    if (plane < 1 || plane > kPlaneCount || !IsValidSurface(s)) return;
+    const int model = PlaneModels(plane)[static_cast<int>(SurfaceGroup(s).value)];
+    paint::NextTrim(app_.paint, app_.planes, app_, plane, model);
+  }
+
   void PaintScheme(bool save) {
     const int plane = app_.modes.currentPlane;
     if (plane < 1 || plane > kPlaneCount) return;
@@ -521,6 +529,8 @@ constexpr CommandEntry kCommands[] = {
   {kRedo,              "Redo\t Shift+F8",              {kWithShift | vk::kF8, kWithControl | 'Y'},
    kInPaintBooth,
    [](Runner& r) { return r.app().RedoPaint(); }},
+  {kTrim,              "Tri&m\t M",                    {'M'},                  kInPaintBooth,
+   [](Runner& r) { r.NextTrim(); return Done(); }},
   {kReloadBitmaps,     "R&eload Bitmaps\t F9",         {vk::kF9},
    kNotInFlightSim | kNotInWorkshop | kNotUnderPanel,
    [](Runner& r) { r.ReloadBitmaps(); return Done(); }},

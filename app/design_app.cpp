@@ -69,6 +69,7 @@ Status CDesignApp::ReleaseDeviceResources() {
     }
   }
   for (auto& t : art.uiTexture) t.reset();
+  art.trimButton.reset();
   art.backgroundTexture.reset();
   for (auto& t : art.spriteTexture) t.reset();
   art.sprite.reset();

@@ -191,7 +191,7 @@ Status CDesignApp::RestoreViewObjects() {
 }
 Status CDesignApp::StepMotion() {
   if (view::RealFlightActive(view, flightSimOn != 0)) {
-    view::StepRealFlight(view, modes, joystickX, joystickY);
+    view::StepRealFlight(view, modes, joystickX, joystickY, joystickThrottle);
     return status::kOk;
   }
   const Status hr = view::StepMotion(view, modes, design);

@@ -51,7 +51,7 @@ platform::MenuTemplate BuildMainMenu() {
                              kSavePaintScheme, kExit})),
       Popup("&Main", Items({kControlPanel})),
       Popup("&View", Items({kDesignWorkshop, kBackground, kButtons, kPaintBooth, kChooseColor,
-                            kNext, kPrevious, kRotate, kUndo, kRedo, kReloadBitmaps, kSideBySide,
+                            kNext, kPrevious, kRotate, kUndo, kRedo, kTrim, kReloadBitmaps, kSideBySide,
                             kFlightSimulator, kRealFlight, kPlane1, kPlane2})),
       Popup("&Change",
             {Popup("Current &View", Items({kTopView, kSideView, kBottomView, kResetView})),
@@ -166,8 +166,8 @@ DialogTemplate BuildDemoHelp() {
        "wings, tail section, landing gear and spinner. Start by pressing the COLOR button to "
        "select a new color. Next, click on the fuselage bitmap to apply",
        "the new color. The 3D-model will also change to the new color. The NEXT button moves on "
-       "to the wing and tail section bitmaps.   Note: The mechanism for changing the paint "
-       "scheme trim graphics is not yet working",
+       "to the wing and tail section bitmaps.   Note: To change the paint scheme trim graphics, "
+       "press M (View / Trim) for the next trim of the bitmap shown",
        "in the Demo program. Also, to save the color scheme press the SAVE button (or File / Save "
        "Paint Scheme), and to load one use File / Open Paint Scheme.",
        "NEXT STEP Button\nAfter painting the airplane model, the final design step is the VIEW "

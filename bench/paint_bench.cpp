@@ -8,6 +8,7 @@
 #include "aircraft/catalogue.h"
 #include "assets/resources.h"
 #include "paint/flood_fill.h"
+#include "paint/paint_history.h"
 #include "tests/support/counting_new.h"
 
 #define STB_IMAGE_STATIC
@@ -64,6 +65,40 @@ void BM_FillFuselagePanel(benchmark::State& state) {
   FillRepeatedly(state, pixels, 256, int(state.range(0)), int(state.range(1)));
 }
 BENCHMARK(BM_FillFuselagePanel)->Args({100, 133})->Args({5, 5})->Unit(benchmark::kMicrosecond);
+
+// A fill as the booth makes it, with its undo step: the image copied, the fill, the changed
+// rows recorded. On model 1's fuselage image, the white body and the background; the bytes a
+// step keeps are a counter.
+void BM_FillWithUndoStep(benchmark::State& state) {
+  const auto bytes = assets::FindBitmap(DefaultBitmapId(1, FSE).value);
+  int w = 0, h = 0, n = 0;
+  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
+  if (!rgba || w != 256 || h != 256) {
+    state.SkipWithError("no fuselage image");
+    stbi_image_free(rgba);
+    return;
+  }
+  std::vector<uint32_t> pixels(256 * 256), before;
+  for (int i = 0; i < 256 * 256; ++i)
+    pixels[i] = 0xFF000000u | uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 |
+                rgba[4 * i + 2];
+  stbi_image_free(rgba);
+  const paint::FillTarget target{reinterpret_cast<uint8_t*>(pixels.data()), 256, 256, 256 * 4};
+  const uint32_t colours[2] = {0xFF102030, 0xFF405060};
+  paint::SurfaceHistory history;
+  long fills = 0;
+  for (auto _ : state) {
+    before = pixels;
+    paint::FloodFill(target, int(state.range(0)), int(state.range(1)), colours[fills & 1],
+                     {0, 0, 255, 255}, stack);
+    history.Record(before, target);
+    ++fills;
+  }
+  state.counters["bytes_per_step"] =
+      history.undoCount() ? double(history.bytes()) / history.undoCount() : 0.0;
+  state.counters["steps_kept"] = history.undoCount();
+}
+BENCHMARK(BM_FillWithUndoStep)->Args({100, 133})->Args({5, 5})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // The program itself on the GL backend (EGL, no display) with the headless window system:
 // - start: Create up to the first presented frame, both planes and all bitmaps loaded, with
 //   the resident memory afterwards;
+// - a model change of both planes and the next frame;
 // - the 3D view frame at 1150 x 738 (background, both planes side by side, the diagnostic
 //   text) against a frame of the background alone.
 // llvmpipe runs with 2 threads (LP_NUM_THREADS=2) unless the caller says otherwise.
@@ -164,6 +165,29 @@ void BM_ViewFrameOfModel(benchmark::State& state) {
     state.counters["triangles"] = triangles;
   }
 }
+// Models > 1 and > 2 in turn: both planes rebuilt (meshes, textures, paint surfaces), then
+// the next frame, finished.
+void BM_ModelChangeAndNextFrame(benchmark::State& state) {
+  Program& p = ViewProgram();
+  CDesignApp& a = *p.app;
+  if (!a.device || !UseModel(a, 1)) {
+    state.SkipWithError("no program");
+    return;
+  }
+  int model = 1;
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  for (auto _ : state) {
+    model = model == 1 ? 2 : 1;
+    if (!UseModel(a, model) || Failed(p.Frame())) {
+      state.SkipWithError("the model change failed");
+      return;
+    }
+    a.device->ReadBackBuffer(&pixels, &w, &h);
+  }
+}
+BENCHMARK(BM_ModelChangeAndNextFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ViewFrameOfModel)
     ->ArgName("model")

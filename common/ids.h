@@ -48,6 +48,7 @@ constexpr int kSaveAircraftFile = 40067;
 constexpr int kSavePaintScheme = 40100;
 constexpr int kOpenPaintScheme = 40101;
 constexpr int kRedo = 40102;
+constexpr int kTrim = 40103;
 constexpr int kRealFlight = 40095;
 constexpr int kDataSheet = 40096;
 }  // namespace command

@@ -68,7 +68,8 @@ Status LoadInterfaceArt(InterfaceArt& art, gfx::Device* device,
     if (Status hr = LoadInterfaceBitmap(device, resources, id, &art.spriteTexture[SpriteSlot(id)]);
         Failed(hr))
       return hr;
-  return status::kOk;
+  constexpr int kTrimButton = 189;  // paint/paint_booth_layout.h's kBoothTrimBitmap
+  return LoadInterfaceBitmap(device, resources, kTrimButton, &art.trimButton);
 }
 
 void LoadBackground(InterfaceArt& art, Modes& modes, CAppShell& shell) {

@@ -27,6 +27,7 @@ struct InterfaceArt {
   gfx::TexturePtr backgroundTexture;
   std::array<gfx::TexturePtr, kSpriteTextureCount> spriteTexture{};
   gfx::SpritePtr sprite;
+  gfx::TexturePtr trimButton;  // the Paint Booth's Trim button
 
   // The texture loaded from a bitmap resource; null when that resource has no slot.
   gfx::Texture* UiTexture(int resourceId) const;

@@ -24,7 +24,9 @@
 // before the first input against 100 MB without it. A small quarantine still catches a use
 // after free of what one input frees, and leaves the process a wide margin below its limit
 // (scripts/fuzz_smoke.sh).
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=32";
+}
 
 namespace {
 

@@ -54,11 +54,33 @@ void WriteSwatchMaterials(const aircraft::PlaneResources& planes, int plane,
       mesh->materials[0] = m[i];
 }
 
-std::span<const uint8_t> BytesOf(const SwatchMaterials& m) {
-  return {reinterpret_cast<const uint8_t*>(m.data()), sizeof m};
+// What travels with a surface's undo steps besides its pixels: its trim, and on the fuselage
+// the materials of the parts its swatches colour.
+struct SurfaceSide {
+  int32_t trim = 0;
+  SwatchMaterials materials{};
+};
+static_assert(sizeof(SurfaceSide) == sizeof(int32_t) + sizeof(SwatchMaterials));
+
+SurfaceSide ReadSide(const paint::PaintState& paint, const aircraft::PlaneResources& planes,
+                     int plane, int surface) {
+  SurfaceSide side;
+  side.trim = paint.trim[plane - 1][surface];
+  if (surface == FSE) side.materials = ReadSwatchMaterials(planes, plane);
+  return side;
 }
-std::span<uint8_t> BytesOf(SwatchMaterials& m) {
-  return {reinterpret_cast<uint8_t*>(m.data()), sizeof m};
+
+void WriteSide(paint::PaintState& paint, const aircraft::PlaneResources& planes, int plane,
+               int surface, const SurfaceSide& side) {
+  paint.trim[plane - 1][surface] = side.trim;
+  if (surface == FSE) WriteSwatchMaterials(planes, plane, side.materials);
+}
+
+std::span<const uint8_t> BytesOf(const SurfaceSide& s) {
+  return {reinterpret_cast<const uint8_t*>(&s), sizeof s};
+}
+std::span<uint8_t> BytesOf(SurfaceSide& s) {
+  return {reinterpret_cast<uint8_t*>(&s), sizeof s};
 }
 
 // The pixels of a locked image, rows packed, into `out` (resized; keeps its storage).
@@ -135,7 +157,7 @@ Status PaintAt(PaintState& paint, aircraft::PlaneResources& planes, const common
   const paint::FillTarget target{reinterpret_cast<uint8_t*>(paint.fillBits), paint.fillWidth,
                                  paint.fillHeight, paint.fillPitch};
   CopyPixels(target, &beforeFill);
-  const SwatchMaterials sideBefore = ReadSwatchMaterials(planes, p);
+  const SurfaceSide sideBefore = ReadSide(paint, planes, p, surface);
   if (surface == FSE) PaintSwatches(paint, planes, mouse, shell, p);
 
   const int width = static_cast<int>(shell.backBufferDesc.width);
@@ -146,11 +168,8 @@ Status PaintAt(PaintState& paint, aircraft::PlaneResources& planes, const common
                     paint.fillPitch},
                    seedX, seedY, paint::PixelFromColorRef(paint.paintColor),
                    {0, 0, size - 1, size - 1}, fillStack);
-  if (surface == FSE)
-    paint.history[p - 1][surface].Record(beforeFill, target, BytesOf(sideBefore),
-                                         BytesOf(ReadSwatchMaterials(planes, p)));
-  else
-    paint.history[p - 1][surface].Record(beforeFill, target);
+  paint.history[p - 1][surface].Record(beforeFill, target, BytesOf(sideBefore),
+                                       BytesOf(ReadSide(paint, planes, p, surface)));
   paintImage->UnlockRect(0);
   paint.fillBits = nullptr;
 
@@ -221,15 +240,14 @@ Status StepPaint(PaintState& paint, aircraft::PlaneResources& planes, gfx::Devic
   if (Status hr = image->LockRect(0, &locked, nullptr, 0); Failed(hr)) return hr;
   const int size = SurfaceSize(i).value;
   const FillTarget target{static_cast<uint8_t*>(locked.bits), size, size, locked.pitch};
-  SwatchMaterials side = ReadSwatchMaterials(planes, p);
-  const std::span<uint8_t> sideBytes = i == FSE ? BytesOf(side) : std::span<uint8_t>{};
-  const bool stepped = forward ? history.Redo(target, sideBytes) : history.Undo(target, sideBytes);
+  SurfaceSide side = ReadSide(paint, planes, p, i);
+  const bool stepped =
+      forward ? history.Redo(target, BytesOf(side)) : history.Undo(target, BytesOf(side));
   image->UnlockRect(0);
   if (!stepped) return status::kFail;
-  if (i == FSE) {
-    WriteSwatchMaterials(planes, p, side);
+  WriteSide(paint, planes, p, i, side);
+  if (i == FSE)
     for (auto& pending : paint.swatchUndoPending) pending[p - 1] = 0;
-  }
   gfx::Texture* model = planes.modelTexture[p - 1][i];
   if (Status hr = gfx::CopyLevel0(model, image); Failed(hr)) return hr;
   return device->SetTexture(0, model);
@@ -261,7 +279,7 @@ std::vector<uint32_t> SurfacePixels(const aircraft::PlaneResources& planes, int 
 }
 
 Status ReplaceSurface(PaintState& paint, aircraft::PlaneResources& planes, gfx::Device* device,
-                      int plane, int surface, const std::vector<uint32_t>& pixels) {
+                      int plane, int surface, const std::vector<uint32_t>& pixels, int trim) {
   const int p = plane;
   if (p < 1 || p > kPlaneCount || !IsValidSurface(surface)) return status::kInvalidArgument;
   const int size = SurfaceSize(surface).value;
@@ -275,17 +293,16 @@ Status ReplaceSurface(PaintState& paint, aircraft::PlaneResources& planes, gfx::
   for (int y = 0; y < size; ++y)
     std::memcpy(target.bits + intptr_t(y) * target.pitch, pixels.data() + size_t(y) * size,
                 size_t(size) * 4);
-  const SwatchMaterials sideBefore = ReadSwatchMaterials(planes, p);
+  const SurfaceSide sideBefore = ReadSide(paint, planes, p, surface);
+  paint.trim[p - 1][surface] = trim;
   if (surface == FSE) {
     for (const Swatch& swatch : kSwatches)
       SetSwatchColor(planes, p, swatch,
                      ColorRefFromPixel(pixels[size_t(swatch.sampleY) * size + swatch.sampleX]));
     for (auto& pending : paint.swatchUndoPending) pending[p - 1] = 0;
-    paint.history[p - 1][surface].Record(beforeFill, target, BytesOf(sideBefore),
-                                         BytesOf(ReadSwatchMaterials(planes, p)));
-  } else {
-    paint.history[p - 1][surface].Record(beforeFill, target);
   }
+  paint.history[p - 1][surface].Record(beforeFill, target, BytesOf(sideBefore),
+                                       BytesOf(ReadSide(paint, planes, p, surface)));
   image->UnlockRect(0);
   // A model texture that cannot take the image keeps its old one until the next copy, as
   // after a load.
@@ -293,11 +310,39 @@ Status ReplaceSurface(PaintState& paint, aircraft::PlaneResources& planes, gfx::
   return status::kOk;
 }
 
+Status NextTrim(PaintState& paint, aircraft::PlaneResources& planes, CAppShell& shell, int plane,
+                int model) {
+  const int p = plane, s = paint.currentSurface;
+  if (p < 1 || p > kPlaneCount || !IsValidSurface(s)) return status::kInvalidArgument;
+  if (!shell.device) return status::kInvalidCall;
+  ForgetReloadedPaint(paint, planes, p);
+  const int next = (paint.trim[p - 1][s] + 1) % kTrimCount;
+  const StatusOr<int> id = TrimBitmapId(model, s, next);
+  if (!id.ok()) return id.status;
+  gfx::TexturePtr image;
+  if (Status hr = aircraft::LoadSurfaceImage(shell.device.get(), shell.instance.resources, id.value,
+                                             &image);
+      Failed(hr))
+    return hr;
+  const int size = SurfaceSize(s).value;
+  gfx::LockedRect locked;
+  if (image->level(0).width != uint32_t(size) ||
+      Failed(image->LockRect(0, &locked, nullptr, gfx::lock::kReadOnly)))
+    return status::kMediaNotFound;
+  std::vector<uint32_t> pixels;
+  CopyPixels({static_cast<uint8_t*>(locked.bits), size, size, locked.pitch}, &pixels);
+  image->UnlockRect(0);
+  const Status placed = ReplaceSurface(paint, planes, shell.device.get(), p, s, pixels, next);
+  if (Failed(placed)) return placed;
+  return shell.device->SetTexture(0, planes.modelTexture[p - 1][s]);
+}
+
 void ForgetReloadedPaint(PaintState& paint, const aircraft::PlaneResources& planes, int plane) {
   if (plane < 1 || plane > kPlaneCount) return;
   if (paint.historyLoad[plane - 1] == planes.surfaceLoads[plane - 1]) return;
   paint.historyLoad[plane - 1] = planes.surfaceLoads[plane - 1];
   for (SurfaceHistory& h : paint.history[plane - 1]) h.Clear();
+  paint.trim[plane - 1].fill(0);
   KeepPaint(paint, planes, plane);
 }
 

@@ -35,10 +35,14 @@ Status RedoPaint(PaintState& paint, aircraft::PlaneResources& planes, gfx::Devic
 
 // The surface's pixels, rows packed; empty when it cannot be read.
 std::vector<uint32_t> SurfacePixels(const aircraft::PlaneResources& planes, int plane, int surface);
-// Puts `pixels` (of the surface's size) on the surface as one undoable change; on the fuselage
-// the swatches' parts take the image's colours. The model shows it at once.
+// Puts `pixels` (of the surface's size, drawn in `trim`) on the surface as one undoable change;
+// on the fuselage the swatches' parts take the image's colours. The model shows it at once.
 Status ReplaceSurface(PaintState& paint, aircraft::PlaneResources& planes, gfx::Device* device,
-                      int plane, int surface, const std::vector<uint32_t>& pixels);
+                      int plane, int surface, const std::vector<uint32_t>& pixels, int trim);
+// The current surface in the model's next trim, in its default colours (one undoable change).
+// `model` is the base model of the surface's part.
+Status NextTrim(PaintState& paint, aircraft::PlaneResources& planes, CAppShell& shell, int plane,
+                int model);
 // Once the plane's surfaces were loaded again (a reload, a rebuild, a device reset): no
 // history, and the loaded paint is what is kept. Every paint operation calls it first.
 void ForgetReloadedPaint(PaintState& paint, const aircraft::PlaneResources& planes, int plane);

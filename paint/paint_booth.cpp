@@ -92,6 +92,7 @@ Status DrawPaintBooth(const PaintState& paint, const aircraft::PlaneResources& p
                  rowTop);
   if (paint.saveButtonDown)
     DrawSprite(s, art.UiTexture(kSavePressedLook), left + paint::kBoothPressedLeft[4], rowTop);
+  DrawSprite(s, art.trimButton.get(), left + paint::kBoothTrimLeft, halfH + paint::kBoothTrimTop);
 
   if (height > paint::kBoothLowerButtonsMinHeight) {
     const float y = static_cast<float>(paint::BoothLowerButtonsTop(height));
@@ -160,6 +161,9 @@ bool HandlePaintBoothClick(PaintState& paint, aircraft::PlaneResources& planes,
     case paint::BoothArea::Undo:
       pressLook(paint.undoButtonDown);
       shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand, command::kUndo, 0);
+      break;
+    case paint::BoothArea::Trim:
+      shell.windowSystem()->PostMessage(shell.window, platform::msg::kCommand, command::kTrim, 0);
       break;
     case paint::BoothArea::Save:
       pressLook(paint.saveButtonDown);

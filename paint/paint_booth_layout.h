@@ -13,8 +13,8 @@
 namespace paint {
 
 // Hit areas in the order the click handler tests them.
-enum class BoothArea { Image, Color, Next, Prev, Undo, Save };
-constexpr int kBoothAreaCount = 6;
+enum class BoothArea { Image, Color, Next, Prev, Undo, Save, Trim };
+constexpr int kBoothAreaCount = 7;
 
 // Left and right are measured from the back-buffer width W, top and bottom from h, the integer
 // half of the back-buffer height. Left and top are inside, right and bottom outside.
@@ -30,6 +30,7 @@ constexpr std::array<BoothHitArea, kBoothAreaCount> kBoothHitAreas = {{
     {BoothArea::Prev, -192, 108, -150, 133},
     {BoothArea::Undo, -90, 108, -51, 133},
     {BoothArea::Save, -141, 108, -100, 133},  // where the row bitmap draws it
+    {BoothArea::Trim, -295, 136, -254, 161},  // below Color, a bitmap of its own
 }};
 
 constexpr common::ScreenRect BoothHitRect(BoothArea area, int width, int height) {
@@ -58,6 +59,10 @@ constexpr std::array<int, 5> kBoothPressedLeft = {5, 57, 108, 210, 159};
 constexpr int kBoothHelpLeft = 46;
 constexpr int kBoothNextStepLeft = 140;
 constexpr int kBoothLowerButtonsDy = 20;
+// The Trim button's bitmap and where it is drawn: from the image's left, and from H/2.
+constexpr int kBoothTrimBitmap = 189;
+constexpr int kBoothTrimLeft = 5;
+constexpr int kBoothTrimTop = 135;
 constexpr int kBoothLowerButtonsMinHeight = 600;
 // The caption naming the surface shown: at the image's left, this far above its top, in the
 // program's text font; left out where it would reach into the title bar.

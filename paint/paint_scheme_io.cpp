@@ -32,14 +32,14 @@ void ShowDialogError(platform::WindowSystem* ws, const platform::FileDialogResul
 
 }  // namespace
 
-scheme::PaintScheme SchemeOfPlane(const aircraft::PlaneResources& planes, int plane,
-                                  const std::array<int, 3>& models) {
+scheme::PaintScheme SchemeOfPlane(const PaintState& paint, const aircraft::PlaneResources& planes,
+                                  int plane, const std::array<int, 3>& models) {
   scheme::PaintScheme s;
   for (int i = 0; i < kSurfaceCount; ++i) {
     s.surfaces[i] = SurfacePixels(planes, plane, i);
     // The alpha of a texel is no part of the paint.
     for (uint32_t& p : s.surfaces[i]) p |= 0xFF000000u;
-    s.origin[i] = {models[int(SurfaceGroup(i).value)], 0};
+    s.origin[i] = {models[int(SurfaceGroup(i).value)], paint.trim[plane - 1][i]};
   }
   return s;
 }
@@ -66,7 +66,7 @@ bool SavePaintSchemeTo(PaintState& paint, aircraft::PlaneResources& planes, CApp
   if (!ws || plane < 1 || plane > kPlaneCount) return false;
   ForgetReloadedPaint(paint, planes, plane);
   std::string reason;
-  if (!scheme::WriteSchemeFile(path, SchemeOfPlane(planes, plane, models), &reason)) {
+  if (!scheme::WriteSchemeFile(path, SchemeOfPlane(paint, planes, plane, models), &reason)) {
     ws->MessageBox(shell.window,
                    "The paint scheme \"" + NameOf(path) + "\" cannot be saved: " + reason + ".",
                    kCaption, platform::mb::kOk | platform::mb::kIconWarning);
@@ -138,7 +138,8 @@ bool OpenPaintSchemeAt(PaintState& paint, aircraft::PlaneResources& planes, CApp
   const std::array<int, 3> now = models();
   for (int s = 0; s < kSurfaceCount; ++s)
     if (scheme::SurfaceMatches(sheet, s, now) &&
-        Succeeded(ReplaceSurface(paint, planes, shell.device.get(), plane, s, sheet.surfaces[s]))) {
+        Succeeded(ReplaceSurface(paint, planes, shell.device.get(), plane, s, sheet.surfaces[s],
+                                 sheet.hasNotes ? sheet.origin[s].trim : 0))) {
       // What was opened is kept; a surface left alone keeps what it had.
       paint.keptPixels[plane - 1][s] = SurfacePixels(planes, plane, s);
       applied = true;

@@ -16,8 +16,8 @@
 namespace paint {
 
 // The plane's paint as a scheme; `models` are the plane's fuselage, wing and stab models.
-scheme::PaintScheme SchemeOfPlane(const aircraft::PlaneResources& planes, int plane,
-                                  const std::array<int, 3>& models);
+scheme::PaintScheme SchemeOfPlane(const PaintState& paint, const aircraft::PlaneResources& planes,
+                                  int plane, const std::array<int, 3>& models);
 
 // The save dialog, then the sheet written in place of any old file. True once saved; the paint
 // saved is then the kept paint. A failure is shown in a box.

@@ -41,7 +41,9 @@ struct PaintState {
   // [plane - 1][surface]: the pixels as last loaded, saved or opened. Paint that differs is
   // asked about before it is thrown away.
   std::array<std::array<std::vector<uint32_t>, kSurfaceCount>, kPlaneCount> keptPixels;
-  // The surface load (aircraft::PlaneResources::surfaceLoads) the two above belong to.
+  // [plane - 1][surface]: the trim the surface's image was drawn in (0: the model's own).
+  std::array<std::array<int32_t, kSurfaceCount>, kPlaneCount> trim{};
+  // The surface load (aircraft::PlaneResources::surfaceLoads) the three above belong to.
   std::array<uint32_t, kPlaneCount> historyLoad{};
 
   static std::array<platform::ColorRef, 16> WhiteCustomColors() {

@@ -88,7 +88,7 @@ class CAppShell {
   // Joystick (the first attached game controller).
   Status InitJoystick(platform::WindowHandle window);
   void ReleaseJoystick();
-  Status PollJoystick(double* x, double* y);
+  Status PollJoystick(double* x, double* y, double* throttle = nullptr);
   Status ReacquireJoystick();
 
   platform::WindowSystem* windowSystem() const { return instance.windowSystem; }
@@ -128,6 +128,7 @@ class CAppShell {
   int32_t joystickEnabled = 1;
   double joystickX = 0;
   double joystickY = 0;
+  double joystickThrottle = -1;  // 0..1 from a throttle lever, -1 when the device has none
   int32_t flightSimOn = 0;
 
  private:

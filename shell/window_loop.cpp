@@ -495,8 +495,8 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
       break;
     case msg::kTimer:
       if (wParam == kJoystickTimer && joystickEnabled && flightSimOn) {
-        double x = joystickX, y = joystickY;
-        if (Failed(PollJoystick(&x, &y))) {
+        double x = joystickX, y = joystickY, throttle = joystickThrottle;
+        if (Failed(PollJoystick(&x, &y, &throttle))) {
           ws->KillTimer(window, kJoystickTimer);
           ReleaseJoystick();
           ws->MessageBox(platform::WindowHandle::None,
@@ -506,6 +506,7 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
         } else {
           joystickX = x;
           joystickY = y;
+          joystickThrottle = throttle;
           ApplyJoystick();
         }
       }
@@ -565,7 +566,7 @@ void CAppShell::ReleaseJoystick() {
   if (instance.joystick) instance.joystick->Close();
 }
 
-Status CAppShell::PollJoystick(double* x, double* y) {
+Status CAppShell::PollJoystick(double* x, double* y, double* throttle) {
   input::JoystickSystem* joystick = instance.joystick;
   if (!joystick || !joystick->IsOpen()) return status::kOk;
   if (Failed(joystick->Poll())) {
@@ -578,6 +579,7 @@ Status CAppShell::PollJoystick(double* x, double* y) {
   if (Status hr = joystick->GetState(&state); Failed(hr)) return hr;
   *x = input::JoystickAxisValue(state.x);
   *y = input::JoystickAxisValue(state.y);
+  if (throttle) *throttle = state.hasThrottle ? input::ThrottleValue(state.throttle) : -1;
   return status::kOk;
 }
 

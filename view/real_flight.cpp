@@ -88,7 +88,8 @@ PilotCamera PilotCameraFor(const RealFlight& rf, int plane, float aspect) {
 
 flight::Controls RealFlightControls(int speedLevel, const StickInputs& in) {
   flight::Controls c;
-  c.throttle = std::clamp((speedLevel - 1) / 9.0, 0.0, 1.0);
+  c.throttle = in.throttleLever >= 0 ? std::min(in.throttleLever, 1.0)
+                                     : std::clamp((speedLevel - 1) / 9.0, 0.0, 1.0);
   // A key repeat adds 0.02 to its rate: five repeats give full deflection.
   c.elevator = std::clamp(in.pitchRate * 10, -1.0, 1.0);
   c.aileron = std::clamp(in.rollRate * 10, -1.0, 1.0);

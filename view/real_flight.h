@@ -55,10 +55,12 @@ struct StickInputs {
   double pitchRate = 0, rollRate = 0, yawRate = 0;  // the keys': 0.02 a repeat
   double joystickX = 0, joystickY = 0;              // after the dead zone, about +-0.45
   double dragPitch = 0, dragRoll = 0;               // the drag's turn, rad per step
+  double throttleLever = -1;                        // a joystick's lever 0..1, -1 for none
 };
 
-// The throttle from the speed level (1 idle .. 10 full); the sticks from the keys (each key
-// repeat a tenth of full deflection), overridden by a deflected joystick or a held drag.
+// The throttle from a joystick's lever, else from the speed level (1 idle .. 10 full); the
+// sticks from the keys (each key repeat a tenth of full deflection), overridden by a deflected
+// joystick or a held drag.
 flight::Controls RealFlightControls(int speedLevel, const StickInputs& in);
 
 // "Airspeed 12.3 m/s  Height 4.5 m  Throttle 60 %", or the crash notice.

@@ -112,12 +112,13 @@ Status PlaceRealFlight(ViewState& view, const common::Modes& modes,
   return status::kOk;
 }
 
-void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX,
-                    double joystickY) {
+void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX, double joystickY,
+                    double throttleLever) {
   if (!view.realFlight || !view.flying) return;
   RealFlight& rf = *view.realFlight;
   StickInputs in{view.keyRates.pitchRate, view.keyRates.rollRate, view.keyRates.yawRate, joystickX,
                  joystickY};
+  in.throttleLever = throttleLever;
   if (view.dragging) {
     // Drawing the mouse towards you pulls the stick back; to the right rolls right.
     in.dragPitch = -view.dragAxis.x * view.dragAngle;

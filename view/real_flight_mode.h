@@ -31,7 +31,7 @@ Status PlaceRealFlight(ViewState& view, const common::Modes& modes,
 
 // One fixed step of the program's motion while flying: the flight model's steps that fit in it.
 void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX,
-                    double joystickY);
+                    double joystickY, double throttleLever);
 
 // Plane 1's data sheet (wing area, loading, balance, stall speed ...), or why there is none.
 std::string DesignDataSheet(const aircraft::PlaneResources& planes,

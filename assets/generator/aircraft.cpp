@@ -659,7 +659,6 @@ Mesh BuildFuselage(const Aircraft& a, const SideMap& m) {
   return mesh;
 }
 
-
 Mesh BuildCanopy(const Aircraft& a) {
   Mesh mesh;
   mesh.materials.push_back(ColourMaterial(a.canopyColour, a.canopyAlpha));
@@ -999,6 +998,23 @@ void CheckHitArea(const Image& img, const HitArea& h, const char* what,
 
 }  // namespace
 
+std::array<Image, 9> PaintSurfaces(const Aircraft& a, const Font& labelFont) {
+  std::array<Image, 9> surfaces;
+  surfaces[FSE] = PaintFuselage(a, MakeSideMap(a), labelFont);
+  for (int s = RWT; s <= LWB; ++s) {
+    const bool right = s == RWT || s == RWB, bottom = s == RWB || s == LWB;
+    surfaces[s] = PaintPlanform(a, a.wing, PlanRects(a.wing.size(), 256, right, bottom), 256,
+                                bottom ? a.wingBottomColour : a.wingColour, a.paintWing, bottom);
+  }
+  const std::vector<Panel> stab = {a.stab};
+  for (int s = RST; s <= LSB; ++s) {
+    const bool right = s == RST || s == RSB, bottom = s == RSB || s == LSB;
+    surfaces[s] = PaintPlanform(a, stab, PlanRects(1, 128, right, bottom), 128,
+                                bottom ? a.stabBottomColour : a.stabColour, a.paintStab, bottom);
+  }
+  return surfaces;
+}
+
 BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont) {
   BuiltPlane out;
   const SideMap side = MakeSideMap(a);
@@ -1026,19 +1042,7 @@ BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont) {
   // Sharp edges (ribs, firewalls, the fin's trailing edge) get vertices on each side.
   for (Mesh& m : out.parts) SplitCreases(m, 0.5);
 
-  out.surfaces[FSE] = PaintFuselage(a, side, labelFont);
-  for (int s = RWT; s <= LWB; ++s) {
-    const bool right = s == RWT || s == RWB, bottom = s == RWB || s == LWB;
-    out.surfaces[s] =
-        PaintPlanform(a, a.wing, PlanRects(a.wing.size(), 256, right, bottom), 256,
-                      bottom ? a.wingBottomColour : a.wingColour, a.paintWing, bottom);
-  }
-  for (int s = RST; s <= LSB; ++s) {
-    const bool right = s == RST || s == RSB, bottom = s == RSB || s == LSB;
-    out.surfaces[s] =
-        PaintPlanform(a, stab, PlanRects(1, 128, right, bottom), 128,
-                      bottom ? a.stabBottomColour : a.stabColour, a.paintStab, bottom);
-  }
+  out.surfaces = PaintSurfaces(a, labelFont);
 
   for (int s = 0; s < kSurfaceCount; ++s) {
     const std::string what = a.name + " " + SurfaceCode(s).value;

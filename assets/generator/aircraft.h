@@ -146,6 +146,8 @@ struct BuiltPlane {
 };
 
 BuiltPlane BuildPlane(const Aircraft& a, const Font& labelFont);
+// The nine paint images of a model's paint definitions, as BuildPlane paints them.
+std::array<Image, 9> PaintSurfaces(const Aircraft& a, const Font& labelFont);
 
 // Renders all 17 parts, the painted ones wearing their images; translucent parts last.
 void DrawPlane(Rasterizer& r, const BuiltPlane& p, const Camera& cam);

@@ -137,49 +137,76 @@ void OutlineRegions(Image& img, uint32_t line, uint32_t keep) {
 }
 
 void AbsorbSlivers(Image& img, uint32_t keep, int block) {
+  const int w = img.width, h = img.height;
+  auto neighbours = [w, h](size_t i, auto&& visit) {
+    const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+    const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+    for (int d = 0; d < 4; ++d)
+      if (nx[d] >= 0 && ny[d] >= 0 && nx[d] < w && ny[d] < h)
+        visit(static_cast<size_t>(ny[d]) * w + nx[d]);
+  };
   for (int pass = 0; pass < 4; ++pass) {
     bool changed = false;
-    std::vector<uint8_t> seen(img.pixels.size(), 0);
-    for (int y = 0; y < img.height; ++y)
-      for (int x = 0; x < img.width; ++x) {
-        const size_t i = static_cast<size_t>(y) * img.width + x;
-        if (seen[i] || img.pixels[i] == keep) continue;
-        const auto region = FloodRegion(img, x, y);
-        // The side of the largest square of region pixels ending at each pixel.
-        std::vector<int> square(img.pixels.size(), 0);
-        bool wide = false;
-        std::vector<std::pair<uint32_t, int>> borders;
-        for (int ry = 0; ry < img.height; ++ry)
-          for (int rx = 0; rx < img.width; ++rx) {
-            const size_t k = static_cast<size_t>(ry) * img.width + rx;
-            if (!region[k]) continue;
-            seen[k] = 1;
-            const int up = ry > 0 ? square[k - img.width] : 0;
-            const int left = rx > 0 ? square[k - 1] : 0;
-            const int diag = rx > 0 && ry > 0 ? square[k - img.width - 1] : 0;
-            square[k] = 1 + std::min({up, left, diag});
-            wide |= square[k] >= block;
-            const int nx[4] = {rx - 1, rx + 1, rx, rx}, ny[4] = {ry, ry, ry - 1, ry + 1};
-            for (int d = 0; d < 4; ++d) {
-              if (!img.Contains(nx[d], ny[d])) continue;
-              const uint32_t c = img.At(nx[d], ny[d]);
-              if (c == img.pixels[k] || c == keep) continue;
-              auto it = std::find_if(borders.begin(), borders.end(),
-                                     [c](const auto& b) { return b.first == c; });
-              if (it == borders.end())
-                borders.push_back({c, 1});
-              else
-                ++it->second;
-            }
+    // -1: not yet in a region. A recoloured sliver goes back to -1 so that the region it
+    // joined takes it in.
+    std::vector<int> label(img.pixels.size(), -1);
+    int regions = 0;
+    for (size_t start = 0; start < img.pixels.size(); ++start) {
+      if (label[start] >= 0 || img.pixels[start] == keep) continue;
+      const uint32_t colour = img.pixels[start];
+      const int id = regions++;
+      std::vector<size_t> pixels{start};
+      label[start] = id;
+      int x0 = w, y0 = h, x1 = 0, y1 = 0;
+      for (size_t n = 0; n < pixels.size(); ++n) {
+        const int px = static_cast<int>(pixels[n] % w), py = static_cast<int>(pixels[n] / w);
+        x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+        neighbours(pixels[n], [&](size_t k) {
+          if (img.pixels[k] == colour && label[k] != id) {
+            label[k] = id;
+            pixels.push_back(k);
           }
-        if (wide || borders.empty()) continue;
-        const auto most =
-            std::max_element(borders.begin(), borders.end(),
-                             [](const auto& a, const auto& b) { return a.second < b.second; });
-        for (size_t k = 0; k < region.size(); ++k)
-          if (region[k]) img.pixels[k] = most->first;
-        changed = true;
+        });
       }
+      // The side of the largest square of region pixels ending at each pixel of its box.
+      const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+      std::vector<int> square(static_cast<size_t>(bw) * bh, 0);
+      bool wide = false;
+      for (int ry = 0; ry < bh && !wide; ++ry)
+        for (int rx = 0; rx < bw && !wide; ++rx) {
+          if (label[static_cast<size_t>(y0 + ry) * w + x0 + rx] != id) continue;
+          const size_t k = static_cast<size_t>(ry) * bw + rx;
+          const int up = ry > 0 ? square[k - bw] : 0;
+          const int left = rx > 0 ? square[k - 1] : 0;
+          const int diag = rx > 0 && ry > 0 ? square[k - bw - 1] : 0;
+          square[k] = 1 + std::min({up, left, diag});
+          wide = square[k] >= block;
+        }
+      if (wide) continue;
+      // The colours around it, counted in reading order so ties fall the same way each run.
+      std::sort(pixels.begin(), pixels.end());
+      std::vector<std::pair<uint32_t, int>> borders;
+      for (size_t i : pixels)
+        neighbours(i, [&](size_t k) {
+          const uint32_t c = img.pixels[k];
+          if (c == colour || c == keep) return;
+          auto it = std::find_if(borders.begin(), borders.end(),
+                                 [c](const auto& b) { return b.first == c; });
+          if (it == borders.end())
+            borders.push_back({c, 1});
+          else
+            ++it->second;
+        });
+      if (borders.empty()) continue;
+      const auto most =
+          std::max_element(borders.begin(), borders.end(),
+                           [](const auto& a, const auto& b) { return a.second < b.second; });
+      for (size_t k : pixels) {
+        img.pixels[k] = most->first;
+        label[k] = -1;
+      }
+      changed = true;
+    }
     if (!changed) return;
   }
 }

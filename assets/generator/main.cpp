@@ -12,13 +12,14 @@
 
 #include "aircraft/catalogue.h"
 #include "assets/art_format.h"
+#include "assets/generator/aircraft.h"
 #include "assets/generator/art_file_writer.h"
 #include "assets/generator/icons.h"
-#include "assets/generator/aircraft.h"
 #include "assets/generator/image.h"
 #include "assets/generator/mesh.h"
 #include "assets/generator/raster.h"
 #include "assets/generator/text.h"
+#include "assets/generator/trims.h"
 #include "assets/generator/ui/mesh_part_renderer.h"
 #include "assets/generator/ui/ui_art.h"
 
@@ -224,6 +225,16 @@ int main(int argc, char** argv) {
       const std::string name = DefaultBitmapName(a.model, s).value;
       resources.push_back({"BITMAP", name, DefaultBitmapId(a.model, s).value, std::move(bmp)});
       ok &= Write(out / "bitmaps" / name, resources.back().bytes);
+    }
+    // The other trims, as PNG: flat colours compress to a few kilobytes.
+    for (int t = 1; t < kTrimCount; ++t) {
+      const std::array<Image, 9> trim = PaintSurfaces(WithTrim(a, t), font);
+      for (int s = 0; s < kSurfaceCount; ++s) {
+        const std::string name = TrimBitmapName(a.model, s, t).value;
+        resources.push_back(
+            {"BITMAP", name, TrimBitmapId(a.model, s, t).value, EncodePng(trim[s])});
+        ok &= Write(out / "bitmaps" / name, resources.back().bytes);
+      }
     }
     std::printf("wingloft_artgen: %-12s %5d triangles\n", a.name.c_str(), TriangleCount(p));
   }

@@ -69,9 +69,11 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Writes from the start of the file (plain writes, so that a trace of writes shows them).
 bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
+  if (::lseek(fd, offset, SEEK_SET) != offset) return false;
   while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, size, offset);
+    const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) {
@@ -80,7 +82,6 @@ bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
     }
     data += n;
     size -= size_t(n);
-    offset += n;
   }
   return true;
 }
@@ -160,7 +161,8 @@ int OpenTemporary(const std::string& folder, mode_t mode, Temporary* out) {
     }
     // A cleaning save that opened it first takes it; so does one that removed it meanwhile.
     // (Where the file system has no locks at all, no save removes it either.)
-    struct stat mine {}, named {};
+    struct stat mine {
+    }, named{};
     if ((::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
         ::fstat(fd.get(), &mine) != 0 || ::lstat(name.c_str(), &named) != 0 ||
         !SameFile(mine, named))
@@ -209,7 +211,8 @@ void RemoveStaleTemporaries(const std::string& folder) {
         name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
       continue;
     const std::string path = folder + "/" + name;
-    struct stat named {}, opened {};
+    struct stat named {
+    }, opened{};
     if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != me)
       continue;
     Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -364,8 +367,7 @@ struct Attempt {
   bool fallBack = false;
 };
 
-Attempt Finish(ReplaceResult r, ReplaceMethod method, const std::string& folder,
-               Temporary* t) {
+Attempt Finish(ReplaceResult r, ReplaceMethod method, const std::string& folder, Temporary* t) {
   Attempt a;
   t->name.clear();  // it is the target now
   if (!t->fd.Close()) {
@@ -566,7 +568,9 @@ ReplaceResult WriteInPlace(const ReplaceResult& base, const void* data, size_t s
 
 }  // namespace
 
-ReplaceTarget ResolveReplaceTarget(const std::string& path) { return Resolve(path).where; }
+ReplaceTarget ResolveReplaceTarget(const std::string& path) {
+  return Resolve(path).where;
+}
 
 ReplaceResult ReplaceFile(const std::string& path, const void* data, size_t size) {
   // A second round only when a file appeared at the target during the first.
@@ -633,8 +637,12 @@ std::string DescribeFailure(const std::string& path, const ReplaceResult& r) {
 }
 
 namespace testing {
-void SetStepHook(StepHook hook) { stepHook = hook; }
-void SetUnnamedFilesUnavailable(bool unavailable) { unnamedFilesUnavailable = unavailable; }
+void SetStepHook(StepHook hook) {
+  stepHook = hook;
+}
+void SetUnnamedFilesUnavailable(bool unavailable) {
+  unnamedFilesUnavailable = unavailable;
+}
 }  // namespace testing
 
 }  // namespace files

@@ -19,8 +19,8 @@
 //   a new file, and a writable file in a folder the user cannot write to, are written in place
 //   after a backup copy (beside the file as NAME~, or in the user's cache folder when the
 //   folder is not writable); the backup is removed once the new content is on disk, and stays
-//   only when the save is killed half-way, as the copy to recover from. A write that fails in
-//   place puts the old content back.
+//   only when the save is killed half-way or its sync fails, as the copy to recover from. A
+//   write that fails in place puts the old content back.
 // - Refused: a target that is not a plain file (folder, device, pipe), a file without any
 //   write permission (for root too), a link that leads nowhere, a missing folder.
 #pragma once
@@ -32,13 +32,13 @@ namespace files {
 
 enum class ReplaceStatus {
   Ok,
-  NotAFile,        // the target is a folder, device or pipe, or a link to nothing
-  ReadOnly,        // the file has no write permission
-  UntrustedLink,   // a link owned by someone else than the user and the folder's owner
-  CreateFailed,    // no file could be made or opened (missing folder, permissions, ...)
-  BackupFailed,    // writing in place was needed and no backup copy could be made
-  WriteFailed,     // the content could not be written (full disk, size limit, ...)
-  SyncFailed,      // the content could not be flushed to disk or the file not closed
+  NotAFile,       // the target is a folder, device or pipe, or a link to nothing
+  ReadOnly,       // the file has no write permission
+  UntrustedLink,  // a link owned by someone else than the user and the folder's owner
+  CreateFailed,   // no file could be made or opened (missing folder, permissions, ...)
+  BackupFailed,   // writing in place was needed and no backup copy could be made
+  WriteFailed,    // the content could not be written (full disk, size limit, ...)
+  SyncFailed,     // the content could not be flushed to disk or the file not closed
 };
 
 enum class ReplaceMethod {
@@ -83,11 +83,11 @@ enum class Step {
   TemporaryOpened,  // the new file exists, unnamed (or under its temporary name)
   Written,
   Synced,
-  Named,            // the unnamed file got its temporary name
-  Renamed,          // the new file has the target's name
+  Named,    // the unnamed file got its temporary name
+  Renamed,  // the new file has the target's name
   FolderSynced,
-  BackupWritten,    // in place: the old content is safe in the backup
-  WrittenInPlace,   // in place: the new bytes are over the old ones, not yet cut to size
+  BackupWritten,   // in place: the old content is safe in the backup
+  WrittenInPlace,  // in place: the new bytes are over the old ones, not yet cut to size
   CutToSize,
   SyncedInPlace,
   BackupRemoved,

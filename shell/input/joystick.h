@@ -21,6 +21,9 @@ constexpr Status kReadFailed = MakeStatus(0x80040154);
 struct JoystickState {
   int32_t x = kAxisCentre;
   int32_t y = kAxisCentre;
+  // A throttle lever, on a device that has one: 0 pushed fully forward .. kAxisMax back.
+  bool hasThrottle = false;
+  int32_t throttle = kAxisMax;
 };
 
 class JoystickSystem {
@@ -43,5 +46,7 @@ class JoystickSystem {
 // The axis value after the dead zone: 0 for raw 29491..36044, else (n - 32767) / 65535 with
 // n pulled 10 % towards the centre, so the ends give about +-0.45.
 double JoystickAxisValue(int32_t raw);
+// A throttle lever's setting, 0 (back) .. 1 (fully forward).
+double ThrottleValue(int32_t raw);
 
 }  // namespace input

@@ -19,7 +19,14 @@ class ScriptedJoystick final : public JoystickSystem {
   // --- Script ------------------------------------------------------------------------------
   // Whether a device is plugged in; unplugging an open one makes polls report it lost.
   void SetAttached(bool attached) { attached_ = attached; }
-  void SetAxes(int32_t x, int32_t y) { state_ = JoystickState{x, y}; }
+  void SetAxes(int32_t x, int32_t y) {
+    state_.x = x;
+    state_.y = y;
+  }
+  void SetThrottle(int32_t raw) {
+    state_.hasThrottle = true;
+    state_.throttle = raw;
+  }
   // The next reads of the state fail.
   void SetReadFailure(bool fail) { readFails_ = fail; }
 

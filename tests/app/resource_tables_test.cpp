@@ -52,6 +52,7 @@ TEST(ResourceTables, MainMenu) {
       "&View/R&otate\t F7=40026",
       "&View/&Undo\t F8=40027",
       "&View/Redo\t Shift+F8=40102",
+      "&View/Tri&m\t M=40103",
       "&View/R&eload Bitmaps\t F9=40031",
       "&View/&Side by side\t F10=40032",
       "&View/&Flight Simulator\t F11=40033",
@@ -153,7 +154,7 @@ TEST(ResourceTables, MenuKeyTextsAndAcceleratorsAgree) {
     ASSERT_TRUE(keyedItems.count(command)) << "accelerator without menu text: " << key;
     EXPECT_EQ(keyedItems[command], key);
   }
-  EXPECT_EQ(commandOfKey.size(), 31u);  // with L, Real Flight, I, Design Data Sheet, and Redo's two
+  EXPECT_EQ(commandOfKey.size(), 32u);  // with L, I, Redo's two keys and M
   // The speed commands have no menu item.
   for (const platform::MenuItem* item : items) {
     EXPECT_NE(item->command, 40042);

@@ -81,8 +81,9 @@ case "$case_name" in
     app_start "$program"
     app_leave_welcome
     plane=1
-    # Letters and what they open: O and V their file dialogs.
-    for key in o v d 2 o 1 t s b r p n; do
+    # Letters and what they open: O and V their file dialogs, I the data sheet; L twice turns
+    # Real flight on and off.
+    for key in o v d 2 o 1 t s b r p n l l i m; do
       open_help_by_key
       leave_menu "$how"
       from=$(e2e_mark)
@@ -102,6 +103,11 @@ case "$case_name" in
         v)
           e2e_wait_log '^qt-trace: filedialog save' 10 "$from" >/dev/null || e2e_fail "V opened no dialog"
           close_with_escape 'QFileDialog' "$from"
+          ;;
+        i)
+          e2e_wait_log '^qt-trace: messagebox caption "Design Data Sheet"' 10 "$from" >/dev/null ||
+            e2e_fail "I showed no data sheet"
+          close_with_escape 'QMessageBox' "$from"
           ;;
         [12])
           plane=$key

@@ -85,5 +85,13 @@ app_shot_until_diff r_opened r_side_default $(plane_area) '>' 200 || e2e_fail "V
 near=$(app_diff s_view r_opened $(plane_area))
 far=$(app_diff r_side_default r_opened $(plane_area))
 [ "$near" -lt $((far / 2)) ] || e2e_fail "the opened plane is not the painted one ($near vs $far pixels)"
+
+# 4. The booth's Trim button puts the fuselage picture in its next trim; Undo (F8) brings the
+# opened paint back.
+step_open_booth t
+app_click $(($(booth_x) + 5 + 20)) $(($(booth_y) + 160 + 136 + 10))
+# shellcheck disable=SC2046
+app_shot_until_diff t_trimmed t_booth $(booth_image_area) '>' 500 || e2e_fail "Trim did not change the picture"
+step_undo t t_booth
 app_quit
 echo "PASS: paint_scheme"

@@ -6,7 +6,7 @@
 //   qt_backend_demo [--idle] [--egl-first]
 //     --idle       no timer and no drawing (the loop only waits)
 //     --cursor-art a cursor 188 picture (32x32, hot spot 7,11) for the image-cursor path;
-//                  keys A, W, I pick the arrow, wait or image cursor, H hides/shows it
+//                  keys A, W, G pick the arrow, wait or image cursor, H hides/shows it
 //     --no-cursor-art  no cursor 188 at all, for the missing-cursor path
 //     --egl-first  make a surfaceless EGL context current before every use of the window's
 //                  surface, as the graphics layer does with its own contexts
@@ -314,7 +314,7 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intp
       if (message == msg::kKeyDown) {
         if (wParam == 'A') demo.cursorMode = CursorMode::Arrow;
         if (wParam == 'W') demo.cursorMode = CursorMode::Wait;
-        if (wParam == 'I') demo.cursorMode = CursorMode::Image;
+        if (wParam == 'G') demo.cursorMode = CursorMode::Image;
         if (wParam == 'H') {
           demo.cursorHidden = !demo.cursorHidden;
           std::printf("showcursor %d\n", ws.ShowCursor(!demo.cursorHidden));

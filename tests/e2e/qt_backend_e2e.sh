@@ -140,8 +140,8 @@ case "$case_name" in
         e2e_fail "popup $t is not on screen"
       close_popup
     done
-    # The View popup lists all fifteen items with their key texts.
-    grep -q -F 'popup "&View" items "&Design Workshop\t D" "&Background\t F1" "B&uttons\t F2" "&Paint Booth\t F3" "&Choose Color\t F4" "&Next\t F5" "P&revious\t F6" "R&otate\t F7" "&Undo\t F8" "R&eload Bitmaps\t F9" "&Side by side\t F10" "&Flight Simulator\t F11" "Rea&l Flight\t L" "Plane #&1\t 1" "Plane #&2\t 2"' "$E2E_LOG" ||
+    # The View popup lists all seventeen items with their key texts.
+    grep -q -F 'popup "&View" items "&Design Workshop\t D" "&Background\t F1" "B&uttons\t F2" "&Paint Booth\t F3" "&Choose Color\t F4" "&Next\t F5" "P&revious\t F6" "R&otate\t F7" "&Undo\t F8" "Redo\t Shift+F8" "Tri&m\t M" "R&eload Bitmaps\t F9" "&Side by side\t F10" "&Flight Simulator\t F11" "Rea&l Flight\t L" "Plane #&1\t 1" "Plane #&2\t 2"' "$E2E_LOG" ||
       e2e_fail "View popup items differ"
     # A check mark set by the program shows in Models: the mark's corner of the item, blank
     # before, has dark pixels after.
@@ -491,7 +491,7 @@ case "$case_name" in
     }
     arrow=$(show a 0 '^cursor ')
     wait_cursor=$(show w 1 "!=$arrow")
-    image=$(show i 2 '^cursor 32x32 hot 7 11 ')
+    image=$(show g 2 '^cursor 32x32 hot 7 11 ')
     echo "arrow: $arrow / wait: $wait_cursor / image: $image"
     [ "$arrow" != "$wait_cursor" ] || e2e_fail "wait cursor looks like the arrow: $wait_cursor"
     grep -q '^cursor 32x32 hot 7 11 opaque 63 ' <<<"$image" || e2e_fail "image cursor: $image"

@@ -130,6 +130,9 @@ TEST(RealFlight, ControlsFromKeysStickDragAndSpeedLevel) {
       {6, {0.02, 0.02, 0.02, -0.45, 0.225}, {-1, 0.5, 0.2, 5.0 / 9, 0}},
       // So does a drag.
       {6, {0.02, 0.02, 0, 0.3, 0.3, 0.05, -0.2}, {-1, 0.5, 0, 5.0 / 9, 0}},
+      // A throttle lever sets the throttle whatever the speed level.
+      {10, {0, 0, 0, 0, 0, 0, 0, 0.25}, {0, 0, 0, 0.25, 0}},
+      {1, {0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 1, 0}},
   };
   for (const Case& c : cases) {
     const flight::Controls got = view::RealFlightControls(c.level, c.in);

@@ -138,6 +138,10 @@ TEST(PaintBoothLayout, AreasAreTestedInOrderAndExcludeTheirRightAndBottomEdges) 
       {W - 100, h + 120, std::nullopt},
       {W - 142, h + 120, std::nullopt},
       {W - 120, h + 133, std::nullopt},
+      {W - 295, h + 136, BoothArea::Trim},
+      {W - 255, h + 160, BoothArea::Trim},
+      {W - 254, h + 150, std::nullopt},
+      {W - 280, h + 161, std::nullopt},
   };
   for (const auto& p : probes)
     EXPECT_EQ(paint::BoothAreaAt(p.x, p.y, W, H), p.area) << p.x - W << "," << p.y - h;

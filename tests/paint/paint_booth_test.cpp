@@ -49,6 +49,7 @@ TEST_P(BoothDrawing, DrawsTheBarTheImageAndTheButtonsInOrder) {
   want.push_back({app->SpriteTexture(220), w / 2 - 128, 0});
   want.push_back({image, x, halfH - 160});
   want.push_back({app->art.uiTexture[1].get(), x + 5, halfH + 108});
+  want.push_back({app->art.trimButton.get(), x + 5, halfH + 135});
   if (height > 600) {
     const float y = float(height / 2 + height / 2 / 2 + 20);
     want.push_back({app->SpriteTexture(210), x + 46, y});
@@ -167,7 +168,7 @@ TEST_F(Booth, AFailedImageDrawFailsTheFrameWithAMessageOnPlaneOneOnly) {
 // Probes of every hit area: one inside each corner that belongs to it, one just past its
 // right and its bottom edge.
 TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
-  enum Effect { None, Painted, Dialog, Next, Prev, Undo, Save };
+  enum Effect { None, Painted, Dialog, Next, Prev, Undo, Save, Trim };
   const int w = W(), h = H() / 2;
   const struct {
     int x, y;
@@ -182,6 +183,8 @@ TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
       {w - 90, h + 108, Undo},     {w - 52, h + 132, Undo},    {w - 51, h + 120, None},
       {w - 70, h + 133, None},     {w - 141, h + 108, Save},   {w - 101, h + 132, Save},
       {w - 100, h + 120, None},    {w - 142, h + 120, None},   {w - 120, h + 133, None},
+      {w - 295, h + 136, Trim},    {w - 255, h + 160, Trim},   {w - 254, h + 150, None},
+      {w - 280, h + 161, None},
   };
   app->modes.paintBoothOn = 1;
   for (const auto& p : probes) {
@@ -196,12 +199,14 @@ TEST_F(Booth, EachAreaTakesItsClicksAndNoneBeyondItsEdges) {
         ws.PeekMessage(&posted, true) && posted.message == platform::msg::kCommand;
     const bool undoPosted = commandPosted && posted.wParam == uintptr_t(command::kUndo);
     const bool savePosted = commandPosted && posted.wParam == uintptr_t(command::kSavePaintScheme);
+    const bool trimPosted = commandPosted && posted.wParam == uintptr_t(command::kTrim);
     const Effect effect = Pixels(Paint(1, 4)) != before       ? Painted
                           : ws.colorDialogsShown() != dialogs ? Dialog
                           : app->paint.currentSurface == 5    ? Next
                           : app->paint.currentSurface == 3    ? Prev
                           : undoPosted                        ? Undo
                           : savePosted                        ? Save
+                          : trimPosted                        ? Trim
                                                               : None;
     EXPECT_EQ(effect, p.effect) << p.x - w << "," << p.y - h;
     EXPECT_EQ(handled, p.effect != None) << p.x - w << "," << p.y - h;

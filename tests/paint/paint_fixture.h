@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "paint/paint_booth_layout.h"
 #include "paint/swatches.h"
 #include "tests/app/app_fixture.h"
 
@@ -86,6 +87,10 @@ class PaintFixture : public BasicAppFixture<SteppingWindowSystem> {
     for (int slot = 1; slot <= 5; ++slot) {
       if (app->art.uiTexture[slot]) continue;
       ASSERT_EQ(app->LoadInterfaceBitmap(kUiTextureIds[slot], &app->art.uiTexture[slot]),
+                status::kOk);
+    }
+    if (!app->art.trimButton) {
+      ASSERT_EQ(app->LoadInterfaceBitmap(paint::kBoothTrimBitmap, &app->art.trimButton),
                 status::kOk);
     }
     for (int id : {220, 221, 210, 244})

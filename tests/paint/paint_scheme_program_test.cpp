@@ -286,4 +286,61 @@ TEST_F(Schemes, UndoAndRedoComeFromTheirKeysAndTheBoothsSaveButtonOpensTheDialog
   EXPECT_EQ(ws.fileRequests()[0].request.title, "Save Paint Scheme");
 }
 
+TEST_F(Schemes, TrimStepsThroughTheModelsTrimsAndUndoBringsThePreviousImageBack) {
+  const auto image = [&](int model, int surface, int trim) {
+    gfx::TexturePtr t;
+    EXPECT_EQ(app->LoadSurfaceImage(TrimBitmapId(model, surface, trim).value, &t), status::kOk);
+    return t ? t->level(0).bytes : std::vector<uint8_t>{};
+  };
+  app->modes.paintBoothOn = 1;
+  app->paint.currentSurface = RWT;
+  const std::vector<uint8_t> own = Pixels(Paint(1, RWT));
+  ASSERT_EQ(own, image(1, RWT, 0));
+  Command(command::kTrim);
+  EXPECT_EQ(Pixels(Paint(1, RWT)), image(1, RWT, 1));
+  EXPECT_EQ(Pixels(Model(1, RWT)), image(1, RWT, 1));
+  EXPECT_EQ(app->paint.trim[0][RWT], 1);
+  ASSERT_TRUE(ClickImage(128, 128));
+  const std::vector<uint8_t> painted = Pixels(Paint(1, RWT));
+  ASSERT_NE(painted, image(1, RWT, 1));
+  // The next trim comes in its default colours; Undo brings the painted one back.
+  Command(command::kTrim);
+  EXPECT_EQ(Pixels(Paint(1, RWT)), image(1, RWT, 2));
+  ASSERT_EQ(app->UndoPaint(), status::kOk);
+  EXPECT_EQ(Pixels(Paint(1, RWT)), painted);
+  EXPECT_EQ(app->paint.trim[0][RWT], 1);
+  ASSERT_EQ(app->UndoPaint(), status::kOk);
+  ASSERT_EQ(app->UndoPaint(), status::kOk);
+  EXPECT_EQ(Pixels(Paint(1, RWT)), own);
+  EXPECT_EQ(app->paint.trim[0][RWT], 0);
+  // Round the trims and back to the model's own.
+  for (int t = 1; t < kTrimCount; ++t) Command(command::kTrim);
+  EXPECT_EQ(Pixels(Paint(1, RWT)), image(1, RWT, kTrimCount - 1));
+  Command(command::kTrim);
+  EXPECT_EQ(Pixels(Paint(1, RWT)), own);
+
+  // A fuselage trim: the swatches' parts take its colours. The trims go into the scheme.
+  app->paint.currentSurface = FSE;
+  Command(command::kTrim);
+  Command(command::kTrim);
+  EXPECT_EQ(Pixels(Paint(1, FSE)), image(1, FSE, 2));
+  for (const paint::Swatch& w : paint::kSwatches)
+    EXPECT_EQ(
+        Material0(1, w.parts[0]),
+        MakeMaterialOfColor(paint::ColorRefFromPixel(At(Paint(1, FSE), w.sampleX, w.sampleY))));
+  Choose(Path("trim.png"));
+  Command(command::kSavePaintScheme);
+  scheme::PaintScheme sheet;
+  std::string reason;
+  ASSERT_TRUE(scheme::ReadSchemeFile(Path("trim.png"), &sheet, &reason)) << reason;
+  EXPECT_EQ(sheet.origin[FSE].trim, 2);
+  EXPECT_EQ(sheet.origin[RWT].trim, 0);
+  ASSERT_EQ(app->LoadPlaneSurfaces(1), status::kOk);
+  Choose(Path("trim.png"));
+  Command(command::kOpenPaintScheme);
+  EXPECT_EQ(app->paint.trim[0][FSE], 2);
+  Command(command::kTrim);  // on from the opened trim
+  EXPECT_EQ(Pixels(Paint(1, FSE)), image(1, FSE, 3));
+}
+
 }  // namespace

@@ -104,6 +104,18 @@ TEST_F(JoystickFixture, AReadFailureStopsTheTimerReleasesAndTellsOnce) {
   EXPECT_EQ(ws.boxes().size(), 1u);
 }
 
+TEST_F(JoystickFixture, AThrottleLeverIsReadOnlyFromADeviceThatHasOne) {
+  ASSERT_EQ(Create(), status::kOk);
+  shell.flightSimOn = 1;
+  ASSERT_TRUE(Tick());
+  EXPECT_EQ(shell.joystickThrottle, -1);  // a plain stick: the speed level stays the throttle
+  for (const auto& [raw, want] : {std::pair{0, 1.0}, {65535, 0.0}, {16384, 0.75}}) {
+    joystick.SetThrottle(raw);
+    ASSERT_TRUE(Tick());
+    EXPECT_NEAR(shell.joystickThrottle, want, 1e-4) << raw;
+  }
+}
+
 TEST_F(JoystickFixture, AnUnpluggedDeviceKeepsTheLastValuesUntilItIsBack) {
   ASSERT_EQ(Create(), status::kOk);
   shell.flightSimOn = 1;

@@ -327,6 +327,11 @@ UiArt GenerateInterfaceArt(const PartPictureRenderer& renderParts) {
   AddBitmap(art, 185, "okb2.bmp", VariantImage(185, 64, 32, fonts));
   AddBitmap(art, 186, "cancelb2.bmp", VariantImage(186, 64, 32, fonts));
   AddBitmap(art, 187, "Saveb2.bmp", VariantImage(187, 64, 64, fonts));
+  AddBitmap(art, 189, "Trimb1.bmp", [&] {
+    Image img = Blank(64, 32);
+    DrawControlsOf(img, 189, fonts);
+    return img;
+  }());
 
   // Sprites, by resource number.
   AddBitmap(art, 190, "", TitleTile(true, "Flight Simulator", fonts));

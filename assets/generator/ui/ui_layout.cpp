@@ -143,6 +143,17 @@ void AddPaintBooth(Tables& t) {
                           Look::PressedButton,
                           VariantRole::Covers});
   }
+  // The Trim button, in a bitmap of its own below Color.
+  t.controls.push_back({"Trim",
+                        paint::kBoothTrimBitmap,
+                        {FromW(paint::kBoothImageLeft + paint::kBoothTrimLeft),
+                         FromHalfH(paint::kBoothTrimTop)},
+                        true,
+                        BoothHit(BoothArea::Trim),
+                        {0, 1, 41, 22},
+                        Look::BlueButton,
+                        "Trim",
+                        kBoothRows});
   const Coord lowerTop = FromLower(paint::kBoothLowerButtonsDy);
   t.controls.push_back({"Booth Help",
                         210,

@@ -2,10 +2,11 @@
 #include "shell/graphics/gl/gl_context.h"
 
 #include <epoxy/egl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace gfx::gl {
@@ -70,11 +71,15 @@ namespace {
 
 // The process's thread count: the environment may change only while it is one.
 int ThreadCount() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
-  return 0;  // unknown: count it as many
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;  // unknown: count it as many
+  char text[4096];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  text[n] = '\0';
+  const char* line = std::strstr(text, "\nThreads:");
+  return line ? std::atoi(line + 9) : 0;
 }
 
 // Mesa's software device takes its rasterizer from GALLIUM_DRIVER when its display is

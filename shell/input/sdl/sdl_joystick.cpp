@@ -80,6 +80,14 @@ Status SdlJoystick::GetState(JoystickState* state) {
   // SDL's -32768..32767 becomes 0..65535.
   state->x = static_cast<int32_t>(SDL_JoystickGetAxis(device_, 0)) + 32768;
   state->y = static_cast<int32_t>(SDL_JoystickGetAxis(device_, 1)) + 32768;
+  // Flight sticks and throttle quadrants carry the lever as their third axis; on a gamepad
+  // that axis is a second stick, so it is read only from those.
+  const SDL_JoystickType type = SDL_JoystickGetType(device_);
+  state->hasThrottle =
+      (type == SDL_JOYSTICK_TYPE_FLIGHT_STICK || type == SDL_JOYSTICK_TYPE_THROTTLE) &&
+      SDL_JoystickNumAxes(device_) >= 3;
+  if (state->hasThrottle)
+    state->throttle = static_cast<int32_t>(SDL_JoystickGetAxis(device_, 2)) + 32768;
   return status::kOk;
 }
 

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,27 @@ void CentreOnWorkArea(QWidget& widget) {
   widget.move(area.center() - QPoint(widget.width() / 2, widget.height() / 2));
 }
 
+// The dialog shows its page whole; a page larger than the screen (a large font, a small
+// screen) scrolls inside a dialog that fits, so that every text and button can be reached.
+void FitPageOnScreen(QDialog& box, QWidget* page) {
+  const QSize size = page->size();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  // Room for the window manager's frame around the dialog.
+  const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 48) : size;
+  if (size.width() <= room.width() && size.height() <= room.height()) {
+    box.setFixedSize(size);
+    return;
+  }
+  auto* scroll = new QScrollArea(&box);  // owned by the dialog; takes the page
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(page);
+  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize shown(std::min(size.width() + bar, room.width()),
+                    std::min(size.height() + bar, room.height()));
+  box.setFixedSize(shown);
+  scroll->setGeometry(0, 0, shown.width(), shown.height());
+}
+
 // Escape and the close box are the cancel request.
 class TemplateDialog final : public QDialog {
  public:
@@ -65,9 +88,10 @@ class TemplateDialog final : public QDialog {
 constexpr const char* kTemplateTexts = "wingloftTemplateTexts";
 
 // After a dialog is on screen, report its texts and button centres in screen coordinates.
-void TraceWhenShown(QDialog& dialog, const QString& what) {
+// items: the widget that holds the items, when not the dialog itself.
+void TraceWhenShown(QDialog& dialog, const QString& what, QWidget* items = nullptr) {
   if (!TraceEnabled()) return;
-  QTimer::singleShot(0, &dialog, [&dialog, what] {
+  QTimer::singleShot(0, &dialog, [&dialog, what, items] {
     const QRect g = dialog.geometry();
     Trace(QStringLiteral("%1 shown title %2 client %3 %4 %5 %6")
               .arg(what, Quoted(dialog.windowTitle()))
@@ -75,7 +99,7 @@ void TraceWhenShown(QDialog& dialog, const QString& what) {
               .arg(g.y())
               .arg(g.width())
               .arg(g.height()));
-    for (QObject* child : dialog.children()) {
+    for (QObject* child : (items ? items : &dialog)->children()) {
       if (auto* label = qobject_cast<QLabel*>(child)) {
         if (!label->pixmap().isNull())
           Trace(QStringLiteral("%1 icon %2x%3").arg(what).arg(label->width()).arg(label->height()));
@@ -242,10 +266,12 @@ int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixma
         return measure.heightForWidth(width);
       },
       metrics.height() / 2);
-  box.setFixedSize(client.Width(), client.Height() + flow.extraHeight);
+  // The items lie on one page, the size of the dialog's client area.
+  auto* page = new QWidget(&box);  // owned by the dialog
+  page->setFixedSize(client.Width(), client.Height() + flow.extraHeight);
 
   for (const TextBlock& block : flow.blocks) {
-    auto* label = new QLabel(&box);  // owned by the dialog
+    auto* label = new QLabel(page);
     label->setTextFormat(Qt::PlainText);
     label->setText(QString::fromStdString(block.text));
     label->setWordWrap(true);
@@ -263,7 +289,7 @@ int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixma
     const Rect r = flow.others[other++];
     switch (item.kind) {
       case DialogItemKind::Icon: {
-        auto* label = new QLabel(&box);  // owned by the dialog
+        auto* label = new QLabel(page);
         label->setPixmap(
             icon.scaled(kIconPixels, kIconPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         label->setGeometry(r.left, r.top, kIconPixels, kIconPixels);
@@ -273,7 +299,7 @@ int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixma
         break;
       case DialogItemKind::DefaultButton:
       case DialogItemKind::Button: {
-        auto* button = new QPushButton(QString::fromStdString(item.text), &box);
+        auto* button = new QPushButton(QString::fromStdString(item.text), page);
         button->setGeometry(r.left, r.top, r.Width(), r.Height());
         const bool isDefault = item.kind == DialogItemKind::DefaultButton;
         button->setAutoDefault(false);
@@ -285,6 +311,7 @@ int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixma
       }
     }
   }
+  FitPageOnScreen(box, page);
   if (defaultButton) defaultButton->setFocus();
   CentreOnWorkArea(box);
   const QString what = QStringLiteral("dialog %1").arg(dialog.id);
@@ -293,7 +320,7 @@ int RunTemplateDialog(const DialogTemplate& dialog, QWidget* owner, const QPixma
             .arg(dialog.fontPoints)
             .arg(base.x)
             .arg(base.y));
-  TraceWhenShown(box, what);
+  TraceWhenShown(box, what, page);
   const int result = box.exec();
   Trace(QStringLiteral("%1 result %2").arg(what).arg(result));
   return result;

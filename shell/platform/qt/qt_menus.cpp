@@ -40,8 +40,9 @@ void QtWindowSystem::Impl::ReturnKeysFromMenuBar(NativeWindow& w) {
 }
 
 bool QtWindowSystem::Impl::IsAccelerator(uintptr_t key, uint32_t modifiers) const {
-  if (!accelerators || key == 0) return false;
+  // As the translation matches: the key with exactly the modifiers its entry names.
   const uint32_t held = modifiers & (modifier::kShift | modifier::kControl | modifier::kAlt);
+  if (!accelerators || key == 0) return false;
   return std::any_of(accelerators->entries.begin(), accelerators->entries.end(),
                      [key, held](const Accelerator& a) {
                        return a.virtualKey == static_cast<int>(key) && a.modifiers == held;

@@ -84,7 +84,7 @@ TEST(UiArt, EveryBitmapOfBothTablesExistsOnceAtItsSize) {
   ASSERT_EQ(sprites.size(), 46u);
 
   const UiArt& art = Art();
-  ASSERT_EQ(art.bitmaps.size(), 61u);
+  ASSERT_EQ(art.bitmaps.size(), 62u);  // with the booth's Trim button
   for (size_t i = 0; i < 15; ++i) {
     const Expect& e = interfaceBitmaps[i];
     SCOPED_TRACE(e.id);
@@ -98,6 +98,11 @@ TEST(UiArt, EveryBitmapOfBothTablesExistsOnceAtItsSize) {
   for (size_t i = 15; i < art.bitmaps.size(); ++i) {
     const UiBitmap& b = art.bitmaps[i];
     SCOPED_TRACE(b.id);
+    if (b.id == 189) {  // the Trim button, loaded on its own
+      EXPECT_EQ(b.image.width, 64);
+      EXPECT_EQ(b.image.height, 32);
+      continue;
+    }
     EXPECT_TRUE(seen.insert(b.id).second);
     ASSERT_TRUE(sprites.count(b.id));
     EXPECT_EQ(b.image.width, sprites[b.id].first);
@@ -228,6 +233,7 @@ TEST(UiArt, BareStripsUnderHitAreasAreTheStatedOnes) {
                                           "Prev",
                                           "Undo",
                                           "Save",
+                                          "Trim",
                                           "OK",
                                           "Cancel",
                                           "Fuselage Position",

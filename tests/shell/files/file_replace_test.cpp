@@ -3,6 +3,7 @@
 // unprivileged user, and after a kill at each of its steps.
 #include "shell/files/file_replace.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -14,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -247,7 +247,8 @@ TEST_P(FileReplace, TheTargetIsTheRealPathWithLinksFollowed) {
   EXPECT_TRUE(t.result.ok());
   EXPECT_TRUE(t.exists);
   EXPECT_EQ(t.result.target, (dir / "real" / "deep" / "plane.akf").string());
-  const files::ReplaceTarget fresh = files::ResolveReplaceTarget((dir / "here" / "new.akf").string());
+  const files::ReplaceTarget fresh =
+      files::ResolveReplaceTarget((dir / "here" / "new.akf").string());
   EXPECT_TRUE(fresh.result.ok());
   EXPECT_FALSE(fresh.exists);
   EXPECT_EQ(fresh.result.target, (dir / "real" / "deep" / "new.akf").string());
@@ -286,7 +287,8 @@ TEST_P(FileReplace, AHardLinkedFileKeepsItsOtherNames) {
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"other.akf", "plane.akf"}));
 
   // A write that fails half-way puts the old bytes back, under both names.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
   rlimit saved{};
@@ -308,8 +310,8 @@ TEST_P(FileReplace, AHardLinkedFileKeepsItsOtherNames) {
 TEST_P(FileReplace, AnUnprivilegedUserWritesInPlaceWhereARenameCouldNotKeepTheFile) {
   if (!Root()) GTEST_SKIP() << "needs root to set up another user's files";
   const fs::path open = Folder("open", fs::perms::all);
-  const fs::path closed = Folder("closed", fs::perms::owner_all | fs::perms::others_read |
-                                               fs::perms::others_exec);
+  const fs::path closed =
+      Folder("closed", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   const fs::path cache = Folder("cache", fs::perms::owner_all, Nobody());
   for (const fs::path& f : {open / "plane.akf", closed / "plane.akf"}) {
     WriteAll(f, "root's old design");
@@ -377,7 +379,9 @@ std::vector<Step> stepsSeen;
 void KillAtStep(Step s) {
   if (s == killAt) ::raise(SIGKILL);
 }
-void RecordStep(Step s) { stepsSeen.push_back(s); }
+void RecordStep(Step s) {
+  stepsSeen.push_back(s);
+}
 
 TEST_P(FileReplace, AKillAtAnyStepLeavesAWholeFileAndNothingTheNextSaveKeeps) {
   struct Scenario {

@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # LeakSanitizer cannot run under a tracer (a sanitized build's runs here check no leaks).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-calls='trace=%file,write,pwrite64,fsync,rename,linkat,ftruncate,fchown,fchmod,flock,unlink'
+calls='trace=%file,write,fsync,rename,linkat,ftruncate,fchown,fchmod,flock,unlink,lseek'
 # The calls of one save to $2 (the program's start-up left out), as user ${as:-}.
 traced() {
   local folder=$1 out=$2 trace=$work/trace.txt
@@ -46,7 +46,7 @@ d=$work/new
 mkdir "$d"
 t=$(traced "$d" "$d/plane.glb")
 show "new file" "$t"
-before "$t" 'O_TMPFILE' 'pwrite64' "new file"
+before "$t" 'O_TMPFILE' '^write\(' "new file"
 before "$t" '^fsync\([0-9]+\)' "linkat\(.*\"$d/plane.glb\"" "new file"
 before "$t" "linkat\(.*\"$d/plane.glb\"" "O_RDONLY\\|O_CLOEXEC\\|O_DIRECTORY\\) = [0-9]+\$" "new file"
 synced=$(grep -A 1 -F 'O_RDONLY|O_CLOEXEC|O_DIRECTORY)' <<<"$t" | tail -n 1)
@@ -106,7 +106,7 @@ fi
 # but the file. A kill after the hidden name is given leaves the only stray file, which that
 # next save removes. (CALL:NTH: the routine's NTH call of that kind; its first open in the
 # folder is the look for stale temporaries, the second the new file.)
-for step in openat:2 fchmod:1 pwrite64:1 fsync:1 linkat:1 rename:1 openat:3 fsync:2; do
+for step in openat:2 fchmod:1 write:1 fsync:1 linkat:1 rename:1 openat:3 fsync:2; do
   call=${step%:*}
   nth=${step#*:}
   k=$work/kill-$call-$nth

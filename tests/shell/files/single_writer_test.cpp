@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 const std::regex& FileWriting() {
   static const std::regex re(
       R"(\bO_(WRONLY|RDWR|CREAT|TRUNC|TMPFILE|APPEND)\b)"
-      R"(|\bfopen\s*\([^;]*"[^"]*[wa+][^"]*")"
-      R"(|\b(std::)?(o|)fstream\b|\bfilebuf\b)"
+      R"(|\bfopen\s*\([^;]*,\s*"[^"]*[wa+][^"]*"\s*\))"
+      R"(|\bofstream\b|\bstd::(fstream|filebuf)\b)"
       R"(|\b(rename|renameat2?|linkat|link|creat|mkstemps?|mkostemps?|truncate)\s*\()"
       R"(|\b(fs|filesystem)::(rename|copy|copy_file|resize_file)\s*\()"
       R"(|\bstbi_write_(png|bmp|tga|jpg|hdr)\s*\()"
@@ -61,6 +61,7 @@ TEST(SingleWriter, TheScanSeesEveryWayToWriteAFile) {
            R"(FILE* f = std::fopen(path, "wb");)",
            R"(FILE* f = fopen(path.c_str(), "r+");)",
            R"(std::ofstream out(path, std::ios::binary);)",
+           R"(std::fstream both(path);)",
            R"(int fd = ::open(path, O_WRONLY | O_CREAT, 0666);)",
            R"(if (::rename(tmp.c_str(), path.c_str()) != 0))",
            R"(std::filesystem::copy_file(from, to);)",
@@ -75,10 +76,14 @@ TEST(SingleWriter, TheScanSeesEveryWayToWriteAFile) {
   for (const char* fine : {
            R"(FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));)",
            R"(FILE* f = std::fopen(path, "rb");)",
+           R"(std::FILE* status = std::fopen("/proc/self/status", "r");)",
+           "#include <fstream>",
+           R"(std::ifstream status("/proc/self/status");)",
            R"(stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4);)",
            R"(cairo_pdf_surface_create_for_stream(write, &out, 100, 100);)",
            R"(const aiExportDataBlob* blob = exporter.ExportToBlob(scene, "stl");)",
-           "exporter.SetIOHandler(new MemoryFiles(files));\nexporter.Export(&scene, \"obj\", name);",
+           "exporter.SetIOHandler(new MemoryFiles(files));\nexporter.Export(&scene, \"obj\", "
+           "name);",
            R"(lib3mf_writer_writetobuffer(writer, bytes.data(), size);)",
            R"(// std::ofstream was used here once)",
        })
@@ -95,8 +100,8 @@ TEST(SingleWriter, NoWriterBypassesTheRoutine) {
       "assets/generator/image.cpp",
       "assets/generator/main.cpp",
   };
-  const std::vector<std::string> skipped = {"tests", "bench", "fuzz", "build", "scripts",
-                                            "packaging", ".git", ".tools"};
+  const std::vector<std::string> skipped = {"tests",   "bench",     "fuzz", "build",
+                                            "scripts", "packaging", ".git", ".tools"};
   size_t scanned = 0;
   std::vector<std::string> bypasses;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();

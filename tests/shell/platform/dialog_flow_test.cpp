@@ -72,7 +72,8 @@ TEST(DialogFlow, ASentenceSplitOverStaticsIsOneParagraph) {
     EXPECT_EQ(booth.items.size(), 3u);
     EXPECT_NE(booth.text.find("click on the fuselage bitmap to apply the new color."),
               std::string::npos);
-    EXPECT_NE(booth.text.find("is not yet working in the Demo program."), std::string::npos);
+    EXPECT_NE(booth.text.find("for the next trim of the bitmap shown in the Demo program."),
+              std::string::npos);
     EXPECT_NE(demo.flow.blocks[9].text.find("press the ESC key to start over"), std::string::npos);
     const Laid workshop = Lay(resource_id::kWorkshopHelpDialog, font);
     bool joined = false;

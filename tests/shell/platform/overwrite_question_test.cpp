@@ -28,14 +28,15 @@ TEST(OverwriteQuestion, NamesTheFileALinkLeadsToAndALinkThatWillNotBeFollowed) {
             plain);
   EXPECT_EQ(platform::OverwriteQuestion((dir / "link.akf").string()),
             "link.akf already exists.\nDo you want to replace it?\n\nThrough a link, the file "
-            "replaced is " + (dir / "real" / "plane.akf").string() + ".");
+            "replaced is " +
+                (dir / "real" / "plane.akf").string() + ".");
 
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link as another user";
   fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit);
   ASSERT_EQ(::lchown((dir / "link.akf").c_str(), 65534, 65534), 0);
   EXPECT_EQ(platform::OverwriteQuestion((dir / "link.akf").string()),
-            "link.akf already exists.\nDo you want to replace it?\n\n" + (dir / "link.akf").string() +
-                " is a link to " + (dir / "real/plane.akf").string() +
+            "link.akf already exists.\nDo you want to replace it?\n\n" +
+                (dir / "link.akf").string() + " is a link to " + (dir / "real/plane.akf").string() +
                 " made by another user: it will not be followed.");
 }
 
