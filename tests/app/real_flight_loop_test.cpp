@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real flight in the real loop on the headless clock: the flight model is stepped by the
 // program's fixed motion steps, so the same seconds give the same flight, bit for bit, however
 // fast frames are drawn.
