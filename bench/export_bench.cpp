@@ -1,13 +1,8 @@
-<<<<<<< HEAD
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Exporting one design: reading it, assembling plane 1 from its meshes and paint, and writing
-// the binary glTF file (in memory; the disk is not what is measured).
-=======
 // Exporting one design: assembling plane 1 from its meshes and paint, then each format's
 // writer on the assembled plane (in memory; the disk is not what is measured). The whole
 // process of wingloft-export per format is timed from outside, e.g.
 //   /usr/bin/time -v build/export/wingloft-export --default -o /tmp/plane.stl
->>>>>>> export
 #include <benchmark/benchmark.h>
 
 #include "export/assimp_writer.h"
