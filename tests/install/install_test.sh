@@ -35,8 +35,12 @@ done
 # One copy of the art, in the data folder; the programs do not carry it.
 [ -s "$prefix/share/wingloft/art.bin" ] || fail "no share/wingloft/art.bin"
 art_size=$(stat -c %s "$prefix/share/wingloft/art.bin")
+# Every mesh of the art names its material list; the programs name it only in their reader
+# (a size check would misjudge a sanitized build, which is large by itself).
+meshes=$(grep -a -o 'MeshMaterialList' "$prefix/share/wingloft/art.bin" | wc -l)
+[ "$meshes" -ge 100 ] || fail "share/wingloft/art.bin holds $meshes meshes"
 for p in wingloft wingloft-export; do
-  [ "$(stat -c %s "$prefix/bin/$p")" -lt $((art_size / 4)) ] || fail "bin/$p still holds the art"
+  [ "$(grep -a -o 'MeshMaterialList' "$prefix/bin/$p" | wc -l)" -lt 10 ] || fail "bin/$p still holds the art"
 done
 echo "installed size: $(du -sb "$prefix" | cut -f1) bytes (art $art_size, programs" \
      "$(stat -c %s "$prefix/bin/wingloft") + $(stat -c %s "$prefix/bin/wingloft-export"))"
