@@ -98,4 +98,17 @@ std::optional<gfx::Material> StartMaterial(int plane, PartKind kind) {
   }
 }
 
+Frame FrameOfGroup(int plane, PartGroup group) {
+  if (plane != 1) return Frame::Plane2;
+  switch (group) {
+    case PartGroup::Fuselage:
+      return Frame::Fuselage;
+    case PartGroup::Wing:
+      return Frame::Wing;
+    case PartGroup::Stab:
+      break;
+  }
+  return Frame::Stab;
+}
+
 }  // namespace assembly

@@ -42,6 +42,9 @@ struct DrawStep {
   bool operator==(const DrawStep&) const = default;
 };
 
+// The frame a part group is drawn with on plane 1 (its group's) or plane 2 (one for all).
+Frame FrameOfGroup(int plane, PartGroup group);
+
 // A frame's matrix in a design before any view is applied: the group matrix for plane 1's
 // frames, the identity for plane 2 (it has no size or position changes).
 gfx::Matrix FrameMatrix(Frame frame, const SizeChanges& sizes, const PositionChanges& positions);

@@ -91,18 +91,6 @@ int ModelOf(const akf::Shape& shape, PartGroup group) {
   return shape.stabModel;
 }
 
-assembly::Frame FrameOf(PartGroup group) {
-  switch (group) {
-    case PartGroup::Fuselage:
-      return assembly::Frame::Fuselage;
-    case PartGroup::Wing:
-      return assembly::Frame::Wing;
-    case PartGroup::Stab:
-      break;
-  }
-  return assembly::Frame::Stab;
-}
-
 // The geometry of a loaded mesh as the program draws it: the master copy after the switch
 // to the drawing format, normals recomputed.
 bool ReadGeometry(const CPartMesh& mesh, ExportPart* part) {
@@ -229,7 +217,8 @@ bool AssembleDesign(const akf::Shape& shape, ExportPlane* out, std::string* erro
     if (auto m = assembly::StartMaterial(1, kind); m && !mesh.materials.empty())
       mesh.materials[0] = *m;
     if (!AddPart(mesh, kind, part.name,
-                 assembly::FrameMatrix(FrameOf(group), shape.sizeChange, shape.positionChange),
+                 assembly::FrameMatrix(assembly::FrameOfGroup(1, group), shape.sizeChange,
+                                       shape.positionChange),
                  out)) {
       *error = "Could not load the part " + part.name;
       return false;
@@ -246,11 +235,10 @@ bool AssembleDesign(const akf::Shape& shape, ExportPlane* out, std::string* erro
 bool CapturePlane(const aircraft::PlaneResources& planes, int plane, const akf::Shape& shape,
                   bool canopyOpaque, ExportPlane* out, std::string* error) {
   out->parts.clear();
-  const assembly::Frame plane2 = assembly::Frame::Plane2;
   for (const PartKind kind : assembly::DrawnKinds(canopyOpaque)) {
     const CPartMesh* mesh = planes.PartMesh(plane, kind);
     const PartGroup group = GroupOf(kind).value;
-    const gfx::Matrix world = assembly::FrameMatrix(plane == 1 ? FrameOf(group) : plane2,
+    const gfx::Matrix world = assembly::FrameMatrix(assembly::FrameOfGroup(plane, group),
                                                     shape.sizeChange, shape.positionChange);
     if (!mesh || !AddPart(*mesh, kind, PartLabel(kind), world, out)) {
       *error = "the part " + PartLabel(kind) + " is not loaded";

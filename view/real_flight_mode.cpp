@@ -18,18 +18,6 @@ namespace {
 constexpr uint32_t kReadoutColour = 0xFFFFFF00;  // the info text's
 constexpr float kReadoutBelowInfo = 80;          // under its four lines
 
-assembly::Frame FrameOf(PartGroup group) {
-  switch (group) {
-    case PartGroup::Fuselage:
-      return assembly::Frame::Fuselage;
-    case PartGroup::Wing:
-      return assembly::Frame::Wing;
-    case PartGroup::Stab:
-      break;
-  }
-  return assembly::Frame::Stab;
-}
-
 std::array<float, 18> DesignKey(const aircraft::DesignState& d) {
   std::array<float, 18> key{float(d.fuselageModel), float(d.wingModel), float(d.stabModel)};
   for (int i = 0; i < 9; ++i) key[3 + i] = d.partSizeChange[i];
@@ -38,8 +26,8 @@ std::array<float, 18> DesignKey(const aircraft::DesignState& d) {
 }
 
 gfx::Matrix GroupMatrix(int plane, PartGroup group, const aircraft::DesignState& d) {
-  return assembly::FrameMatrix(plane == 1 ? FrameOf(group) : assembly::Frame::Plane2,
-                               d.partSizeChange, d.partPositionChange);
+  return assembly::FrameMatrix(assembly::FrameOfGroup(plane, group), d.partSizeChange,
+                               d.partPositionChange);
 }
 
 std::vector<flight::PartShape> ShapesOf(int plane, const aircraft::PlaneResources& planes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trim patterns for every base model: the model's own paint definitions with its trim
 // functions replaced by generic ones. They paint through the same side-view and planform
 // painters as the model's own trim, so they follow whatever layout the part's image has and

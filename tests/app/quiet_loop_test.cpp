@@ -46,7 +46,9 @@ class QuietLoop : public RunningAppFixture {
     return app->framesDrawn() - before;
   }
 
-  void Command(int id) { ws.PostMessage(app->window, msg::kCommand, static_cast<uintptr_t>(id), 0); }
+  void Command(int id) {
+    ws.PostMessage(app->window, msg::kCommand, static_cast<uintptr_t>(id), 0);
+  }
 };
 
 TEST_F(QuietLoop, NothingChangesNothingIsDrawn) {
@@ -110,7 +112,7 @@ TEST_F(QuietLoop, TheFrameRateReadoutIsRedrawnOnceASecond) {
   EXPECT_LE(drawn, 11);
 }
 
-// Frames at `fps` on the headless clock, each at its exact microsecond.
+// The simulator on, for flights of set seconds at set frame rates.
 class Flight : public RunningAppFixture {
  protected:
   void SetUp() override {
@@ -120,17 +122,6 @@ class Flight : public RunningAppFixture {
     ws.PostMessage(app->window, msg::kCommand, command::kFlightSimulator, 0);
     Pump();
     ASSERT_EQ(app->flightSimOn, 1);
-  }
-
-  void FramesAt(int fps, double seconds) {
-    const int64_t frames = std::llround(seconds * fps);
-    int64_t done = 0;
-    for (int64_t k = 1; k <= frames; ++k) {
-      const int64_t at = std::llround(k * 1e6 / fps);
-      ws.AdvanceClock((at - done) / 1e6 + 1e-9);
-      done = at;
-      ASSERT_EQ(app->RenderOneFrame(), status::kOk);
-    }
   }
 
   // From the start (Escape puts the plane back), a flight of `seconds` at `fps`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real flight in the real loop on the headless clock: the flight model is stepped by the
 // program's fixed motion steps, so the same seconds give the same flight, bit for bit, however
 // fast frames are drawn.
@@ -25,18 +26,6 @@ class RealFlightLoop : public RunningAppFixture {
     ASSERT_EQ(app->flightSimOn, 1);
     ASSERT_EQ(app->view.realFlightOn, 1);
     app->view.speedLevel = 10;  // full throttle
-  }
-
-  // Frames at `fps`, each at its exact microsecond of the headless clock.
-  void FramesAt(int fps, double seconds) {
-    const int64_t frames = std::llround(seconds * fps);
-    int64_t done = 0;
-    for (int64_t k = 1; k <= frames; ++k) {
-      const int64_t at = std::llround(k * 1e6 / fps);
-      ws.AdvanceClock((at - done) / 1e6 + 1e-9);
-      done = at;
-      ASSERT_EQ(app->RenderOneFrame(), status::kOk);
-    }
   }
 
   // Back on the runway (Escape), then a take-off run of `seconds` at `fps`.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,5 +57,17 @@ class RunningAppFixture : public BasicAppFixture<ScriptedWindowSystem> {
     ASSERT_EQ(app->modes.designShopOn, 1);
     ASSERT_EQ(app->modes.currentPlane, 1);
     Pump();
+  }
+
+  // Frames at `fps` for `seconds`, each drawn at its exact microsecond of the headless clock.
+  void FramesAt(int fps, double seconds) {
+    const int64_t frames = std::llround(seconds * fps);
+    int64_t done = 0;
+    for (int64_t k = 1; k <= frames; ++k) {
+      const int64_t at = std::llround(k * 1e6 / fps);
+      ws.AdvanceClock((at - done) / 1e6 + 1e-9);
+      done = at;
+      ASSERT_EQ(app->RenderOneFrame(), status::kOk);
+    }
   }
 };

@@ -151,6 +151,36 @@ TEST(ArtShapes, EveryTextAgreesWithItselfAndItsNormals) {
     }
 }
 
+// Parts of one model go on another: every wing's root lies on y = 0, and every fuselage (with
+// its canopy) holds y = 0 along the middle half of every wing's root chord, so any wing sits in
+// any fuselage's wing seat instead of floating above or below it.
+TEST(ArtShapes, EveryWingRootSitsInEveryFuselagesWingSeat) {
+  std::vector<std::pair<double, double>> roots;  // front and back of each root chord
+  for (int model = 1; model <= kModelCount; ++model) {
+    double front = 1e30, back = -1e30;
+    for (PartKind part : {PartKind::WING01T, PartKind::WING01B})
+      for (const auto& p : Mesh(model, part).positions)
+        if (std::fabs(p[0]) < 0.25 && std::fabs(p[1]) < 0.01) {
+          front = std::min(front, p[2]);
+          back = std::max(back, p[2]);
+        }
+    ASSERT_LT(front, back) << MeshName(model, PartKind::WING01T) << " has no root on y = 0";
+    roots.push_back({front, back});
+  }
+  for (int model = 1; model <= kModelCount; ++model)
+    for (const auto& [front, back] : roots) {
+      const double quarter = 0.25 * (back - front);
+      for (double z = front + quarter; z <= back - quarter; z += 0.05) {
+        double lo = 1e30, hi = -1e30;
+        for (PartKind part : {PartKind::FUSE, PartKind::CANOPY})
+          for (const auto& p : Mesh(model, part).positions)
+            if (std::fabs(p[2] - z) < 0.08) lo = std::min(lo, p[1]), hi = std::max(hi, p[1]);
+        EXPECT_LT(lo, 0.0) << MeshName(model, PartKind::FUSE) << " at z " << z;
+        EXPECT_GT(hi, 0.0) << MeshName(model, PartKind::FUSE) << " at z " << z;
+      }
+    }
+}
+
 TEST(ArtMeshes, EveryTextLoadsInTheGeneralImporter) {
   for (int model = 1; model <= kModelCount; ++model)
     for (int k = 0; k < kPartKindCount; ++k) {

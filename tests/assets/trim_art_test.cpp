@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trims of every base model's paint images: trim 0 is the default image itself, the
 // others are there for every surface, flat and closed, each panel filled by one click of the
 // program's own fill, the swatches where the default image has them.
