@@ -78,13 +78,23 @@ e2e_fail() {
   exit 1
 }
 
+# True when our Xvfb holds the listening socket of display number $1.
+e2e_owns_display() {
+  local path="/tmp/.X11-unix/X$1" inode
+  for inode in $(awk -v p="$path" '$8 == p || $8 == "@" p {print $7}' /proc/net/unix); do
+    ls -l "/proc/$XVFB_PID/fd" 2>/dev/null | grep -q "socket:\[$inode\]" && return 0
+  done
+  return 1
+}
+
 e2e_start_display() {
   local geometry=${1:-1280x1024x24}
   local numberFile="$E2E_OUT/display"
   local attempt i
   # A display number freed by another test's server can be taken while that server is still
-  # going (its socket then goes with it): a new server that takes no client is replaced.
-  for attempt in 1 2 3; do
+  # going (its socket then goes with it): a new server that takes no client, or that is not
+  # the one answering on its number, is replaced.
+  for attempt in 1 2 3 4 5; do
     rm -f "$numberFile"
     # -displayfd: Xvfb picks a free display itself and writes its number once it is ready.
     Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$numberFile" \
@@ -100,13 +110,21 @@ e2e_start_display() {
       cat "$E2E_OUT/xvfb.log"
       exit 77
     fi
-    export DISPLAY=":$(head -n 1 "$numberFile" | tr -d '[:space:]')"
+    local number
+    number=$(head -n 1 "$numberFile" | tr -d '[:space:]')
+    export DISPLAY=":$number"
     for i in $(seq 100); do
-      xdpyinfo >/dev/null 2>&1 && return 0
       kill -0 "$XVFB_PID" 2>/dev/null || break
+      if xdpyinfo >/dev/null 2>&1; then
+        # Two servers starting at once can both report one number; the one that lost
+        # ("server already running") exits, and the display answering is the other test's,
+        # which goes away with that test. Ours holds the display's listening socket.
+        e2e_owns_display "$number" && return 0
+        break
+      fi
       sleep 0.05
     done
-    echo "Xvfb on $DISPLAY takes no client (attempt $attempt); starting another"
+    echo "Xvfb on $DISPLAY is not ours or takes no client (attempt $attempt); starting another"
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
   done
