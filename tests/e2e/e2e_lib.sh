@@ -71,6 +71,9 @@ e2e_cleanup() {
 
 e2e_fail() {
   echo "FAIL: $*"
+  # What the platform was doing: a client refused by a display that answered before is the
+  # X server's doing, not the program's.
+  [ -z "$XVFB_PID" ] || echo "X server on ${DISPLAY:-?} (pid $XVFB_PID) alive: $(kill -0 "$XVFB_PID" 2>/dev/null && echo yes || echo no)"
   if [ -n "$E2E_LOG" ] && [ -f "$E2E_LOG" ]; then
     echo "--- last lines of $E2E_LOG"
     tail -n 40 "$E2E_LOG"
