@@ -99,8 +99,16 @@ e2e_start_display() {
   # the one answering on its number, is replaced.
   for attempt in 1 2 3 4 5; do
     rm -f "$numberFile"
-    # -displayfd: Xvfb picks a free display itself and writes its number once it is ready.
-    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$numberFile" \
+    # A number of our own, drawn at random from a wide range and not in use, rather than the
+    # lowest free one that every test takes: a server that just gave up a low number may still
+    # remove its socket, and the next test would take that number at once.
+    local pick tries
+    for tries in $(seq 50); do
+      pick=$((100 + RANDOM % 900))
+      [ -e "/tmp/.X$pick-lock" ] || [ -e "/tmp/.X11-unix/X$pick" ] || break
+    done
+    # -displayfd: Xvfb writes the number once it is ready for clients.
+    Xvfb ":$pick" -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$numberFile" \
       >"$E2E_OUT/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for i in $(seq 400); do
