@@ -213,7 +213,7 @@ Status CDesignApp::StepMotion() {
 }
 Status CDesignApp::AdvanceFrame() {
   if (view::RealFlightActive(view, flightSimOn != 0)) {
-    if (Status hr = view::PlaceRealFlight(view, modes, design, planes); Failed(hr)) return hr;
+    if (Status hr = view::PlaceRealFlight(view, design, planes); Failed(hr)) return hr;
   }
   return view::AdvanceFrame(view);
 }

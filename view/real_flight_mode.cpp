@@ -77,8 +77,7 @@ void ToggleRealFlight(ViewState& view, const common::Modes& modes,
   if (!view.realFlightOn) SetViewPreset(view, modes, design, true, 5);
 }
 
-Status PlaceRealFlight(ViewState& view, const common::Modes& modes,
-                       const aircraft::DesignState& design,
+Status PlaceRealFlight(ViewState& view, const aircraft::DesignState& design,
                        const aircraft::PlaneResources& planes) {
   // A new design (opened, changed or replaced) goes back to the runway.
   if (!view.realFlight || view.realFlightDesign != DesignKey(design)) {

@@ -26,12 +26,12 @@ void ToggleRealFlight(ViewState& view, const common::Modes& modes,
 
 // Each frame: the models start (or start again) for the design as it is now, and the part
 // groups are placed where the models have them.
-Status PlaceRealFlight(ViewState& view, const common::Modes& modes,
-                       const aircraft::DesignState& design, const aircraft::PlaneResources& planes);
+Status PlaceRealFlight(ViewState& view, const aircraft::DesignState& design,
+                       const aircraft::PlaneResources& planes);
 
 // One fixed step of the program's motion while flying: the flight model's steps that fit in it.
-void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX,
-                    double joystickY, double throttleLever);
+void StepRealFlight(ViewState& view, const common::Modes& modes, double joystickX, double joystickY,
+                    double throttleLever);
 
 // Plane 1's data sheet (wing area, loading, balance, stall speed ...), or why there is none.
 std::string DesignDataSheet(const aircraft::PlaneResources& planes,

@@ -34,7 +34,7 @@ class AircraftFileIo : public WorkshopFixture {
   }
 
   void Choose(const fs::path& path) {
-    ws.QueueFileAnswer({Outcome::Chosen, path.string(), path.filename().string(), 0});
+    ws.QueueFileAnswer({Outcome::Chosen, path.string(), path.filename().string(), 0, {}});
   }
   static std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -139,9 +139,9 @@ TEST_F(AircraftFileIo, CancelledDialogsChangeNothing) {
 
 TEST_F(AircraftFileIo, DialogErrorsShowTheirCodeInHex) {
   Start();
-  ws.QueueFileAnswer({Outcome::Error, "", "", 0x3002});
+  ws.QueueFileAnswer({Outcome::Error, "", "", 0x3002, {}});
   EXPECT_EQ(app->OpenAircraftFile(), 0);
-  ws.QueueFileAnswer({Outcome::Error, "", "", 0xFFFF});
+  ws.QueueFileAnswer({Outcome::Error, "", "", 0xFFFF, {}});
   EXPECT_EQ(app->SaveAircraftFile(), 0);
   ASSERT_EQ(ws.boxes().size(), 2u);
   for (const auto& box : ws.boxes()) {

@@ -27,7 +27,7 @@ class ExportModel : public RunningAppFixture {
     fs::remove_all(folder, ec);
   }
   void Export(const fs::path& path) {
-    ws.QueueFileAnswer({Outcome::Chosen, path.string(), path.filename().string(), 0});
+    ws.QueueFileAnswer({Outcome::Chosen, path.string(), path.filename().string(), 0, {}});
     ws.SendMessage(app->window, platform::msg::kCommand, command::kExportModel, 0);
   }
   // Red fills the white body panel of the fuselage image, through the Paint Booth.
@@ -120,7 +120,7 @@ TEST_F(ExportModel, TheSpanFieldScalesTheFile) {
 
 TEST_F(ExportModel, CancelWritesNothingAndANameWithoutAFormatIsRefused) {
   StartRunning();
-  ws.QueueFileAnswer({Outcome::Cancelled, "", "", 0});
+  ws.QueueFileAnswer({Outcome::Cancelled, "", "", 0, {}});
   ws.SendMessage(app->window, platform::msg::kCommand, command::kExportModel, 0);
   EXPECT_TRUE(ws.boxes().empty());
   Export(folder / "plane.fbx");

@@ -119,7 +119,9 @@ TEST(ArtMeshes, EveryTextStaysInsideTheSubset) {
       const bool noNormals = name == "IDX_8WING01BMESH" || name == "IDX_8WING02BMESH";
       EXPECT_EQ(m.hasNormals, !noNormals) << name;
       // Several materials: one index per face, which every importer takes.
-      if (m.materials.size() > 1) EXPECT_EQ(m.faceIndexes.size(), m.faces.size()) << name;
+      if (m.materials.size() > 1) {
+        EXPECT_EQ(m.faceIndexes.size(), m.faces.size()) << name;
+      }
       if (m.materials.size() == 1 && m.faceIndexes.size() == 1) ++singleIndex;
       EXPECT_EQ(m.uvs.size(), m.positions.size()) << name;
     }

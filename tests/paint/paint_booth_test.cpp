@@ -59,7 +59,9 @@ TEST_P(BoothDrawing, DrawsTheBarTheImageAndTheButtonsInOrder) {
   // Then the surface's name (TheShownSurfaceIsNamedAboveTheImage), when the font is there.
   const bool named = app->textFont && app->textFont->atlas();
   ASSERT_EQ(got.size(), want.size() + (named ? 1 : 0));
-  if (named) EXPECT_EQ(got.back().texture, app->textFont->atlas());
+  if (named) {
+    EXPECT_EQ(got.back().texture, app->textFont->atlas());
+  }
   for (size_t i = 0; i < want.size(); ++i) {
     ASSERT_NE(want[i].texture, nullptr) << i;
     EXPECT_EQ(got[i].texture, want[i].texture) << i;

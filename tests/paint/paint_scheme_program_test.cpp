@@ -36,7 +36,7 @@ class Schemes : public PaintFixture {
   }
   std::string Path(const char* name) const { return (folder_ / name).string(); }
   void Choose(const std::string& path) {
-    ws.QueueFileAnswer({Outcome::Chosen, path, fs::path(path).filename().string(), 0});
+    ws.QueueFileAnswer({Outcome::Chosen, path, fs::path(path).filename().string(), 0, {}});
   }
   void Command(int id) { app->HandleMessage(app->window, platform::msg::kCommand, id, 0); }
   // Three panels of the current plane painted, one of them the wheel-pants swatch.
@@ -278,7 +278,7 @@ TEST_F(Schemes, UndoAndRedoComeFromTheirKeysAndTheBoothsSaveButtonOpensTheDialog
   app->mouse.mouseX = W() - 120;
   app->mouse.mouseY = H() / 2 + 120;
   ASSERT_TRUE(app->HandlePaintBoothClick());
-  ws.QueueFileAnswer({Outcome::Cancelled, "", "", 0});
+  ws.QueueFileAnswer({Outcome::Cancelled, "", "", 0, {}});
   platform::Message posted;
   while (ws.PeekMessage(&posted, true)) ws.DispatchMessage(posted);
   ASSERT_EQ(ws.fileRequests().size(), 1u);

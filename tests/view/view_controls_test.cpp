@@ -65,7 +65,7 @@ TEST_F(ViewControls, NearerAndFartherStopAtTheDistanceLimits) {
     float z = app->view.modelPosition().z, previous = z;
     int frames = 0;
     // Held: a key repeat every other frame.
-    for (; frames < 20000 && app->view.keyRates.moveRateZ != 0 || frames == 0; ++frames) {
+    for (; (frames < 20000 && app->view.keyRates.moveRateZ != 0) || frames == 0; ++frames) {
       if (frames % 2 == 0) app->HandleViewKeyDown(key);
       app->ApplyViewRates();
       ASSERT_EQ(app->StepMotion(), status::kOk);

@@ -35,7 +35,9 @@ class Cpu : public ::testing::Test {
   }
   // The device refuses every draw outside its buffers itself: none reaches the backend.
   void TearDown() override {
-    if (log_) EXPECT_EQ(log_->outOfRangeDraws, 0);
+    if (log_) {
+      EXPECT_EQ(log_->outOfRangeDraws, 0);
+    }
   }
 
   TexturePtr Filled(uint32_t w, uint32_t h, uint32_t seed) {

@@ -99,7 +99,9 @@ TEST(DialogFlow, EveryTextStaysWholeAndInOrder) {
         const size_t found = b.text.find(text, at);
         ASSERT_NE(found, std::string::npos) << text;
         // Joined texts meet at exactly one space.
-        if (at > 0) EXPECT_EQ(b.text.substr(at, found - at).size(), 0u) << text;
+        if (at > 0) {
+          EXPECT_EQ(b.text.substr(at, found - at).size(), 0u) << text;
+        }
         at = found + text.size();
         if (at < b.text.size() && b.text[at] == ' ' && text.back() != ' ') ++at;
       }
