@@ -6,7 +6,8 @@
 #   e2e_start_display [WxHxD]     starts Xvfb on a free display and exports DISPLAY
 #   e2e_start_display_with_wm     the same plus openbox when installed (WM_PID), started again
 #                                 together when openbox goes away at once
-#   e2e_start_app LOG CMD...      starts the program in the background (APP_PID), output in LOG
+#   e2e_start_app LOG CMD...      starts the program in the background (APP_PID), output in LOG;
+#                                 a display that refuses its connection is replaced (said so)
 #   e2e_wait_window REGEX [SECS]  waits for a visible window whose title matches; prints its id
 #   e2e_mark                      prints the log's line count, to search only what comes after
 #   e2e_wait_log ERE [SECS] [FROM] waits for a log line (after line FROM) matching; prints it
@@ -104,7 +105,7 @@ e2e_start_display() {
     # remove its socket, and the next test would take that number at once.
     local pick tries
     for tries in $(seq 50); do
-      pick=$((100 + RANDOM % 900))
+      pick=$((100 + RANDOM % 800))  # 900 and above stay free for tests that want no server
       [ -e "/tmp/.X$pick-lock" ] || [ -e "/tmp/.X11-unix/X$pick" ] || break
     done
     # -displayfd: Xvfb writes the number once it is ready for clients.
@@ -173,11 +174,37 @@ e2e_start_display_with_wm() {
   e2e_fail "no virtual display with a window manager after three attempts"
 }
 
+# Now and then, on a loaded machine, a virtual display that has just served xdpyinfo and the
+# window manager refuses the next client outright (the program's first call, "could not
+# connect to display"), while the server runs on. That is the X server's fault, not the
+# program's: the display is replaced, saying so, and the program started again on the new one
+# (twice at most). Any other early end is the program's and stays for the test to judge.
 e2e_start_app() {
   E2E_LOG=$1
   shift
-  "$@" >"$E2E_LOG" 2>&1 &
-  APP_PID=$!
+  local attempt i withWm
+  for attempt in 1 2 3; do
+    "$@" >"$E2E_LOG" 2>&1 &
+    APP_PID=$!
+    # Until the program shows it connected (a trace line) or ends; 10 s at most.
+    for i in $(seq 200); do
+      grep -qE '^(qt-trace|shell|proc|app):' "$E2E_LOG" 2>/dev/null && return 0
+      kill -0 "$APP_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 "$APP_PID" 2>/dev/null && return 0
+    grep -q 'could not connect to display' "$E2E_LOG" || return 0
+    [ "$attempt" -lt 3 ] || return 0
+    echo "e2e: the X server on $DISPLAY (pid $XVFB_PID, running: $(kill -0 "$XVFB_PID" 2>/dev/null && echo yes || echo no)) refused the program's connection; an X server fault, so a new display is started and the program again"
+    wait "$APP_PID" 2>/dev/null
+    withWm=${WM_PID:+yes}
+    [ -z "$WM_PID" ] || { kill "$WM_PID" 2>/dev/null; wait "$WM_PID" 2>/dev/null; }
+    WM_PID=""
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+    if [ -n "$withWm" ]; then e2e_start_display_with_wm; else e2e_start_display; fi
+  done
 }
 
 # Polls rather than xdotool's --sync: on a loaded machine a search can end at once with an
