@@ -141,7 +141,6 @@ std::vector<Strip> HalfStrips(const std::vector<Vec>& points, SurfaceRole role, 
 
 // Span and area of each stacked level of a surface pair, for its aspect ratio.
 void SetAspectRatios(std::vector<Strip>& strips, size_t first) {
-  std::map<long, std::array<double, 2>> byLevel;  // height bucket -> span, area
   double span = 0;
   double area = 0;
   int levels = 1;
@@ -348,7 +347,6 @@ bool BuildAirframe(const std::vector<PartShape>& parts, const BuildOptions& opti
     s.bodyHigh = std::max(s.bodyHigh, p.y);
     s.halfWidth = std::max(s.halfWidth, std::abs(p.x));
   }
-  double finZ0 = std::numeric_limits<double>::max(), finZ1 = -finZ0;
   double finBase = 0, finTip = -std::numeric_limits<double>::max();
   int finSlices = 0;
   double side = 0, plan = 0;
@@ -359,8 +357,6 @@ bool BuildAirframe(const std::vector<PartShape>& parts, const BuildOptions& opti
     const double base = s.any ? s.bodyHigh : s.finTop;
     if (z > 0.5 * (zMin + zMax) && s.finTop - base > 0.03 && s.finTop > -1e300) {
       s.fin = true;
-      finZ0 = std::min(finZ0, z - sliceLength / 2);
-      finZ1 = std::max(finZ1, z + sliceLength / 2);
       finBase += base;
       finTip = std::max(finTip, s.finTop);
       ++finSlices;

@@ -41,12 +41,10 @@ void FlightModel::PlaceOnGround(double x, double z, double heading) {
   state_ = BodyState{};
   state_.attitude = Quat::FromAxisAngle({0, 1, 0}, heading);
   // Level the wheels on the ground: a taildragger sits tail down.
-  double lowest = 0;
   const Vec* front = nullptr;
   const Vec* back = nullptr;
   for (const Contact& c : airframe_.contacts) {
     if (!c.wheel && !c.steers) continue;
-    lowest = std::min(lowest, c.position.y);
     if (!front || c.position.z < front->z) front = &c.position;
     if (!back || c.position.z > back->z) back = &c.position;
   }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real loop on the headless clock: frames only when something changed or moves, paced to
-// the refresh, and motion that covers the same ground in the same time at any frame rate.
+// the refresh, and motion that covers the same ground in the same time at any frame rate (the
+// Real flight model too, bit for bit).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -150,6 +151,30 @@ TEST_F(Flight, SameTimeSameGroundAtAnyFrameRate) {
     EXPECT_NEAR(p.y, at60.y, 1e-3) << fps << " fps";
     EXPECT_NEAR(p.z, at60.z, 1e-3) << fps << " fps";
   }
+}
+
+// Real flight on, full throttle: the flight model takes its steps from the same motion steps.
+class RealFlightLoop : public Flight {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Flight::SetUp());
+    ws.PostMessage(app->window, msg::kCommand, command::kRealFlight, 0);
+    Pump();
+    ASSERT_EQ(app->view.realFlightOn, 1);
+    app->view.speedLevel = 10;
+  }
+
+  // Back on the runway (Escape), then a take-off run: where plane 1's fuselage is drawn.
+  gfx::Matrix RunFrom(int fps, double seconds) {
+    FlyFrom(fps, seconds);
+    return app->view.fuselageWorld;
+  }
+};
+
+TEST_F(RealFlightLoop, SameTimeSameFlightBitForBitAtAnyFrameRate) {
+  const gfx::Matrix at60 = RunFrom(60, 6.0);
+  EXPECT_GT(at60.m[3][1], 5.0f) << "the plane did not climb away";
+  for (int fps : {30, 240, 45}) EXPECT_EQ(RunFrom(fps, 6.0), at60) << fps << " fps";
 }
 
 }  // namespace

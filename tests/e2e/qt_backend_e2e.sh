@@ -18,24 +18,14 @@ title='^Wingloft Backend Demo$'
 client_colour='0,51,102'  # the demo's clear colour
 
 start_demo() {
-  local attempt
-  for attempt in 1 2 3; do
-    e2e_start_display
-    WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$demo" "$@"
-    main_window=""
-    local end=$(($(date +%s%N) + 20 * 1000000000))
-    while [ -z "$main_window" ] && [ "$(date +%s%N)" -lt "$end" ] && kill -0 "$APP_PID" 2>/dev/null; do
-      main_window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
-      [ -n "$main_window" ] || sleep 0.05
-    done
-    [ -n "$main_window" ] && break
-    # Set-up, not the case: a display that answered a moment ago and then refuses the demo's
-    # connection is the X server's fault. Say so and start on a new display; any other
-    # reason fails the case.
-    grep -q 'could not connect to display' "$E2E_OUT/app.log" || e2e_fail "the demo window did not appear"
-    echo "outside cause: the X server on $DISPLAY refused the demo (server alive: $(kill -0 "$XVFB_PID" 2>/dev/null && echo yes || echo no)); a new display"
-    e2e_cleanup
-    APP_PID="" XVFB_PID=""
+  e2e_start_display
+  # A display that refuses the demo's first connection is replaced by e2e_start_app itself.
+  WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$demo" "$@"
+  main_window=""
+  local end=$(($(date +%s%N) + 20 * 1000000000))
+  while [ -z "$main_window" ] && [ "$(date +%s%N)" -lt "$end" ] && kill -0 "$APP_PID" 2>/dev/null; do
+    main_window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    [ -n "$main_window" ] || sleep 0.05
   done
   [ -n "$main_window" ] || e2e_fail "the demo window did not appear"
   e2e_wait_log '^qt-trace: menubar "&Help"' 20 >/dev/null || e2e_fail "no menu bar report"
