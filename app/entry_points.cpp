@@ -8,6 +8,7 @@
 #include "aircraft/plane_loading.h"
 #include "app/design_app.h"
 #include "app/export_model.h"
+#include "assets/art_file.h"
 #include "paint/paint_at.h"
 #include "paint/paint_booth.h"
 #include "view/camera_lights.h"
@@ -24,6 +25,13 @@ namespace {
 constexpr uint32_t kLoadClearColor = 0xFF50689F;
 constexpr const char* kPlane1Title = "Wingloft - Plane #1  Default.akf";
 
+// A load decodes the meshes and bitmaps it takes from the art file into memory of its own;
+// the file's pages it read are not kept after it.
+Status ReleasingArt(Status loaded) {
+  assets::ReleaseArtPages();
+  return loaded;
+}
+
 }  // namespace
 
 // --- Assembly and drawing ------------------------------------------------------------------
@@ -35,9 +43,11 @@ Status CDesignApp::LoadDeviceResources() {
   if (textFont)
     if (Status hr = textFont->CreateGlyphTexture(dev); Failed(hr)) return hr;
   dev->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kLoadClearColor, 1.0f, 0);
-  if (Status hr = aircraft::LoadPlanes(planes, design, *this); Failed(hr)) return hr;
-  if (Status hr = common::LoadInterfaceArt(art, dev, instance.resources); Failed(hr)) return hr;
+  if (Status hr = aircraft::LoadPlanes(planes, design, *this); Failed(hr)) return ReleasingArt(hr);
+  if (Status hr = common::LoadInterfaceArt(art, dev, instance.resources); Failed(hr))
+    return ReleasingArt(hr);
   common::LoadBackground(art, modes, *this);
+  assets::ReleaseArtPages();
   view::StartPlacement(view);
   ws->SetWindowText(window, kPlane1Title);
   if (const StatusOr<int> item = ModelsMenuCommand(1); item.ok())
@@ -46,13 +56,13 @@ Status CDesignApp::LoadDeviceResources() {
 }
 
 Status CDesignApp::LoadGroup(int plane, PartGroup group) {
-  return aircraft::LoadGroup(planes, design, *this, plane, group);
+  return ReleasingArt(aircraft::LoadGroup(planes, design, *this, plane, group));
 }
 Status CDesignApp::RebuildGroup(PartGroup group) {
-  return aircraft::RebuildGroup(planes, design, *this, group);
+  return ReleasingArt(aircraft::RebuildGroup(planes, design, *this, group));
 }
 Status CDesignApp::RebuildPlane(int plane) {
-  return aircraft::RebuildPlane(planes, design, *this, plane);
+  return ReleasingArt(aircraft::RebuildPlane(planes, design, *this, plane));
 }
 void CDesignApp::DestroyGroup(int plane, PartGroup group) {
   aircraft::DestroyGroup(planes, plane, group);
@@ -69,7 +79,7 @@ Status CDesignApp::LoadSurfaceImage(int bitmapId, gfx::TexturePtr* out) {
   return aircraft::LoadSurfaceImage(device.get(), instance.resources, bitmapId, out);
 }
 Status CDesignApp::LoadPlaneSurfaces(int plane) {
-  return aircraft::LoadPlaneSurfaces(planes, design, *this, plane);
+  return ReleasingArt(aircraft::LoadPlaneSurfaces(planes, design, *this, plane));
 }
 Status CDesignApp::CopySurfaceToModel(int plane, int surface) {
   return aircraft::CopySurfaceToModel(planes, plane, surface);

@@ -60,7 +60,9 @@ Art Load() {
     art.error = art.path + ": " + error;
     art.entries.clear();
     ::munmap(map, file.size());
+    return art;
   }
+  art.mapped = file;
   return art;
 }
 
@@ -109,6 +111,13 @@ std::span<const uint8_t> TextBytes(const ArtEntry& e) {
 const Art& LoadedArt() {
   static const Art art = Load();
   return art;
+}
+
+void ReleaseArtPages() {
+  const std::span<const uint8_t> file = LoadedArt().mapped;
+  // A private read-only file mapping holds no changes of its own: dropping its pages loses
+  // nothing, and a later read faults them in from the file.
+  if (!file.empty()) ::madvise(const_cast<uint8_t*>(file.data()), file.size(), MADV_DONTNEED);
 }
 
 }  // namespace assets

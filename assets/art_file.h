@@ -32,9 +32,16 @@ struct Art {
   std::string path;   // the file mapped, or looked for
   std::string error;  // why there are no entries; empty when the file was read
   std::vector<ArtEntry> entries;
+  std::span<const uint8_t> mapped;  // the whole file; empty when it is not mapped
 };
 
 // The art file of the data folder, mapped on the first call and kept for the process.
 const Art& LoadedArt();
+
+// Drops the pages of the art file that this process has read so far. Resources are decoded
+// into memory of their own when loaded, so the pages are only needed again by the next load.
+// The file stays mapped: every span handed out stays valid and reads the same bytes, taken
+// from the file again (or the system's file cache) when next touched.
+void ReleaseArtPages();
 
 }  // namespace assets

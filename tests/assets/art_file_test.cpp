@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,42 @@ TEST(ArtFile, TheBuildsArtFileIsFoundFromTheTestsLocation) {
   EXPECT_EQ(art.error, "");
   EXPECT_EQ(art.path, std::string(WINGLOFT_DATA_DIR) + "/art.bin");
   EXPECT_GT(art.entries.size(), 136u);
+}
+
+// Resident kilobytes of this process's mapping of `path` (0 when it is not mapped).
+long ResidentKiB(const std::string& path) {
+  std::ifstream smaps("/proc/self/smaps");
+  long total = 0;
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    long kib = 0;
+    if (line.find('-') < line.find(' ') && line.find(" /") != std::string::npos)
+      inside = line.size() >= path.size() &&
+               line.compare(line.size() - path.size(), path.npos, path) == 0;
+    else if (inside && std::sscanf(line.c_str(), "Rss: %ld kB", &kib) == 1)
+      total += kib;
+  }
+  return total;
+}
+
+// Releasing the pages read so far leaves every resource readable, byte for byte, and takes
+// them out of the process until they are read again.
+TEST(ArtFile, ReleasedPagesLeaveTheProcessAndReadBackTheSame) {
+  const assets::Art& art = assets::LoadedArt();
+  ASSERT_EQ(art.error, "");
+  std::vector<std::vector<uint8_t>> before;
+  for (const assets::ArtEntry& e : art.entries) before.emplace_back(e.bytes.begin(), e.bytes.end());
+  const long read = ResidentKiB(art.path);
+  ASSERT_GT(read, long(art.mapped.size() / 1024 / 2));
+
+  assets::ReleaseArtPages();
+  EXPECT_LT(ResidentKiB(art.path), read / 10);
+  for (size_t i = 0; i < art.entries.size(); ++i) {
+    const auto& e = art.entries[i];
+    ASSERT_EQ(e.bytes.size(), before[i].size());
+    EXPECT_EQ(std::memcmp(e.bytes.data(), before[i].data(), e.bytes.size()), 0) << e.name;
+  }
+  EXPECT_GT(ResidentKiB(art.path), read / 2);
 }
 
 }  // namespace
