@@ -80,8 +80,10 @@ inline QSurfaceFormat GlFormat() {
   f.setRenderableType(QSurfaceFormat::OpenGL);
   f.setVersion(3, 3);
   f.setProfile(QSurfaceFormat::CoreProfile);
-  f.setDepthBufferSize(24);
-  f.setStencilBufferSize(8);
+  // Frames are drawn off screen with a depth buffer of their own and only copied in: the
+  // window's surface needs colour alone.
+  f.setDepthBufferSize(0);
+  f.setStencilBufferSize(0);
   f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
   f.setSwapInterval(1);
   return f;
