@@ -5,7 +5,8 @@
 #   idle CPU over 10 s on each screen (the program, and the X server beside it), motion steps
 #   per second of flight in a window shrunk towards 400x300 (as far as the build lets it) and
 #   on a 1920x1080 screen (a build without motion step reports counts frames: one step
-#   each), start to the first presented frame, resident memory once the welcome screen waits.
+#   each), start to the first presented frame, resident memory once the welcome screen waits
+#   (and what it is made of).
 #   bench/loop_bench.sh PROGRAM [REFERENCE_PROGRAM] [RUNS]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,6 +54,23 @@ cpu_over() {  # SECONDS: percent of one core, the program's and the X server's
 }
 key() { xdotool key "$@"; sleep 1.5; }  # then let what it started finish
 
+# What the resident memory is made of, in MiB: anonymous, file-backed and shared pages, and
+# by mapping the heap, the other anonymous mappings, the GL driver's compiler library
+# (libLLVM), the art file and every other file.
+rss_parts() {
+  awk '/^(RssAnon|RssFile|RssShmem):/ {sub(":", "", $1); printf "%s %d\n", tolower(substr($1, 4)), $2 / 1024}' \
+    "/proc/$1/status"
+  awk 'BEGIN {split("heap anon_maps libLLVM art_file other_files", kinds); for (i in kinds) kib[kinds[i]] = 0}
+       /^[0-9a-f]+-[0-9a-f]+ / {
+         name = $6
+         if (name == "[heap]") kind = "heap"; else if (name == "") kind = "anon_maps"
+         else if (name ~ /libLLVM/) kind = "libLLVM"; else if (name ~ /art\.bin$/) kind = "art_file"
+         else if (name ~ /^\//) kind = "other_files"; else kind = "other"
+       }
+       /^Rss:/ {kib[kind] += $2}
+       END {for (k in kib) if (k != "other") printf "%s %d\n", k, kib[k] / 1024}' "/proc/$1/smaps"
+}
+
 declare -A results
 add() { results[$1]="${results[$1]:-} $2"; }
 
@@ -63,6 +81,8 @@ idle_run() {  # LABEL PROGRAM
   e2e_wait_log '^app: welcome waits for a key' 20 >/dev/null
   sleep 1
   add "$l rss_MiB" $(($(awk '/^VmRSS/ {print $2}' "/proc/$APP_PID/status") / 1024))
+  local kind value
+  while read -r kind value; do add "$l rss_$kind" "$value"; done < <(rss_parts "$APP_PID")
   c=$(cpu_over 10); add "$l idle_welcome" "${c% *}"; add "$l xvfb_welcome" "${c#* }"
   key Return; c=$(cpu_over 10); add "$l idle_workshop" "${c% *}"; add "$l xvfb_workshop" "${c#* }"
   key d; c=$(cpu_over 10); add "$l idle_view" "${c% *}"; add "$l xvfb_view" "${c#* }"
@@ -114,11 +134,12 @@ for run in $(seq "$runs"); do
 done
 
 printf '%-22s %12s %12s\n' figure before after
-for f in start_ms rss_MiB idle_welcome idle_workshop idle_view idle_booth idle_flight_parked \
+for f in start_ms rss_MiB rss_anon rss_file rss_shmem rss_heap rss_anon_maps rss_libLLVM \
+         rss_art_file rss_other_files idle_welcome idle_workshop idle_view idle_booth idle_flight_parked \
          xvfb_welcome xvfb_workshop xvfb_view xvfb_booth xvfb_flight_parked \
          steps_per_s_small steps_per_s_1920x1080 client_small; do
   b=$(echo "${results[before $f]:-}" | median)
   a=$(echo "${results[after $f]:-}" | median)
-  case $f in idle_* | xvfb_*) f="$f (%CPU x10)" ;; esac
+  case $f in idle_* | xvfb_*) f="$f (%CPU x10)" ;; rss_MiB) ;; rss_*) f="$f (MiB)" ;; esac
   printf '%-30s %12s %12s\n' "$f" "$b" "$a"
 done
