@@ -123,6 +123,13 @@ void ImageOf(const gfx::Texture& texture, platform::ArgbImage* out) {
   out->width = int(level.width);
   out->height = int(level.height);
   out->pixels.resize(size_t(level.width) * level.height);
+  // The paint's format holds its pixels as they are: rows copied whole.
+  if (texture.format() == gfx::kFormatA8R8G8B8) {
+    for (uint32_t y = 0; y < level.height; ++y)
+      std::memcpy(out->pixels.data() + size_t(y) * level.width,
+                  level.bytes.data() + size_t(y) * level.pitch, size_t(level.width) * 4);
+    return;
+  }
   for (uint32_t y = 0; y < level.height; ++y)
     for (uint32_t x = 0; x < level.width; ++x)
       out->pixels[size_t(y) * level.width + x] = texture.PixelArgb(x, y);
