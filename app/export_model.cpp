@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/export_writers.h"
 #include "export/export_design.h"
+#include "export/model_file.h"
 
 namespace app_export {
 namespace {
@@ -48,14 +48,11 @@ int ExportModel(const aircraft::PlaneResources& planes, const aircraft::DesignSt
   if (chosen.outcome == platform::FileDialogResult::Outcome::Cancelled) return 1;
   std::string error;
   exporter::ModelOptions options;
-  const Writers* writers = nullptr;
   if (chosen.outcome == platform::FileDialogResult::Outcome::Error) {
     char code[16];
     std::snprintf(code, sizeof code, "%x", chosen.errorCode);
     error = std::string("the file dialog failed (") + code + ")";
-  } else if (!(writers = LoadWriters(&error))) {
-    // LoadWriters said why, and where it looked.
-  } else if (!writers->knowsFormat(chosen.path)) {
+  } else if (!exporter::FormatOfPath(chosen.path)) {
     error =
         "the file's name does not say a format: end it in .glb, .gltf, .obj, .stl, .3mf, "
         ".svg or .pdf";
@@ -71,7 +68,7 @@ int ExportModel(const aircraft::PlaneResources& planes, const aircraft::DesignSt
     exporter::ExportPlane captured;
     if (exporter::CapturePlane(planes, plane, shape, canopyOpaque, &captured, &error)) {
       captured.title = exporter::TitleOfPath(design.planeFile[plane - 1].data());
-      if (writers->write(captured, chosen.path, options, &error)) return 1;
+      if (exporter::WriteModelFile(captured, chosen.path, options, &error)) return 1;
     }
   }
   const std::string text = "   Unable to export the model !!    \n    " + error + "    ";

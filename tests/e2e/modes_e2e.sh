@@ -107,11 +107,10 @@ PY
     app_key s
     # shellcheck disable=SC2046
     app_shot_until_diff x_side x_booth $(booth_model_area) '>' 200 || e2e_fail "S did not turn the model"
-    # The writers' libraries are loaded by the first export, not at start.
-    ! grep -q -E 'libassimp|lib3MF|libcairo|libtinygltf' "/proc/$APP_PID/maps" ||
+    # The writers' large libraries load with the first export that needs them, not at start.
+    ! grep -q -E 'libassimp|lib3MF|libcairo' "/proc/$APP_PID/maps" ||
       e2e_fail "the export libraries were loaded before any export"
     export_glb unpainted
-    grep -q libassimp "/proc/$APP_PID/maps" || e2e_fail "the first export did not load the writers' libraries"
     step_fill x1 "$fill_x" "$fill_y" '255,0,0' x_side
     export_glb painted
     before=$(red_pixels "$dir/unpainted.png")
