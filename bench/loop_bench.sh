@@ -14,7 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 after=$1
 before=${2:-}
 runs=${3:-3}
-e2e_init loop_bench "${TMPDIR:-/tmp}"
+# A folder of this run's own: two runs at once must not share the program's log.
+e2e_init loop_bench "$(mktemp -d "${TMPDIR:-/tmp}/loop_bench.XXXXXX")"
 hz=$(getconf CLK_TCK)
 
 now_ns() { date +%s%N; }
