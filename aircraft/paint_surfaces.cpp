@@ -38,7 +38,6 @@ Status LoadSurfaceImage(gfx::Device* device, const platform::ResourceModule* res
 Status LoadPlaneSurfaces(PlaneResources& planes, const DesignState& design, CAppShell& shell,
                          int plane) {
   if (!IsPlane(plane)) return status::kInvalidArgument;
-  const gfx::ImageDecodeCache decodeOnce;  // the paint and undo copies of one image
   ++planes.surfaceLoads[plane - 1];
   for (int s = 0; s < kSurfaceCount; ++s) {
     const StatusOr<int> id = DefaultBitmapId(SurfaceModel(design, plane, s), s);
