@@ -597,6 +597,9 @@ Statistics Stats();
 void Clear();
 }  // namespace texture_cache
 
+// A 64-bit hash of the bytes, a few gigabytes a second: how loaders know bytes seen before.
+uint64_t HashBytes(std::span<const uint8_t> bytes);
+
 // Texture from an image file in memory (BMP, PNG, ...). Zero or kDefault sizes and levels come
 // from the image (levels kDefault: the full chain); kFormatUnknown gives A8R8G8B8. With a
 // non-zero colour key every pixel equal to it (as 0xAARRGGBB) becomes 0x00000000.

@@ -161,7 +161,7 @@ struct ImageFile {
 
 // 64 bits over the bytes, four words at a time in independent lanes (a few gigabytes a second:
 // looking an image up costs far less than decoding it).
-uint64_t HashBytes(std::span<const uint8_t> bytes, uint64_t seed) {
+uint64_t SeededHash(std::span<const uint8_t> bytes, uint64_t seed) {
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull, kMul2 = 0xC2B2AE3D27D4EB4Full;
   uint64_t lane[4] = {seed ^ bytes.size(), seed + kMul, seed - kMul2, ~seed};
   const uint8_t* p = bytes.data();
@@ -380,6 +380,10 @@ Status CreateTexture(Device* device, uint64_t image, uint32_t width, uint32_t he
 
 }  // namespace
 
+uint64_t HashBytes(std::span<const uint8_t> bytes) {
+  return SeededHash(bytes, kContentSeed);
+}
+
 namespace texture_cache {
 
 void Clear() {
@@ -408,7 +412,7 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
                                            uint32_t, uint32_t colorKey, TexturePtr* out) {
   if (!device || !out) return status::kInvalidCall;
   if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
-  return CreateTexture(device, HashBytes(bytes, kContentSeed), width, height, levels, usageBits,
+  return CreateTexture(device, SeededHash(bytes, kContentSeed), width, height, levels, usageBits,
                        format, pool, colorKey,
                        [&] { return bytes; },
                        out);
@@ -448,12 +452,12 @@ Status D3DXCreateTextureFromFileExA(Device* device, const char* path, uint32_t w
                                  uint64_t(st.st_size),         uint64_t(st.st_mtim.tv_sec),
                                  uint64_t(st.st_mtim.tv_nsec), uint64_t(st.st_ctim.tv_sec),
                                  uint64_t(st.st_ctim.tv_nsec)};
-    image = HashBytes({reinterpret_cast<const uint8_t*>(identity), sizeof identity}, kFileSeed) ^
-            HashBytes({reinterpret_cast<const uint8_t*>(path), std::strlen(path)}, kFileSeed);
+    image = SeededHash({reinterpret_cast<const uint8_t*>(identity), sizeof identity}, kFileSeed) ^
+            SeededHash({reinterpret_cast<const uint8_t*>(path), std::strlen(path)}, kFileSeed);
   } else {
     bytes = file.Read();
     if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
-    image = HashBytes(bytes, kContentSeed);
+    image = SeededHash(bytes, kContentSeed);
   }
   return CreateTexture(device, image, width, height, levels, usageBits, format, pool, colorKey,
                        [&] {
