@@ -52,6 +52,10 @@ class CDesignApp : public CAppShell {
 
   // --- Assembly and drawing (aircraft/) ---------------------------------------------------
   Status LoadDeviceResources() override;
+  // With loadAfterFirstFrame, the first device loads only what the welcome screen's first
+  // frame shows; the rest (planes, interface art, background) loads once that frame is on
+  // screen. A failure then ends the program as a failed start does.
+  Status LoadRemainingResources();
   Status LoadGroup(int plane, PartGroup group);
   Status RebuildGroup(PartGroup group);
   Status RebuildPlane(int plane);
@@ -156,4 +160,11 @@ class CDesignApp : public CAppShell {
   platform::CursorHandle arrowCursor = platform::CursorHandle::None;
   platform::CursorHandle waitCursor = platform::CursorHandle::None;
   std::string startupDesign;  // a design file named on the command line; empty: none
+  // The real program sets it: its window shows the welcome screen before the parts load.
+  bool loadAfterFirstFrame = false;
+
+ private:
+  Status LoadWelcomeResources();
+  void LoadRemainingAfterFirstFrame();
+  bool remainingResourcesPending_ = false;
 };

@@ -29,19 +29,37 @@ constexpr const char* kPlane1Title = "Wingloft - Plane #1  Default.akf";
 // --- Assembly and drawing ------------------------------------------------------------------
 
 Status CDesignApp::LoadDeviceResources() {
+  if (Status hr = LoadWelcomeResources(); Failed(hr)) return hr;
+  // Only the very first device waits: a later one (a reset, another device) loads it all.
+  if (loadAfterFirstFrame && introPending && framesDrawn() == 0) {
+    remainingResourcesPending_ = true;
+    return status::kOk;
+  }
+  return LoadRemainingResources();
+}
+
+Status CDesignApp::LoadWelcomeResources() {
   gfx::Device* dev = device.get();
-  platform::WindowSystem* ws = windowSystem();
-  if (!dev || !ws) return status::kFail;
+  if (!dev || !windowSystem()) return status::kFail;
   if (textFont)
     if (Status hr = textFont->CreateGlyphTexture(dev); Failed(hr)) return hr;
   dev->Clear(gfx::clear::kTarget | gfx::clear::kZBuffer, kLoadClearColor, 1.0f, 0);
+  // The title and the model's check mark say what the rest loads, from the first frame on.
+  platform::WindowSystem* ws = windowSystem();
+  ws->SetWindowText(window, kPlane1Title);
+  if (const StatusOr<int> item = ModelsMenuCommand(1); item.ok())
+    ws->CheckMenuItem(ws->GetMenu(window), item.value, true);
+  return common::LoadWelcomeArt(art, dev, instance.resources);
+}
+
+Status CDesignApp::LoadRemainingResources() {
+  remainingResourcesPending_ = false;
+  gfx::Device* dev = device.get();
+  if (!dev) return status::kFail;
   if (Status hr = aircraft::LoadPlanes(planes, design, *this); Failed(hr)) return hr;
   if (Status hr = common::LoadInterfaceArt(art, dev, instance.resources); Failed(hr)) return hr;
   common::LoadBackground(art, modes, *this);
   view::StartPlacement(view);
-  ws->SetWindowText(window, kPlane1Title);
-  if (const StatusOr<int> item = ModelsMenuCommand(1); item.ok())
-    ws->CheckMenuItem(ws->GetMenu(window), item.value, true);
   return status::kOk;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/design_app.h"
+#include "shell/error_report.h"
 #include "shell/trace.h"
 #include "view/real_flight_mode.h"
 
@@ -154,6 +155,19 @@ bool CDesignApp::PumpOneMessage() {
   return true;
 }
 
+void CDesignApp::LoadRemainingAfterFirstFrame() {
+  Status hr = LoadRemainingResources();
+  if (Succeeded(hr))
+    for (auto& plane : planes.partMeshes)
+      for (auto& mesh : plane)
+        if (mesh && mesh->masterMesh) mesh->CreateDeviceCopy(device.get());
+  if (Failed(hr)) {
+    // As a start that could not load them: the reason, then the end.
+    startFailed = true;
+    ReportError(hr, report_kind::kFatal);
+  }
+}
+
 void CDesignApp::PlayIntro() {
   platform::WindowSystem* ws = windowSystem();
   // A close during the intro releases the device; nothing may be drawn after that.
@@ -162,6 +176,9 @@ void CDesignApp::PlayIntro() {
   introPending = 0;
   modes.currentPlane = 0;
   modes.viewButtonsOn = 0;
+  // The welcome screen is on screen now: load what the program shows after it.
+  if (remainingResourcesPending_) LoadRemainingAfterFirstFrame();
+  if (closed()) return;
   RenderOneFrame();
 
   const float t0 = appTime;

@@ -68,10 +68,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wingloft: the program's art cannot be read: %s\n", problem.c_str());
     return 1;
   }
+  // The GL driver loads on a thread of its own while the window system starts; the
+  // environment both read is set first.
+  platform::QtWindowSystem::PrepareEnvironment();
+  std::shared_ptr<gfx::gl::PreparedSystem> preparedGraphics = gfx::gl::PrepareGraphicsSystem();
   // Qt sees the program's name alone: every argument has been read above.
   platform::QtWindowSystem windowSystem(1, argv);
   // "wingloft DESIGN.akf" opens that design once the welcome screen ends.
   if (!designs.empty()) app.startupDesign = designs[0];
+  app.loadAfterFirstFrame = true;
 
   // Without SDL's joystick subsystem the program runs on keyboard and mouse alone.
   const std::unique_ptr<input::SdlJoystick> joystick = input::SdlJoystick::Create();
@@ -80,7 +85,7 @@ int main(int argc, char** argv) {
   instance.windowSystem = &windowSystem;
   instance.joystick = joystick.get();
   instance.resources = &resources;
-  instance.createGraphics = [&windowSystem] {
+  instance.createGraphics = [&windowSystem, &preparedGraphics] {
     gfx::gl::Options options;
     options.surfaceFor = [&windowSystem](platform::WindowHandle w) {
       return windowSystem.GetNativeSurface(w);
@@ -88,7 +93,7 @@ int main(int argc, char** argv) {
     const platform::Rect desktop = windowSystem.GetDesktopRect();
     options.desktopWidth = static_cast<uint32_t>(desktop.Width());
     options.desktopHeight = static_cast<uint32_t>(desktop.Height());
-    return gfx::gl::CreateGraphicsSystem(options);
+    return gfx::gl::CreateGraphicsSystem(options, std::move(preparedGraphics));
   };
 
   // A failure has been reported to the user already.

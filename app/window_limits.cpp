@@ -9,11 +9,12 @@
 
 namespace {
 
-void AddWorkshop(std::vector<ControlArea>& out, int w, int h) {
+// Calls visit(screen, control, area) for every control; the names are joined only where
+// they are listed, so the size search (thousands of sizes, at start) allocates nothing.
+template <class Visitor>
+void VisitWorkshop(Visitor&& visit, int w, int h) {
   using namespace workshop;
-  auto add = [&](const char* name, const Area& a) {
-    out.push_back({std::string("workshop: ") + name, a.At(w, h)});
-  };
+  auto add = [&](const char* name, const Area& a) { visit("workshop: ", name, a.At(w, h)); };
   for (int g = 0; g < kGroupCount; ++g)
     for (int c = 0; c < kChoiceCount; ++c) add("choice", kChoiceAreas[g][c]);
   for (const Area& a : kListRowAreas) add("list row", a);
@@ -28,26 +29,37 @@ void AddWorkshop(std::vector<ControlArea>& out, int w, int h) {
   for (const Place& p : kGroupPanelPlaces) {
     const workshop::Point at = workshop::At(p, w, h);
     const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
-    out.push_back({"workshop: group panel corner", {x, y, x + 1, y + 1}});
+    visit("workshop: ", "group panel corner", common::ScreenRect{x, y, x + 1, y + 1});
   }
 }
 
-void AddBooth(std::vector<ControlArea>& out, int w, int h) {
+template <class Visitor>
+void VisitBooth(Visitor&& visit, int w, int h) {
   for (const paint::BoothHitArea& a : paint::kBoothHitAreas)
-    out.push_back({"booth: area", paint::BoothHitRect(a.area, w, h)});
-  out.push_back({"booth: Help", view::BoothButtonArea(view::kBoothHelp, w, h)});
-  out.push_back({"booth: Next Step", view::BoothButtonArea(view::kBoothNextStep, w, h)});
+    visit("booth: ", "area", paint::BoothHitRect(a.area, w, h));
+  visit("booth: ", "Help", view::BoothButtonArea(view::kBoothHelp, w, h));
+  visit("booth: ", "Next Step", view::BoothButtonArea(view::kBoothNextStep, w, h));
 }
 
-void AddStrip(std::vector<ControlArea>& out, int w, int h) {
+template <class Visitor>
+void VisitStrip(Visitor&& visit, int w, int h) {
   for (const view::StripButton& b : view::kStripButtons)
-    out.push_back({std::string("strip: ") + b.name, view::StripArea(b.area, w, h)});
+    visit("strip: ", b.name, view::StripArea(b.area, w, h));
 }
 
-void AddPanel(std::vector<ControlArea>& out, int w, int h) {
+template <class Visitor>
+void VisitPanel(Visitor&& visit, int w, int h) {
   const view::Point origin = view::PanelOrigin(w, h);
   for (const view::PanelItem& item : view::kPanelItems)
-    out.push_back({std::string("panel: ") + item.name, item.area.Moved(origin.x, origin.y)});
+    visit("panel: ", item.name, item.area.Moved(origin.x, origin.y));
+}
+
+template <class Visitor>
+void VisitControls(Visitor&& visit, int w, int h) {
+  VisitWorkshop(visit, w, h);
+  VisitBooth(visit, w, h);
+  VisitStrip(visit, w, h);
+  VisitPanel(visit, w, h);
 }
 
 bool Inside(const common::ScreenRect& r, int w, int h) {
@@ -61,19 +73,24 @@ constexpr int kSearchLimit = 8192;
 
 std::vector<ControlArea> ControlAreas(int width, int height) {
   std::vector<ControlArea> out;
-  AddWorkshop(out, width, height);
-  AddBooth(out, width, height);
-  AddStrip(out, width, height);
-  AddPanel(out, width, height);
+  VisitControls(
+      [&](const char* screen, const char* name, const common::ScreenRect& area) {
+        out.push_back({std::string(screen) + name, area});
+      },
+      width, height);
   return out;
 }
 
 bool AllControlsInside(int width, int height) {
   // The booth's lower buttons act only on taller windows: below that they are not there.
   if (height < view::kBoothButtonsMinHeight) return false;
-  for (const ControlArea& c : ControlAreas(width, height))
-    if (!Inside(c.area, width, height)) return false;
-  return true;
+  bool inside = true;
+  VisitControls(
+      [&](const char*, const char*, const common::ScreenRect& area) {
+        inside = inside && Inside(area, width, height);
+      },
+      width, height);
+  return inside;
 }
 
 ClientSize MinimumClientSize() {

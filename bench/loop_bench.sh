@@ -56,13 +56,18 @@ key() { xdotool key "$@"; sleep 1.5; }  # then let what it started finish
 declare -A results
 add() { results[$1]="${results[$1]:-} $2"; }
 
-idle_run() {  # LABEL PROGRAM
-  local l=$1 p=$2 c
-  start "$p" 1280x1024x24 || { echo "$l: no first frame"; stop_all; return; }
+start_run() {  # LABEL PROGRAM: start to the first frame, resident memory once the welcome waits
+  local l=$1 p=$2
+  start "$p" 1280x1024x24 || { echo "$l: no first frame"; stop_all; return 1; }
   add "$l start_ms" "$START_MS"
   e2e_wait_log '^app: welcome waits for a key' 20 >/dev/null
   sleep 1
   add "$l rss_MiB" $(($(awk '/^VmRSS/ {print $2}' "/proc/$APP_PID/status") / 1024))
+}
+
+idle_run() {  # LABEL PROGRAM
+  local l=$1 p=$2 c
+  start_run "$l" "$p" || return
   c=$(cpu_over 10); add "$l idle_welcome" "${c% *}"; add "$l xvfb_welcome" "${c#* }"
   key Return; c=$(cpu_over 10); add "$l idle_workshop" "${c% *}"; add "$l xvfb_workshop" "${c#* }"
   key d; c=$(cpu_over 10); add "$l idle_view" "${c% *}"; add "$l xvfb_view" "${c#* }"
@@ -105,7 +110,9 @@ for run in $(seq "$runs"); do
     prog=$after
     [ "$side" = before ] && prog=$before
     [ -n "$prog" ] || continue
-    # LOOP_BENCH_PARTS: "idle", "steps" or both (the default).
+    # LOOP_BENCH_PARTS: "start" (start and memory alone), "idle", "steps"; idle and steps by
+    # default.
+    case " ${LOOP_BENCH_PARTS:-idle steps} " in *" start "*) start_run "$side" "$prog"; stop_all ;; esac
     case " ${LOOP_BENCH_PARTS:-idle steps} " in *" idle "*) idle_run "$side" "$prog" ;; esac
     case " ${LOOP_BENCH_PARTS:-idle steps} " in *" steps "*) ;; *) continue ;; esac
     steps_run "$side" "$prog" 1280x1024x24 small 400x300

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr uint32_t kInterfaceColorKey = 0xFFFF00FF;  // opaque magenta is transparent
+constexpr int kLogoBitmap = 180;  // "pelk.bmp", the welcome screen's first picture
 
 // The sprite bitmaps in the order they are loaded (slots come from kSpriteTextureIds).
 constexpr std::array<int, kSpriteTextureCount> kSpriteLoadOrder = {
@@ -57,6 +58,16 @@ Status LoadInterfaceBitmap(gfx::Device* device, const platform::ResourceModule* 
   return gfx::D3DXCreateTextureFromResourceExA(
       device, resources, bitmapId, gfx::kDefault, gfx::kDefault, 1, 0, gfx::kFormatUnknown,
       gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, kInterfaceColorKey, out);
+}
+
+Status LoadWelcomeArt(InterfaceArt& art, gfx::Device* device,
+                      const platform::ResourceModule* resources) {
+  for (int i = 0; i < kUiTextureCount; ++i)
+    if (kUiTextureIds[i] == kLogoBitmap)
+      return Failed(LoadInterfaceBitmap(device, resources, kLogoBitmap, &art.uiTexture[i]))
+                 ? status::kMediaNotFound
+                 : status::kOk;
+  return status::kOk;
 }
 
 Status LoadInterfaceArt(InterfaceArt& art, gfx::Device* device,

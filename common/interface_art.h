@@ -37,6 +37,9 @@ struct InterfaceArt {
 // A colour-keyed interface bitmap (opaque magenta is transparent), at its own size.
 Status LoadInterfaceBitmap(gfx::Device* device, const platform::ResourceModule* resources,
                            int bitmapId, gfx::TexturePtr* out);
+// What the welcome screen's first frame draws (the logo), ahead of the rest.
+Status LoadWelcomeArt(InterfaceArt& art, gfx::Device* device,
+                      const platform::ResourceModule* resources);
 // Every uiTexture, then every spriteTexture in the order they are loaded.
 Status LoadInterfaceArt(InterfaceArt& art, gfx::Device* device,
                         const platform::ResourceModule* resources);

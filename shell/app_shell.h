@@ -125,6 +125,8 @@ class CAppShell {
   int32_t minDepthBits = 16;
   int32_t minStencilBits = 0;
   int32_t introPending = 1;
+  // Something the start needed failed after the loop began: Run's exit status is 1.
+  bool startFailed = false;
   int32_t joystickEnabled = 1;
   double joystickX = 0;
   double joystickY = 0;

@@ -241,7 +241,7 @@ int CAppShell::Run() {
   }
   if (frameTimerArmed_ && ws->IsWindow(window)) ws->KillTimer(window, kFrameTimer);
   frameTimerArmed_ = false;
-  return static_cast<int>(m.wParam);
+  return startFailed ? 1 : static_cast<int>(m.wParam);
 }
 
 double CAppShell::SecondsToNextFrame() {
@@ -315,8 +315,9 @@ Status CAppShell::RenderOneFrameNow() {
   if (Status hr = AdvanceFrame(); Failed(hr)) return hr;
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
-  if (Tracing() && (framesPresented_ == 0 || traceNextFrame_)) TraceFirstFrame();
   device->Present();
+  // After presenting, so the line means the frame is on screen (the back buffer still holds it).
+  if (Tracing() && (framesPresented_ == 0 || traceNextFrame_)) TraceFirstFrame();
   if (++framesPresented_ % 30 == 0) Trace("frames %d", framesPresented_);
   idleTraced_ = false;
   motionIdle_ = !Moving();
@@ -452,7 +453,10 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
     case msg::kPaint:
       // The last frame stays visible: while paused, and when a box opens between frames
       // (its modal loop runs no frames) over what a closed menu left on screen.
-      if (device && windowed && (!frameReady || !drawing_)) device->Present();
+      // Before the first frame there is nothing to show again: the window keeps its class
+      // background until then.
+      if (device && windowed && framesPresented_ > 0 && (!frameReady || !drawing_))
+        device->Present();
       break;
     case msg::kClose: {
       ws->KillTimer(window, kJoystickTimer);

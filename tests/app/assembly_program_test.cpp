@@ -153,6 +153,55 @@ TEST_F(Assembly, MissingBackgroundIsReportedOnceAndTheProgramGoesOn) {
   EXPECT_EQ(app->modes.backgroundOn, 0);
 }
 
+// The real program shows the welcome screen before the parts load: Create loads only what
+// its first frame draws, and the rest comes once that frame has been presented.
+TEST_F(Assembly, TheWelcomeScreenComesBeforeThePartsLoad) {
+  app->loadAfterFirstFrame = true;
+  ASSERT_EQ(CreateApp(), status::kOk);
+  EXPECT_EQ(log->presents, 0);
+  EXPECT_EQ(app->PartMesh(1, PartKind::FUSE)->masterMesh, nullptr);
+  EXPECT_EQ(app->art.backgroundTexture, nullptr);
+  EXPECT_NE(app->art.UiTexture(180), nullptr);  // the logo
+  EXPECT_EQ(ws.GetWindowText(app->window), kPlane1Title);
+
+  ws.AdvanceClock(0.02);
+  ws.PostKey(app->window, 'A', true);
+  ASSERT_EQ(app->RenderOneFrame(), status::kOk);
+  EXPECT_TRUE(ws.boxes().empty());
+  EXPECT_EQ(app->modes.designShopOn, 1);
+  for (int plane = 1; plane <= 2; ++plane)
+    for (int k = 0; k < kPartKindCount; ++k) {
+      const CPartMesh* mesh = app->PartMesh(plane, static_cast<PartKind>(k));
+      EXPECT_NE(mesh->masterMesh, nullptr) << plane << " " << k;
+      EXPECT_NE(mesh->deviceMesh, nullptr) << plane << " " << k;
+    }
+  EXPECT_NE(app->art.backgroundTexture, nullptr);
+  for (const gfx::TexturePtr& t : app->art.spriteTexture) EXPECT_NE(t, nullptr);
+
+  // A device made later (a reset to another device) loads everything at once.
+  app->ReleaseDeviceResources();
+  ASSERT_EQ(app->LoadDeviceResources(), status::kOk);
+  EXPECT_NE(app->PartMesh(1, PartKind::FUSE)->masterMesh, nullptr);
+}
+
+TEST_F(Assembly, APartMissingAfterTheWelcomeScreenEndsTheStartAsBefore) {
+  MediaFolder folder({"required.bmp"});
+  ScopedWorkingDirectory cwd(folder.work());
+  ws.mediaFolderOverride = folder.media();
+  app->loadAfterFirstFrame = true;
+  ASSERT_EQ(CreateApp(), status::kOk);
+  EXPECT_TRUE(ws.boxes().empty());
+  ws.AdvanceClock(0.02);
+  app->RenderOneFrame();
+  ASSERT_EQ(ws.boxes().size(), 2u);
+  EXPECT_NE(ws.boxes()[0].text.find("Could not load required bitmaps."), std::string::npos);
+  EXPECT_NE(ws.boxes()[1].text.find("Could not load required bitmap files."), std::string::npos);
+  // The window closes and the loop ends with the failed start's status.
+  EXPECT_FALSE(ws.IsWindow(app->window));
+  EXPECT_TRUE(app->startFailed);
+  EXPECT_EQ(app->Run(), 1);
+}
+
 TEST_F(Assembly, MissingFuselageTextureStopsTheStartWithThePlane1Box) {
   // The background is missing too: its box never comes, the meshes are loaded before it.
   MediaFolder folder({"required.bmp", "bkgimg.bmp"});

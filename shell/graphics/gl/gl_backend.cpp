@@ -19,7 +19,9 @@
 #include "shell/graphics/gl/gl_backend.h"
 
 #include <cstdio>
+#include <future>
 #include <string>
+#include <utility>
 
 #include "shell/graphics/gl/gl_context.h"
 #include "shell/graphics/gl/gl_device.h"
@@ -92,6 +94,9 @@ GlDevice::~GlDevice() {
   WaitForFrame();
   DestroyFramebuffer();
   for (auto& [key, program] : programs_) glDeleteProgram(program.name);
+  if (presentProgram_) glDeleteProgram(presentProgram_);
+  glDeleteVertexArrays(1, &presentVao_);
+  glDeleteSamplers(1, &presentSampler_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &streamVertices_);
   glDeleteTextures(1, &whiteTexture_);
@@ -144,13 +149,17 @@ bool GlDevice::CreateFramebuffer() {
   if (w <= 0 || h <= 0) return false;
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glGenRenderbuffers(1, &colorBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-  // RGBA8 is llvmpipe's fast format. Without alpha in the back-buffer format, alpha is still
-  // written (masking it would slow every pixel) but never read: destination-alpha factors
-  // become 1 and read-back pixels are opaque.
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  // A texture, so presenting can draw it into the window. RGBA8 is llvmpipe's fast format.
+  // Without alpha in the back-buffer format, alpha is still written (masking it would slow
+  // every pixel) but never read: destination-alpha factors become 1 and read-back pixels are
+  // opaque.
+  glGenTextures(1, &colorTexture_);
+  glBindTexture(GL_TEXTURE_2D, colorTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  cache_.texture = ~0u;  // the draws' binding is unknown now
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
   depthBuffer_ = 0;
   if (params_.enableAutoDepthStencil) {
     GLenum internal = GL_DEPTH24_STENCIL8;
@@ -179,9 +188,9 @@ bool GlDevice::CreateFramebuffer() {
 void GlDevice::DestroyFramebuffer() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteFramebuffers(1, &fbo_);
-  glDeleteRenderbuffers(1, &colorBuffer_);
+  glDeleteTextures(1, &colorTexture_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-  fbo_ = colorBuffer_ = depthBuffer_ = 0;
+  fbo_ = colorTexture_ = depthBuffer_ = 0;
 }
 
 // --- The system --------------------------------------------------------------------------------
@@ -289,9 +298,39 @@ class GlSystem final : public SystemBackend {
 
 }  // namespace
 
-GraphicsSystemPtr CreateGraphicsSystem(Options options) {
-  auto display = OpenSurfacelessDisplay();
-  auto probe = CreateSurfacelessContext(display);
+namespace {
+struct Opened {
+  std::shared_ptr<EglDisplay> display;
+  std::shared_ptr<Context> probe;
+};
+Opened OpenWithProbe() {
+  Opened o;
+  o.display = OpenSurfacelessDisplay();
+  o.probe = CreateSurfacelessContext(o.display);
+  return o;
+}
+}  // namespace
+
+class PreparedSystem {
+ public:
+  PreparedSystem()
+      : opened_(std::async(std::launch::async, [] {
+          Opened o = OpenWithProbe();
+          ReleaseCurrentContext();  // the probe is made current again where it is used
+          return o;
+        })) {}
+  Opened Take() { return opened_.get(); }
+
+ private:
+  std::future<Opened> opened_;
+};
+
+std::shared_ptr<PreparedSystem> PrepareGraphicsSystem() {
+  return std::make_shared<PreparedSystem>();
+}
+
+GraphicsSystemPtr CreateGraphicsSystem(Options options, std::shared_ptr<PreparedSystem> prepared) {
+  auto [display, probe] = prepared ? prepared->Take() : OpenWithProbe();
   if (!probe) return nullptr;
   return std::make_unique<GraphicsSystem>(
       std::make_unique<GlSystem>(std::move(options), std::move(display), std::move(probe)));

@@ -28,8 +28,15 @@ struct Options {
   uint32_t desktopWidth = 1920, desktopHeight = 1080;
 };
 
+// The GL implementation opened on a thread of its own (loading the driver and making the probe
+// context take tens of milliseconds), so that it loads while the window system starts.
+// CreateGraphicsSystem waits for it and takes it over.
+class PreparedSystem;
+std::shared_ptr<PreparedSystem> PrepareGraphicsSystem();
+
 // Null when no OpenGL 3.3 core context can be made (no EGL, no Mesa).
-GraphicsSystemPtr CreateGraphicsSystem(Options options = {});
+GraphicsSystemPtr CreateGraphicsSystem(Options options = {},
+                                       std::shared_ptr<PreparedSystem> prepared = nullptr);
 
 // The GL_RENDERER string of the probe context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)";
 // empty when the system is not a GL one.

@@ -148,6 +148,11 @@ std::shared_ptr<Context> CreateSurfacelessContext(const std::shared_ptr<EglDispl
   return wrapped;
 }
 
+void ReleaseCurrentContext() {
+  if (EGLDisplay d = eglGetCurrentDisplay(); d != EGL_NO_DISPLAY)
+    eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 std::shared_ptr<Context> WrapSurface(platform::NativeSurface* surface) {
   if (!surface) return nullptr;
   auto wrapped = std::make_shared<SurfaceContext>(surface);

@@ -19,6 +19,9 @@ class Context {
 
 class EglDisplay;
 
+// Leaves this thread with no EGL context current, so another thread can take the one it had.
+void ReleaseCurrentContext();
+
 // Opens the EGL surfaceless display (the default GL implementation); null when there is none.
 std::shared_ptr<EglDisplay> OpenSurfacelessDisplay();
 // Mesa's software device, opened on first use: with its plain software rasterizer (softpipe)

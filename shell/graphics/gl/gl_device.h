@@ -56,6 +56,9 @@ std::string DescribeVariant(const ProgramKey& key);
 // Compiles and links one variant with the constants of key. On failure reports the GL log
 // with the variant on stderr and returns 0.
 GLuint BuildProgram(const ProgramKey& key, const ShaderSources& sources);
+// The program that draws the back buffer into a window (uniforms uFrame, uScale); 0 on failure,
+// reported on stderr.
+GLuint BuildPresentProgram();
 
 // --- GL names across contexts (gl_resources.cpp) -----------------------------------------
 
@@ -176,6 +179,9 @@ class GlDevice final : public DeviceBackend {
   // gl_draw.cpp
   void BindVertices(const DrawCall& call);
   Status CopyToWindow();
+  // Draws the back buffer into the window's framebuffer, then leaves the context as draws
+  // expect it.
+  bool DrawIntoWindow(platform::NativeSurface& surface);
   void WaitForFrame();
 
   // The whole backend state of the device.
@@ -185,7 +191,9 @@ class GlDevice final : public DeviceBackend {
   GLuint windowTexture_ = 0, windowFramebuffer_ = 0;  // names of the window's context
   std::string renderer_;
   PresentParameters params_;
-  GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  GLuint fbo_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
+  GLuint presentProgram_ = 0, presentVao_ = 0, presentSampler_ = 0;
+  GLint presentScale_ = -1;
   struct Program {
     GLuint name = 0;  // 0: the variant failed to build (reported once)
     GLint constants = -1;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Frames: clearing, drawing, presenting and reading the back buffer.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -100,13 +101,47 @@ Status GlDevice::Present() {
     previousFrame_ = frame;
     return errors_.Check("Present") ? status::kFail : status::kOk;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, GLint(params_.backBufferWidth), GLint(params_.backBufferHeight), 0, 0,
-                    surface->PixelWidth(), surface->PixelHeight(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (!DrawIntoWindow(*surface)) return status::kFail;
   surface->SwapBuffers();
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   return errors_.Check("Present") ? status::kFail : status::kOk;
+}
+
+bool GlDevice::DrawIntoWindow(platform::NativeSurface& surface) {
+  if (!presentProgram_) {
+    presentProgram_ = BuildPresentProgram();
+    if (!presentProgram_) return false;
+    glUseProgram(presentProgram_);
+    glUniform1i(glGetUniformLocation(presentProgram_, "uFrame"), 0);
+    presentScale_ = glGetUniformLocation(presentProgram_, "uScale");
+    glGenVertexArrays(1, &presentVao_);  // the triangle comes from the vertex ids alone
+    glGenSamplers(1, &presentSampler_);
+    glSamplerParameteri(presentSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(presentSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  const GLsizei w = surface.PixelWidth(), h = surface.PixelHeight();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glUseProgram(presentProgram_);
+  glUniform2f(presentScale_, float(params_.backBufferWidth) / float(std::max(w, 1)),
+              float(params_.backBufferHeight) / float(std::max(h, 1)));
+  glBindVertexArray(presentVao_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, colorTexture_);
+  glBindSampler(0, presentSampler_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // Back to what the draws left: their framebuffer, vertex state, sampler and program; the
+  // states the cache tracks are set again by the next draw.
+  glBindSampler(0, sampler_);
+  glBindVertexArray(vao_);
+  glUseProgram(program_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  cache_ = GlStateCache{};
+  return true;
 }
 
 // The frame goes through memory into the window's own context, then on screen.

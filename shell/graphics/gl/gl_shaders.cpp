@@ -179,6 +179,62 @@ GLuint Compile(GLenum type, const ProgramKey& key, const char* body) {
 
 }  // namespace
 
+// Shows the back buffer in the window: one triangle over the window, each pixel the back
+// buffer's texel under it (nearest, as a blit would take it). A program of ours, not GL's
+// blit, because the implementation keeps compiled programs across runs but compiles its own
+// blit anew in every process (tens of milliseconds before the first frame shows).
+constexpr const char* kPresentVertexShader = R"(#version 330 core
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+constexpr const char* kPresentFragmentShader = R"(#version 330 core
+uniform sampler2D uFrame;
+uniform vec2 uScale;  // back buffer texels per window pixel
+out vec4 fragColor;
+void main() {
+  fragColor = texelFetch(uFrame, ivec2(floor(gl_FragCoord.xy * uScale)), 0);
+}
+)";
+
+GLuint BuildPresentProgram() {
+  GLuint shaders[2] = {};
+  const std::pair<GLenum, const char*> stages[2] = {{GL_VERTEX_SHADER, kPresentVertexShader},
+                                                     {GL_FRAGMENT_SHADER, kPresentFragmentShader}};
+  bool compiled = true;
+  for (int i = 0; i < 2; ++i) {
+    shaders[i] = glCreateShader(stages[i].first);
+    glShaderSource(shaders[i], 1, &stages[i].second, nullptr);
+    glCompileShader(shaders[i]);
+    GLint ok = 0;
+    glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      std::fprintf(stderr, "Wingloft: the presenting program does not compile:\n%s\n",
+                   InfoLog(shaders[i], false).c_str());
+      compiled = false;
+    }
+  }
+  GLuint program = 0;
+  if (compiled) {
+    program = glCreateProgram();
+    glAttachShader(program, shaders[0]);
+    glAttachShader(program, shaders[1]);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      std::fprintf(stderr, "Wingloft: the presenting program does not link:\n%s\n",
+                   InfoLog(program, true).c_str());
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  for (GLuint shader : shaders)
+    if (shader) glDeleteShader(shader);
+  return program;
+}
+
 ShaderSources FixedFunctionSources() {
   return {kVertexShader, kFragmentShader};
 }

@@ -31,11 +31,7 @@ QtWindowSystem::Impl::Impl(QtWindowSystem& o, int argc, char** argv) : owner(o),
   argCount = static_cast<int>(args.size());
   for (std::string& a : args) argPointers.push_back(a.data());
   argPointers.push_back(nullptr);
-  // The graphics layer also makes EGL contexts current on this thread (surfaceless ones for
-  // probing and off-screen work); one thread can hold a context of one GL API at a time, so
-  // the window's context must be EGL too, not GLX.
-  if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
-    qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
+  QtWindowSystem::PrepareEnvironment();
   // Embedding the GL window must not turn its siblings into native windows.
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   qInstallMessageHandler(EndOnFatal);
@@ -305,6 +301,14 @@ void QtWindowSystem::Impl::Pump() {
 }
 
 // --- Construction ------------------------------------------------------------------------------
+
+void QtWindowSystem::PrepareEnvironment() {
+  // The graphics layer also makes EGL contexts current on this thread (surfaceless ones for
+  // probing and off-screen work); one thread can hold a context of one GL API at a time, so
+  // the window's context must be EGL too, not GLX.
+  if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+    qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
+}
 
 bool QtWindowSystem::DisplayAvailable() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {

@@ -15,6 +15,9 @@ class QtWindowSystem final : public WindowSystemCore {
   // True when a display can be opened (an X or Wayland display, or a Qt platform chosen
   // through QT_QPA_PLATFORM); without one Qt would abort the process.
   static bool DisplayAvailable();
+  // Sets what the window system reads from the environment; call it before any other thread
+  // starts (the constructor calls it too).
+  static void PrepareEnvironment();
 
   // Opens the display. argv[0] names the program; Qt reads its own options from the rest.
   QtWindowSystem(int argc, char** argv);
