@@ -45,9 +45,13 @@ Status LoadPlaneSurfaces(PlaneResources& planes, const DesignState& design, CApp
     gfx::TexturePtr paint, undo;
     if (Failed(LoadSurfaceImage(shell.device.get(), shell.instance.resources, id.value, &paint)))
       return status::kMediaNotFound;
-    planes.paintSurface[plane - 1][s] = std::move(paint);
-    if (Failed(LoadSurfaceImage(shell.device.get(), shell.instance.resources, id.value, &undo)))
+    // The undo copy starts as the same picture: a copy of the loaded one, not a second load.
+    const gfx::TextureLevel& loaded = paint->level(0);
+    if (Failed(shell.device->CreateTexture(loaded.width, loaded.height, 1, 0, paint->format(),
+                                           gfx::kPoolManaged, &undo)) ||
+        Failed(gfx::CopyLevel0(undo.get(), paint.get())))
       return status::kMediaNotFound;
+    planes.paintSurface[plane - 1][s] = std::move(paint);
     planes.undoSurface[plane - 1][s] = std::move(undo);
   }
   // A model texture that cannot take the image keeps its old one until the next copy.

@@ -76,7 +76,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     uint32_t w = 0, h = 0;
     p.app->device->ReadBackBuffer(&pixels, &w, &h);
     state.PauseTiming();
-    if (resident == 0) resident = ResidentMiB();  // the first start, as a user's process has it
+    if (resident == 0) {
+      resident = ResidentMiB();  // the first start, as a user's process has it
+      const gfx::texture_cache::Statistics kept = gfx::texture_cache::Stats();
+      state.counters["texture_cache_MiB"] = double(kept.bytes) / (1 << 20);
+      state.counters["texture_cache_idle_MiB"] = double(kept.idleBytes) / (1 << 20);
+    }
     p.app->CloseDevice();
     state.ResumeTiming();
   }

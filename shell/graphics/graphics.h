@@ -586,7 +586,7 @@ void PackTexel(Format format, uint32_t argb, uint8_t* p);
 // shares them. Entries that no texture holds any more are bounded by kMaxIdleBytes, the least
 // recently used dropped first.
 namespace texture_cache {
-constexpr size_t kMaxIdleBytes = size_t(6) << 20;
+constexpr size_t kMaxIdleBytes = size_t(4) << 20;
 struct Statistics {
   size_t entries = 0;
   size_t bytes = 0;      // all levels of all entries

@@ -52,12 +52,12 @@ uint32_t BytesPerTexel(Format f) {
 
 // Level bytes of 0xAARRGGBB pixels, rows packed (pitch = width * bytes per texel).
 LevelBytes PackLevel(Format format, const std::vector<uint32_t>& argb) {
-  std::vector<uint8_t> bytes(argb.size() * BytesPerTexel(format));
   if (BytesPerTexel(format) == 4) {
-    std::memcpy(bytes.data(), argb.data(), bytes.size());
-  } else {
-    for (size_t i = 0; i < argb.size(); ++i) PackTexel(format, argb[i], &bytes[i * 2]);
+    const auto* p = reinterpret_cast<const uint8_t*>(argb.data());
+    return LevelBytes(std::vector<uint8_t>(p, p + argb.size() * 4));
   }
+  std::vector<uint8_t> bytes(argb.size() * 2);
+  for (size_t i = 0; i < argb.size(); ++i) PackTexel(format, argb[i], &bytes[i * 2]);
   return LevelBytes(std::move(bytes));
 }
 
