@@ -61,6 +61,11 @@ double ResidentMiB() {
 void BM_StartToFirstFrame(benchmark::State& state) {
   double resident = 0;
   for (auto _ : state) {
+    // Each start as a process's first: nothing loaded by the one before.
+    state.PauseTiming();
+    gfx::texture_cache::Clear();
+    ForgetParsedMeshes();
+    state.ResumeTiming();
     Program p;
     if (Failed(p.Create())) {
       state.SkipWithError("the program did not start");

@@ -262,10 +262,11 @@ std::vector<uint32_t> DecodeImage(std::span<const uint8_t> bytes, uint32_t width
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), w, h, &channels, 4);
   if (!rgba) return {};
   std::vector<uint32_t> image(size_t(*w) * size_t(*h));
-  for (size_t i = 0; i < image.size(); ++i) {
-    const stbi_uc* p = rgba + i * 4;
-    const uint32_t px = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    image[i] = colorKey != 0 && px == colorKey ? 0 : px;
+  // R, G, B, A bytes read as one little-endian word: red and blue change places.
+  std::memcpy(image.data(), rgba, image.size() * 4);
+  for (uint32_t& v : image) {
+    const uint32_t px = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+    v = colorKey != 0 && px == colorKey ? 0 : px;
   }
   stbi_image_free(rgba);
   if (width != uint32_t(*w) || height != uint32_t(*h)) {
