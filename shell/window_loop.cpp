@@ -325,7 +325,9 @@ Status CAppShell::RenderOneFrameNow() {
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
   device->Present();
-  // After presenting, so the line means the frame is on screen (the back buffer still holds it).
+  // After presenting, so the lines mean the frame is on screen (the back buffer still holds
+  // it); the time to the first line is the start-up benchmark's, before the read-back.
+  if (framesPresented_ == 0) Trace("first frame presented");
   if (Tracing() && (framesPresented_ == 0 || traceNextFrame_)) TraceFirstFrame();
   if (joystickPending_) StartJoystick();
   if (++framesPresented_ % 30 == 0) Trace("frames %d", framesPresented_);
