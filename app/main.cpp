@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     return cli::UsageError(kProgram, kUsage, error);
   if (designs.size() > 1) return cli::UsageError(kProgram, kUsage, "more than one design given");
 
+  std::unique_ptr<input::SdlJoystick> joystick;  // outlives the program that uses it
   CDesignApp app;
   ProgramResources resources;
 
@@ -78,12 +79,15 @@ int main(int argc, char** argv) {
   if (!designs.empty()) app.startupDesign = designs[0];
   app.loadAfterFirstFrame = true;
 
-  // Without SDL's joystick subsystem the program runs on keyboard and mouse alone.
-  const std::unique_ptr<input::SdlJoystick> joystick = input::SdlJoystick::Create();
 
   ModuleInstance instance;
   instance.windowSystem = &windowSystem;
-  instance.joystick = joystick.get();
+  // Started once the first frame is on screen. Without SDL's joystick subsystem the program
+  // runs on keyboard and mouse alone.
+  instance.startJoystick = [&joystick] {
+    joystick = input::SdlJoystick::Create();
+    return joystick.get();
+  };
   instance.resources = &resources;
   instance.createGraphics = [&windowSystem, &preparedGraphics] {
     gfx::gl::Options options;
