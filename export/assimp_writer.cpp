@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "export/paint_png.h"
 #include "shell/graphics/graphics.h"
 
 namespace exporter {
@@ -155,8 +156,7 @@ bool WriteObj(const ExportPlane& plane, const std::string& name, double metresPe
           am->AddProperty(&file, AI_MATKEY_TEXTURE_DIFFUSE(0));
           if (!files->count(png)) {
             const platform::ArgbImage& img = plane.paint[part.surface];
-            (*files)[png] =
-                gfx::EncodePng(img.pixels.data(), uint32_t(img.width), uint32_t(img.height));
+            (*files)[png] = EncodePaintPng(img);
             if ((*files)[png].empty()) {
               *error = "cannot encode paint image " + png;
               return false;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/export_design.h"
 
+#include <stb/stb_image.h>
+
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <span>
 
@@ -123,6 +126,13 @@ void ImageOf(const gfx::Texture& texture, platform::ArgbImage* out) {
   out->width = int(level.width);
   out->height = int(level.height);
   out->pixels.resize(size_t(level.width) * level.height);
+  // The paint's format holds its pixels as they are: rows copied whole.
+  if (texture.format() == gfx::kFormatA8R8G8B8) {
+    for (uint32_t y = 0; y < level.height; ++y)
+      std::memcpy(out->pixels.data() + size_t(y) * level.width,
+                  level.bytes.data() + size_t(y) * level.pitch, size_t(level.width) * 4);
+    return;
+  }
   for (uint32_t y = 0; y < level.height; ++y)
     for (uint32_t x = 0; x < level.width; ++x)
       out->pixels[size_t(y) * level.width + x] = texture.PixelArgb(x, y);
@@ -130,10 +140,33 @@ void ImageOf(const gfx::Texture& texture, platform::ArgbImage* out) {
 
 bool LoadPaint(gfx::Device* device, const assets::ArtModule& art, int model, int surface,
                platform::ArgbImage* out) {
-  gfx::TexturePtr texture;
   const StatusOr<int> id = DefaultBitmapId(model, surface);
-  if (!id.ok() ||
-      Failed(gfx::D3DXCreateTextureFromResourceExA(
+  const StatusOr<int> size = SurfaceSize(surface);
+  if (!id.ok() || !size.ok()) return false;
+  // Read once, the pixels need no texture: decoded as the texture loader decodes them (at
+  // their own size, no colour key) when the bitmap is of the surface's size, as every one of
+  // the art's is; anything else goes through the loader.
+  const std::span<const uint8_t> bytes = art.FindBitmap(id.value);
+  int w = 0, h = 0, channels = 0;
+  if (!bytes.empty() && bytes.size() <= size_t(INT32_MAX) &&
+      stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) &&
+      w == size.value && h == size.value) {
+    stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (rgba && w == size.value && h == size.value) {
+      out->width = w;
+      out->height = h;
+      out->pixels.resize(size_t(w) * size_t(h));
+      for (size_t i = 0; i < out->pixels.size(); ++i) {
+        const stbi_uc* p = rgba + i * 4;
+        out->pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+      }
+      stbi_image_free(rgba);
+      return true;
+    }
+    stbi_image_free(rgba);
+  }
+  gfx::TexturePtr texture;
+  if (Failed(gfx::D3DXCreateTextureFromResourceExA(
           device, &art, id.value, gfx::kDefault, gfx::kDefault, 1, 0, gfx::kFormatA8R8G8B8,
           gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, 0, &texture)))
     return false;

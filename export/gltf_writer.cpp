@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 
+#include "export/paint_png.h"
 #include "shell/graphics/matrix.h"
 
 namespace exporter {
@@ -155,8 +156,7 @@ std::vector<uint8_t> WriteGltf(const ExportPlane& plane, GltfContainer container
     const int s = part.surface;
     if (s < 0 || textureOfSurface[s] >= 0) continue;
     const platform::ArgbImage& img = plane.paint[s];
-    const std::vector<uint8_t> png =
-        gfx::EncodePng(img.pixels.data(), uint32_t(img.width), uint32_t(img.height));
+    const std::vector<uint8_t> png = EncodePaintPng(img);
     if (png.empty()) {
       *error = "cannot encode paint image " + SurfaceCode(s).value;
       return {};

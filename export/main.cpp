@@ -17,6 +17,7 @@
 #include "export/model_file.h"
 #include "export/output_file.h"
 #include "export/picture.h"
+#include "export/writer_modules.h"
 #include "shell/command_line.h"
 
 namespace {
@@ -253,7 +254,9 @@ int main(int argc, char** argv) {
     if (!path->empty() && *path != "-" && !exporter::WriteModelFile(plane, *path, r.model, &error))
       return Fail(error);
   if (!r.pngPath.empty()) {
-    const std::vector<uint8_t> png = exporter::RenderPicture(plane, r.picture, &error);
+    const exporter::PictureWriters* writers = exporter::LoadPictureWriters(&error);
+    if (!writers) return Fail(error);
+    const std::vector<uint8_t> png = writers->renderPicture(plane, r.picture, &error);
     if (png.empty() || !WriteOutput(r.pngPath, png, &error)) return Fail(error);
   }
   return 0;

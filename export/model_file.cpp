@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "export/assimp_writer.h"
 #include "export/gltf_writer.h"
 #include "export/output_file.h"
 #include "export/print_parts.h"
-#include "export/threemf_writer.h"
+#include "export/writer_modules.h"
 
 namespace exporter {
 
@@ -53,7 +52,9 @@ bool WriteModelFile(const ExportPlane& plane, const std::string& path, const Mod
       const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
       const std::string name = path.substr(folder.size());
       FileSet files;
-      if (!WriteObj(plane, name, mmPerUnit / 1000, &files, error)) return false;
+      const AssetWriters* writers = LoadAssetWriters(error);
+      if (!writers || !writers->writeObj(plane, name, mmPerUnit / 1000, &files, error))
+        return false;
       // The OBJ last, so that it never names files that are not there yet.
       const std::string obj = name.substr(0, name.rfind('.')) + ".obj";
       for (const auto& [file, data] : files)
@@ -66,16 +67,20 @@ bool WriteModelFile(const ExportPlane& plane, const std::string& path, const Mod
       return WriteWholeFile(path, it->second, error);
     }
     case ModelFormat::Stl:
-      bytes = WriteStl(PrintParts(plane, mmPerUnit), error);
+      if (const AssetWriters* writers = LoadAssetWriters(error))
+        bytes = writers->writeStl(PrintParts(plane, mmPerUnit), error);
       break;
     case ModelFormat::ThreeMf:
-      bytes = Write3mf(PrintParts(plane, mmPerUnit), plane.title, error);
+      if (const ThreeMfWriters* writers = LoadThreeMfWriters(error))
+        bytes = writers->write3mf(PrintParts(plane, mmPerUnit), plane.title, error);
       break;
     case ModelFormat::Svg:
-      bytes = WriteSvgDrawing(plane, options.spanMm, error);
+      if (const DrawingWriters* writers = LoadDrawingWriters(error))
+        bytes = writers->writeSvg(plane, options.spanMm, error);
       break;
     case ModelFormat::Pdf:
-      bytes = WritePdfDrawing(plane, options.spanMm, options.paper, error);
+      if (const DrawingWriters* writers = LoadDrawingWriters(error))
+        bytes = writers->writePdf(plane, options.spanMm, options.paper, error, nullptr);
       break;
   }
   return !bytes.empty() && WriteWholeFile(path, bytes, error);

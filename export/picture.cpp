@@ -71,20 +71,6 @@ Status UploadImage(gfx::Device* device, const platform::ArgbImage& image, gfx::T
 
 }  // namespace
 
-bool ParseView(const std::string& name, View* out) {
-  if (name == "side")
-    *out = View::Side;
-  else if (name == "top")
-    *out = View::Top;
-  else if (name == "front")
-    *out = View::Front;
-  else if (name == "three-quarter")
-    *out = View::ThreeQuarter;
-  else
-    return false;
-  return true;
-}
-
 std::vector<uint8_t> RenderPicture(const ExportPlane& plane, const PictureOptions& options,
                                    std::string* error) {
   gfx::GraphicsSystemPtr system = gfx::gl::CreateGraphicsSystem();

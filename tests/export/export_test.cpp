@@ -13,11 +13,13 @@
 
 #include "aircraft/aircraft_file.h"
 #include "aircraft/assembly.h"
+#include "assets/resources.h"
 #include "export/export_design.h"
 #include "export/gltf_writer.h"
 #include "export/output_file.h"
 #include "export/picture.h"
 #include "shell/graphics/matrix.h"
+#include "shell/graphics/recording/recording_backend.h"
 
 namespace {
 
@@ -304,6 +306,45 @@ TEST(Export, TheChangedDesignIsAssembledFromItsModelsWithItsGroupMatrices) {
         assembly::FrameMatrix(frame, shape.sizeChange, shape.positionChange);
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(part.world.m[r][c], expected.m[r][c]);
+  }
+}
+
+// The paint is what the program's texture loader makes of each model's bitmaps, pixel for
+// pixel, whichever way the export reads them.
+TEST(Export, ThePaintOfEveryModelIsTheLoadersTextureOfItsBitmap) {
+  gfx::GraphicsSystemPtr system = gfx::recording::CreateGraphicsSystem(gfx::recording::Options{});
+  gfx::PresentParameters pp;
+  pp.backBufferWidth = pp.backBufferHeight = 16;
+  pp.backBufferFormat = gfx::kFormatX8R8G8B8;
+  pp.windowed = 1;
+  gfx::DevicePtr device;
+  ASSERT_TRUE(system);
+  ASSERT_FALSE(
+      Failed(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
+                                  gfx::behaviour::kSoftwareVertexProcessing, &pp, &device)));
+  const assets::ArtModule art;
+  for (int model = 1; model <= 8; ++model) {
+    akf::Shape shape;
+    shape.fuselageModel = shape.wingModel = shape.stabModel = model;
+    ExportPlane plane;
+    std::string error;
+    ASSERT_TRUE(exporter::AssembleDesign(shape, &plane, &error)) << error;
+    for (int s = 0; s < kSurfaceCount; ++s) {
+      SCOPED_TRACE("model " + std::to_string(model) + " surface " + SurfaceCode(s).value);
+      gfx::TexturePtr texture;
+      ASSERT_FALSE(Failed(gfx::D3DXCreateTextureFromResourceExA(
+          device.get(), &art, DefaultBitmapId(model, s).value, gfx::kDefault, gfx::kDefault, 1, 0,
+          gfx::kFormatA8R8G8B8, gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, 0,
+          &texture)));
+      const gfx::TextureLevel& level = texture->level(0);
+      const platform::ArgbImage& paint = plane.paint[s];
+      ASSERT_EQ(paint.width, int(level.width));
+      ASSERT_EQ(paint.height, int(level.height));
+      for (uint32_t y = 0; y < level.height; ++y)
+        for (uint32_t x = 0; x < level.width; ++x)
+          ASSERT_EQ(paint.pixels[size_t(y) * level.width + x], texture->PixelArgb(x, y))
+              << x << "," << y;
+    }
   }
 }
 

@@ -2,34 +2,88 @@
 #include "shell/input/sdl/sdl_joystick.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 namespace input {
 
 namespace {
+
 constexpr Uint32 kSubsystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
+
+// SDL is opened when the joystick starts, not linked: its audio and video libraries would
+// otherwise load (and bind) with the program before anything is shown.
+struct SdlFunctions {
+  decltype(&SDL_SetHint) SetHint = nullptr;
+  decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+  decltype(&SDL_JoystickEventState) JoystickEventState = nullptr;
+  decltype(&SDL_GameControllerEventState) GameControllerEventState = nullptr;
+  decltype(&SDL_JoystickUpdate) JoystickUpdate = nullptr;
+  decltype(&SDL_NumJoysticks) NumJoysticks = nullptr;
+  decltype(&SDL_JoystickOpen) JoystickOpen = nullptr;
+  decltype(&SDL_JoystickClose) JoystickClose = nullptr;
+  decltype(&SDL_JoystickGetAttached) JoystickGetAttached = nullptr;
+  decltype(&SDL_JoystickNumAxes) JoystickNumAxes = nullptr;
+  decltype(&SDL_JoystickGetAxis) JoystickGetAxis = nullptr;
+  decltype(&SDL_JoystickGetType) JoystickGetType = nullptr;
+};
+
+template <class F>
+bool Find(void* library, const char* name, F* out) {
+  *out = reinterpret_cast<F>(::dlsym(library, name));
+  return *out != nullptr;
+}
+
+// Null when the library or one of its functions is missing. Kept for the whole run.
+const SdlFunctions* Sdl() {
+  static const SdlFunctions* const loaded = []() -> const SdlFunctions* {
+    void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static SdlFunctions f;
+    const bool all =
+        Find(library, "SDL_SetHint", &f.SetHint) &&
+        Find(library, "SDL_InitSubSystem", &f.InitSubSystem) &&
+        Find(library, "SDL_QuitSubSystem", &f.QuitSubSystem) &&
+        Find(library, "SDL_JoystickEventState", &f.JoystickEventState) &&
+        Find(library, "SDL_GameControllerEventState", &f.GameControllerEventState) &&
+        Find(library, "SDL_JoystickUpdate", &f.JoystickUpdate) &&
+        Find(library, "SDL_NumJoysticks", &f.NumJoysticks) &&
+        Find(library, "SDL_JoystickOpen", &f.JoystickOpen) &&
+        Find(library, "SDL_JoystickClose", &f.JoystickClose) &&
+        Find(library, "SDL_JoystickGetAttached", &f.JoystickGetAttached) &&
+        Find(library, "SDL_JoystickNumAxes", &f.JoystickNumAxes) &&
+        Find(library, "SDL_JoystickGetAxis", &f.JoystickGetAxis) &&
+        Find(library, "SDL_JoystickGetType", &f.JoystickGetType);
+    return all ? &f : nullptr;
+  }();
+  return loaded;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlJoystick> SdlJoystick::Create() {
+  const SdlFunctions* sdl = Sdl();
+  if (!sdl) return nullptr;
   // SDL must not take over SIGINT and SIGTERM: nothing here reads its quit event.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(kSubsystems) != 0) return nullptr;
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl->InitSubSystem(kSubsystems) != 0) return nullptr;
   // The state is read by polling; queued events would only pile up.
-  SDL_JoystickEventState(SDL_IGNORE);
-  SDL_GameControllerEventState(SDL_IGNORE);
+  sdl->JoystickEventState(SDL_IGNORE);
+  sdl->GameControllerEventState(SDL_IGNORE);
   return std::unique_ptr<SdlJoystick>(new SdlJoystick());
 }
 
 SdlJoystick::~SdlJoystick() {
   CloseDevice();
-  SDL_QuitSubSystem(kSubsystems);
+  Sdl()->QuitSubSystem(kSubsystems);
 }
 
 bool SdlJoystick::OpenFirstAttached() {
   // Updating first lets SDL notice devices plugged in since the last look.
-  SDL_JoystickUpdate();
-  const int count = SDL_NumJoysticks();
+  Sdl()->JoystickUpdate();
+  const int count = Sdl()->NumJoysticks();
   for (int i = 0; i < count; ++i) {
-    if (SDL_Joystick* j = SDL_JoystickOpen(i)) {
+    if (SDL_Joystick* j = Sdl()->JoystickOpen(i)) {
       device_ = j;
       return true;
     }
@@ -38,12 +92,12 @@ bool SdlJoystick::OpenFirstAttached() {
 }
 
 void SdlJoystick::CloseDevice() {
-  if (device_) SDL_JoystickClose(device_);
+  if (device_) Sdl()->JoystickClose(device_);
   device_ = nullptr;
 }
 
 bool SdlJoystick::Attached() const {
-  return device_ && SDL_JoystickGetAttached(device_) == SDL_TRUE;
+  return device_ && Sdl()->JoystickGetAttached(device_) == SDL_TRUE;
 }
 
 Status SdlJoystick::Open() {
@@ -60,7 +114,7 @@ void SdlJoystick::Close() {
 
 Status SdlJoystick::Poll() {
   if (!open_) return status::kFail;
-  SDL_JoystickUpdate();
+  Sdl()->JoystickUpdate();
   return Attached() ? status::kOk : kInputLost;
 }
 
@@ -76,18 +130,18 @@ Status SdlJoystick::Acquire() {
 Status SdlJoystick::GetState(JoystickState* state) {
   if (!open_ || !state) return status::kFail;
   if (!Attached()) return kInputLost;
-  if (SDL_JoystickNumAxes(device_) < 2) return kReadFailed;
+  if (Sdl()->JoystickNumAxes(device_) < 2) return kReadFailed;
   // SDL's -32768..32767 becomes 0..65535.
-  state->x = static_cast<int32_t>(SDL_JoystickGetAxis(device_, 0)) + 32768;
-  state->y = static_cast<int32_t>(SDL_JoystickGetAxis(device_, 1)) + 32768;
+  state->x = static_cast<int32_t>(Sdl()->JoystickGetAxis(device_, 0)) + 32768;
+  state->y = static_cast<int32_t>(Sdl()->JoystickGetAxis(device_, 1)) + 32768;
   // Flight sticks and throttle quadrants carry the lever as their third axis; on a gamepad
   // that axis is a second stick, so it is read only from those.
-  const SDL_JoystickType type = SDL_JoystickGetType(device_);
+  const SDL_JoystickType type = Sdl()->JoystickGetType(device_);
   state->hasThrottle =
       (type == SDL_JOYSTICK_TYPE_FLIGHT_STICK || type == SDL_JOYSTICK_TYPE_THROTTLE) &&
-      SDL_JoystickNumAxes(device_) >= 3;
+      Sdl()->JoystickNumAxes(device_) >= 3;
   if (state->hasThrottle)
-    state->throttle = static_cast<int32_t>(SDL_JoystickGetAxis(device_, 2)) + 32768;
+    state->throttle = static_cast<int32_t>(Sdl()->JoystickGetAxis(device_, 2)) + 32768;
   return status::kOk;
 }
 

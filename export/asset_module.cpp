@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/writer_modules.h"
+
+WINGLOFT_WRITER_MODULE(exporter::AssetWriters, &exporter::WriteObj, &exporter::WriteStl)
