@@ -134,7 +134,6 @@ void DestroyGroup(PlaneResources& planes, int plane, PartGroup group) {
 
 Status RebuildGroup(PlaneResources& planes, const DesignState& design, CAppShell& shell,
                     PartGroup group) {
-  const gfx::ImageDecodeCache decodeOnce;
   if (!IsValidGroup(group)) return status::kInvalidArgument;
   DestroyGroup(planes, 1, group);
   if (Status hr = LoadGroup(planes, design, shell, 1, group); Failed(hr)) return hr;
@@ -145,7 +144,6 @@ Status RebuildGroup(PlaneResources& planes, const DesignState& design, CAppShell
 }
 
 Status RebuildPlane(PlaneResources& planes, DesignState& design, CAppShell& shell, int plane) {
-  const gfx::ImageDecodeCache decodeOnce;
   if (plane < 1 || plane > kPlaneCount) return status::kInvalidArgument;
   constexpr std::array<PartGroup, 3> kDestroyOrder = {PartGroup::Fuselage, PartGroup::Wing,
                                                       PartGroup::Stab};
@@ -164,7 +162,6 @@ Status RebuildPlane(PlaneResources& planes, DesignState& design, CAppShell& shel
 }
 
 Status LoadPlanes(PlaneResources& planes, const DesignState& design, CAppShell& shell) {
-  const gfx::ImageDecodeCache decodeOnce;
   for (int plane = 1; plane <= kPlaneCount; ++plane)
     for (PartGroup g : {PartGroup::Fuselage, PartGroup::Wing, PartGroup::Stab})
       if (Status hr = LoadGroup(planes, design, shell, plane, g); Failed(hr)) return hr;

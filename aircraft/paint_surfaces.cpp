@@ -38,7 +38,6 @@ Status LoadSurfaceImage(gfx::Device* device, const platform::ResourceModule* res
 Status LoadPlaneSurfaces(PlaneResources& planes, const DesignState& design, CAppShell& shell,
                          int plane) {
   if (!IsPlane(plane)) return status::kInvalidArgument;
-  const gfx::ImageDecodeCache decodeOnce;  // the paint and undo copies of one image
   ++planes.surfaceLoads[plane - 1];
   for (int s = 0; s < kSurfaceCount; ++s) {
     const StatusOr<int> id = DefaultBitmapId(SurfaceModel(design, plane, s), s);
@@ -46,9 +45,13 @@ Status LoadPlaneSurfaces(PlaneResources& planes, const DesignState& design, CApp
     gfx::TexturePtr paint, undo;
     if (Failed(LoadSurfaceImage(shell.device.get(), shell.instance.resources, id.value, &paint)))
       return status::kMediaNotFound;
-    planes.paintSurface[plane - 1][s] = std::move(paint);
-    if (Failed(LoadSurfaceImage(shell.device.get(), shell.instance.resources, id.value, &undo)))
+    // The undo copy starts as the same picture: a copy of the loaded one, not a second load.
+    const gfx::TextureLevel& loaded = paint->level(0);
+    if (Failed(shell.device->CreateTexture(loaded.width, loaded.height, 1, 0, paint->format(),
+                                           gfx::kPoolManaged, &undo)) ||
+        Failed(gfx::CopyLevel0(undo.get(), paint.get())))
       return status::kMediaNotFound;
+    planes.paintSurface[plane - 1][s] = std::move(paint);
     planes.undoSurface[plane - 1][s] = std::move(undo);
   }
   // A model texture that cannot take the image keeps its old one until the next copy.

@@ -2,7 +2,10 @@
 #include "aircraft/part_mesh.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -11,7 +14,82 @@ bool IsOpaque(const gfx::Material& m) {
   return !(m.diffuse.a < 1.0f);
 }
 
+// Texts read before, by the hash of their bytes: a model change reads every part of both
+// planes again. What they hold is bounded; the least recently used go first.
+struct ParsedTexts {
+  struct Entry {
+    std::shared_ptr<const XMesh> mesh;
+    size_t bytes = 0;
+    uint64_t lastUse = 0;
+  };
+  std::mutex mutex;
+  std::unordered_map<uint64_t, Entry> entries;
+  size_t bytes = 0;
+  uint64_t clock = 0;
+};
+ParsedTexts& Parsed() {
+  static ParsedTexts parsed;
+  return parsed;
+}
+
+size_t BytesOf(const XMesh& x) {
+  const gfx::MeshData& g = x.geometry;
+  size_t n = sizeof(XMesh) + g.positions.size() * sizeof(gfx::Vec3) +
+             g.normals.size() * sizeof(gfx::Vec3) + g.uvs.size() * sizeof(gfx::Vec2) +
+             g.indices.size() * sizeof(uint16_t) + g.attributes.size() * sizeof(uint32_t);
+  for (const XMaterial& m : x.materials) n += sizeof(XMaterial) + m.textureFile.size();
+  return n;
+}
+
+// The text read, from what was read before when the same bytes were.
+Status ReadText(std::span<const uint8_t> bytes, std::shared_ptr<const XMesh>* out,
+                XReadError* error) {
+  const uint64_t key = gfx::HashBytes(bytes) ^ bytes.size();
+  ParsedTexts& parsed = Parsed();
+  {
+    std::lock_guard lock(parsed.mutex);
+    if (auto it = parsed.entries.find(key); it != parsed.entries.end()) {
+      it->second.lastUse = ++parsed.clock;
+      *out = it->second.mesh;
+      return status::kOk;
+    }
+  }
+  auto x = std::make_shared<XMesh>();
+  if (Status s = ReadXText({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, x.get(),
+                           error);
+      Failed(s))
+    return s;
+  const size_t size = BytesOf(*x);
+  *out = x;
+  if (size > kMaxParsedMeshBytes) return status::kOk;
+  std::lock_guard lock(parsed.mutex);
+  if (parsed.entries.count(key)) return status::kOk;
+  while (parsed.bytes + size > kMaxParsedMeshBytes) {
+    auto oldest = parsed.entries.begin();
+    for (auto it = parsed.entries.begin(); it != parsed.entries.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    parsed.bytes -= oldest->second.bytes;
+    parsed.entries.erase(oldest);
+  }
+  parsed.entries[key] = {std::move(x), size, ++parsed.clock};
+  parsed.bytes += size;
+  return status::kOk;
+}
+
 }  // namespace
+
+size_t ParsedMeshBytes() {
+  ParsedTexts& parsed = Parsed();
+  std::lock_guard lock(parsed.mutex);
+  return parsed.bytes;
+}
+
+void ForgetParsedMeshes() {
+  ParsedTexts& parsed = Parsed();
+  std::lock_guard lock(parsed.mutex);
+  parsed.entries.clear();
+  parsed.bytes = 0;
+}
 
 Status CPartMesh::LoadFromResource(gfx::Device* device, const platform::ResourceModule* module,
                                    const char* resourceName, const MediaLookup& findMedia,
@@ -21,10 +99,9 @@ Status CPartMesh::LoadFromResource(gfx::Device* device, const platform::Resource
   const std::span<const uint8_t> bytes = module->FindData("XOF", resourceName);
   if (bytes.empty()) return kResourceNotFound;
 
-  XMesh x;
-  if (Status s = ReadXText({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &x, error);
-      Failed(s))
-    return s;
+  std::shared_ptr<const XMesh> parsed;
+  if (Status s = ReadText(bytes, &parsed, error); Failed(s)) return s;
+  const XMesh& x = *parsed;
   if (Status s = gfx::Mesh::Create(device, x.geometry, gfx::mesh_options::kSystemMem, &masterMesh);
       Failed(s))
     return s;

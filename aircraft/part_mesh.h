@@ -20,6 +20,12 @@ constexpr Status kResourceNotFound = MakeStatus(0x80070716);
 // fails when there is none. CAppShell::FindMediaFile has this shape.
 using MediaLookup = std::function<Status(std::string* dest, const char* name)>;
 
+// The mesh texts read are kept, up to this many bytes of what was read from them, so that a
+// part read again (every part of both planes at a model change) is not parsed again.
+constexpr size_t kMaxParsedMeshBytes = size_t(3) << 20;
+size_t ParsedMeshBytes();
+void ForgetParsedMeshes();
+
 class CPartMesh {
  public:
   CPartMesh() = default;

@@ -57,9 +57,6 @@ int main(int argc, char** argv) {
     return cli::UsageError(kProgram, kUsage, error);
   if (designs.size() > 1) return cli::UsageError(kProgram, kUsage, "more than one design given");
 
-  CDesignApp app;
-  ProgramResources resources;
-
   if (!platform::QtWindowSystem::DisplayAvailable()) {
     std::fprintf(stderr, "wingloft: no display: no X or Wayland display could be opened.\n");
     return 1;
@@ -68,22 +65,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wingloft: the program's art cannot be read: %s\n", problem.c_str());
     return 1;
   }
-  // The GL driver loads on a thread of its own while the window system starts; the
-  // environment both read is set first.
+  // The GL driver loads on a thread of its own while the program and the window system
+  // start; the environment both read is set first.
   platform::QtWindowSystem::PrepareEnvironment();
   std::shared_ptr<gfx::gl::PreparedSystem> preparedGraphics = gfx::gl::PrepareGraphicsSystem();
+
+  std::unique_ptr<input::SdlJoystick> joystick;  // outlives the program that uses it
+  CDesignApp app;
+  ProgramResources resources;
   // Qt sees the program's name alone: every argument has been read above.
   platform::QtWindowSystem windowSystem(1, argv);
   // "wingloft DESIGN.akf" opens that design once the welcome screen ends.
   if (!designs.empty()) app.startupDesign = designs[0];
   app.loadAfterFirstFrame = true;
 
-  // Without SDL's joystick subsystem the program runs on keyboard and mouse alone.
-  const std::unique_ptr<input::SdlJoystick> joystick = input::SdlJoystick::Create();
 
   ModuleInstance instance;
   instance.windowSystem = &windowSystem;
-  instance.joystick = joystick.get();
+  // Started once the first frame is on screen. Without SDL's joystick subsystem the program
+  // runs on keyboard and mouse alone.
+  instance.startJoystick = [&joystick] {
+    joystick = input::SdlJoystick::Create();
+    return joystick.get();
+  };
   instance.resources = &resources;
   instance.createGraphics = [&windowSystem, &preparedGraphics] {
     gfx::gl::Options options;

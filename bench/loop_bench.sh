@@ -42,7 +42,8 @@ start() {  # PROGRAM GEOMETRY
   t0=$(now_ns)
   WINGLOFT_TRACE=1 WINGLOFT_QT_TRACE=1 e2e_start_app "$E2E_OUT/app.log" "$1"
   local t1
-  t1=$(seen_at '^shell: first frame corner' 30) || return 1
+  # The first line a build writes once its first frame is on screen.
+  t1=$(seen_at '^shell: first frame (presented|corner)' 30) || return 1
   START_MS=$(((t1 - t0) / 1000000))
   e2e_wait_log '^qt-trace: activated .*"Wingloft' 20 >/dev/null
 }

@@ -2,7 +2,8 @@
 // The program itself on the GL backend (EGL, no display) with the headless window system:
 // - start: Create up to the first presented frame, both planes and all bitmaps loaded, with
 //   the resident memory afterwards;
-// - a model change of both planes and the next frame;
+// - a model change of both planes and the next frame, with what was loaded before kept, and
+//   cold (as the first change to a model never loaded);
 // - the 3D view frame at 1150 x 738 (background, both planes side by side, the diagnostic
 //   text) against a frame of the background alone.
 // llvmpipe runs with 2 threads (LP_NUM_THREADS=2) unless the caller says otherwise.
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/design_app.h"
@@ -59,6 +61,11 @@ double ResidentMiB() {
 void BM_StartToFirstFrame(benchmark::State& state) {
   double resident = 0;
   for (auto _ : state) {
+    // Each start as a process's first: nothing loaded by the one before.
+    state.PauseTiming();
+    gfx::texture_cache::Clear();
+    ForgetParsedMeshes();
+    state.ResumeTiming();
     Program p;
     if (Failed(p.Create())) {
       state.SkipWithError("the program did not start");
@@ -74,7 +81,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     uint32_t w = 0, h = 0;
     p.app->device->ReadBackBuffer(&pixels, &w, &h);
     state.PauseTiming();
-    if (resident == 0) resident = ResidentMiB();  // the first start, as a user's process has it
+    if (resident == 0) {
+      resident = ResidentMiB();  // the first start, as a user's process has it
+      const gfx::texture_cache::Statistics kept = gfx::texture_cache::Stats();
+      state.counters["texture_cache_MiB"] = double(kept.bytes) / (1 << 20);
+      state.counters["texture_cache_idle_MiB"] = double(kept.idleBytes) / (1 << 20);
+    }
     p.app->CloseDevice();
     state.ResumeTiming();
   }
@@ -165,9 +177,38 @@ void BM_ViewFrameOfModel(benchmark::State& state) {
     state.counters["triangles"] = triangles;
   }
 }
+// The CPU bytes of the planes' textures (part textures with all their levels, paint surfaces,
+// undo copies): held, counting a buffer that textures share once, and what they would be with
+// a copy each.
+void CountTextureBytes(benchmark::State& state, const CDesignApp& a) {
+  std::set<const uint8_t*> seen;
+  double held = 0, copies = 0;
+  const auto count = [&](const gfx::Texture* t) {
+    for (uint32_t i = 0; t && i < t->GetLevelCount(); ++i) {
+      const gfx::LevelBytes& b = t->level(i).bytes;
+      copies += double(b.size());
+      if (seen.insert(b.data()).second) held += double(b.size());
+    }
+  };
+  for (int plane = 1; plane <= 2; ++plane) {
+    for (int k = 0; k < kPartKindCount; ++k)
+      if (const CPartMesh* m = a.PartMesh(plane, static_cast<PartKind>(k)))
+        for (const gfx::TexturePtr& t : m->textures) count(t.get());
+    for (int s = 0; s < kSurfaceCount; ++s) {
+      count(a.planes.paintSurface[plane - 1][s].get());
+      count(a.planes.undoSurface[plane - 1][s].get());
+    }
+  }
+  state.counters["textures_MiB"] = held / (1 << 20);
+  state.counters["textures_one_copy_each_MiB"] = copies / (1 << 20);
+  state.counters["cache_idle_MiB"] = double(gfx::texture_cache::Stats().idleBytes) / (1 << 20);
+  state.counters["parsed_meshes_MiB"] = double(ParsedMeshBytes()) / (1 << 20);
+}
+
 // Models > 1 and > 2 in turn: both planes rebuilt (meshes, textures, paint surfaces), then
-// the next frame, finished.
-void BM_ModelChangeAndNextFrame(benchmark::State& state) {
+// the next frame, finished. cold: every load cache emptied first, so each change is like the
+// first change to a model never loaded.
+void ModelChange(benchmark::State& state, bool cold) {
   Program& p = ViewProgram();
   CDesignApp& a = *p.app;
   if (!a.device || !UseModel(a, 1)) {
@@ -179,14 +220,31 @@ void BM_ModelChangeAndNextFrame(benchmark::State& state) {
   uint32_t w = 0, h = 0;
   for (auto _ : state) {
     model = model == 1 ? 2 : 1;
+    if (cold) {
+      state.PauseTiming();
+      gfx::texture_cache::Clear();
+      ForgetParsedMeshes();
+      state.ResumeTiming();
+    }
     if (!UseModel(a, model) || Failed(p.Frame())) {
       state.SkipWithError("the model change failed");
       return;
     }
     a.device->ReadBackBuffer(&pixels, &w, &h);
   }
+  CountTextureBytes(state, a);
+}
+void BM_ModelChangeAndNextFrame(benchmark::State& state) {
+  ModelChange(state, false);
+}
+void BM_ModelChangeAndNextFrameCold(benchmark::State& state) {
+  ModelChange(state, true);
 }
 BENCHMARK(BM_ModelChangeAndNextFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ModelChangeAndNextFrameCold)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ViewFrameOfModel)

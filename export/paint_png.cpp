@@ -43,6 +43,24 @@ bool Index(const platform::ArgbImage& image, Palette* palette, std::vector<uint8
   return true;
 }
 
+// One row of indices into `kBits` a pixel, the leftmost in the high bits.
+template <int kBits>
+void PackRow(const uint8_t* in, uint32_t width, uint8_t* out) {
+  constexpr uint32_t kPerByte = 8 / kBits;
+  uint32_t x = 0;
+  for (; x + kPerByte <= width; x += kPerByte) {
+    uint8_t v = 0;
+    for (uint32_t k = 0; k < kPerByte; ++k) v = uint8_t(v << kBits | in[x + k]);
+    *out++ = v;
+  }
+  if (x < width) {
+    uint8_t v = 0;
+    uint32_t k = 0;
+    for (; x < width; ++x, ++k) v = uint8_t(v << kBits | in[x]);
+    *out = uint8_t(v << (kBits * (kPerByte - k)));
+  }
+}
+
 void AppendToVector(png_structp png, png_bytep data, png_size_t size) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
   out->insert(out->end(), data, data + size);
@@ -70,7 +88,6 @@ bool EncodeIndexed(png_structp png, png_infop info, const Palette& palette, int 
   png_set_PLTE(png, info, colours, palette.size);
   if (translucent) png_set_tRNS(png, info, alphas, palette.size, nullptr);
   png_write_info(png, info);
-  png_set_packing(png);  // one index a byte in, `bits` a pixel out
   png_write_image(png, const_cast<png_bytepp>(rows));
   png_write_end(png, nullptr);
   return true;
@@ -87,8 +104,27 @@ std::vector<uint8_t> EncodePaintPng(const platform::ArgbImage& image) {
   std::vector<uint8_t> indices;
   if (!Index(image, &palette, &indices)) return gfx::EncodePng(image.pixels.data(), width, height);
   const int bits = palette.size <= 2 ? 1 : palette.size <= 4 ? 2 : palette.size <= 16 ? 4 : 8;
+  const size_t rowBytes = (size_t(width) * bits + 7) / 8;
+  if (bits < 8) {
+    std::vector<uint8_t> packed(rowBytes * height);
+    for (uint32_t y = 0; y < height; ++y) {
+      const uint8_t* in = indices.data() + size_t(y) * width;
+      uint8_t* out = packed.data() + y * rowBytes;
+      switch (bits) {
+        case 1:
+          PackRow<1>(in, width, out);
+          break;
+        case 2:
+          PackRow<2>(in, width, out);
+          break;
+        default:
+          PackRow<4>(in, width, out);
+      }
+    }
+    indices.swap(packed);
+  }
   std::vector<const uint8_t*> rows(height);
-  for (uint32_t y = 0; y < height; ++y) rows[y] = indices.data() + size_t(y) * width;
+  for (uint32_t y = 0; y < height; ++y) rows[y] = indices.data() + size_t(y) * rowBytes;
 
   std::vector<uint8_t> png;
   png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -38,12 +38,14 @@ const Table* Load(const char* file, const char* what, std::string* error) {
         break;
       }
       reasons += "; " + path + ": " +
-                 (why ? why : found ? "from another build (" + std::string(found->build) + ")"
-                                    : "not a writer module");
+                 (why     ? why
+                  : found ? "from another build (" + std::string(found->build) + ")"
+                          : "not a writer module");
       if (handle) ::dlclose(handle);
     }
-    if (!table) failure = std::string(what) + " cannot be loaded: " +
-                          (reasons.empty() ? std::string(file) + " is not installed" : reasons.substr(2));
+    if (!table)
+      failure = std::string(what) + " cannot be loaded: " +
+                (reasons.empty() ? std::string(file) + " is not installed" : reasons.substr(2));
   }
   if (!table) *error = failure;
   return table;

@@ -51,8 +51,8 @@ const char* WriterBuild();
 }  // namespace exporter
 
 // Every module defines this one function: its table.
-#define WINGLOFT_WRITER_MODULE(TABLE, ...)                                         \
+#define WINGLOFT_WRITER_MODULE(TABLE, ...)                                           \
   extern "C" __attribute__((visibility("default"))) const void* wingloft_writers() { \
-    static const TABLE table{exporter::WriterBuild(), __VA_ARGS__};                 \
-    return &table;                                                                  \
+    static const TABLE table{exporter::WriterBuild(), __VA_ARGS__};                  \
+    return &table;                                                                   \
   }

@@ -87,6 +87,8 @@ class CAppShell {
 
   // Joystick (the first attached game controller).
   Status InitJoystick(platform::WindowHandle window);
+  // Makes the joystick layer if it is still to come, opens it and starts its timer.
+  void StartJoystick();
   void ReleaseJoystick();
   Status PollJoystick(double* x, double* y, double* throttle = nullptr);
   Status ReacquireJoystick();
@@ -148,6 +150,7 @@ class CAppShell {
   int pauseCount_ = 0;
   int framesSinceMeasurement_ = 0;
   int framesPresented_ = 0;
+  bool joystickPending_ = false;  // instance.startJoystick runs after the first frame
   bool traceNextFrame_ = false;
   bool drawing_ = false;  // inside RenderOneFrame: the back buffer may hold half a frame
   double lastMeasurement_ = 0;

@@ -16,4 +16,7 @@ struct ModuleInstance {
   std::function<gfx::GraphicsSystemPtr()> createGraphics;
   // The joystick layer; null on a machine without one (the program then runs without it).
   input::JoystickSystem* joystick = nullptr;
+  // When set (and `joystick` is not), the joystick layer is made by this once the first frame
+  // is on screen: starting it takes milliseconds the window need not wait for.
+  std::function<input::JoystickSystem*()> startJoystick;
 };

@@ -194,13 +194,22 @@ Status CAppShell::Create(const ModuleInstance& moduleInstance) {
   FrameClock(ClockQuery::Start);
   frameReady = 1;
 
-  if (Failed(InitJoystick(window)))
-    joystickEnabled = 0;
-  else if (joystickEnabled)
-    ws->SetTimer(window, kJoystickTimer, kJoystickPeriodMs);
+  joystickPending_ = instance.startJoystick && !instance.joystick;
+  if (!joystickPending_) StartJoystick();
   Trace("created, device \"%s\" back buffer %ux%u", deviceLabel.data(), backBufferDesc.width,
         backBufferDesc.height);
   return status::kOk;
+}
+
+void CAppShell::StartJoystick() {
+  if (joystickPending_) {
+    joystickPending_ = false;
+    instance.joystick = instance.startJoystick();
+  }
+  if (Failed(InitJoystick(window)))
+    joystickEnabled = 0;
+  else if (joystickEnabled)
+    windowSystem()->SetTimer(window, kJoystickTimer, kJoystickPeriodMs);
 }
 
 int CAppShell::Run() {
@@ -316,8 +325,11 @@ Status CAppShell::RenderOneFrameNow() {
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
   device->Present();
-  // After presenting, so the line means the frame is on screen (the back buffer still holds it).
+  // After presenting, so the lines mean the frame is on screen (the back buffer still holds
+  // it); the time to the first line is the start-up benchmark's, before the read-back.
+  if (framesPresented_ == 0) Trace("first frame presented");
   if (Tracing() && (framesPresented_ == 0 || traceNextFrame_)) TraceFirstFrame();
+  if (joystickPending_) StartJoystick();
   if (++framesPresented_ % 30 == 0) Trace("frames %d", framesPresented_);
   idleTraced_ = false;
   motionIdle_ = !Moving();

@@ -313,10 +313,62 @@ class BackendResource {
   virtual ~BackendResource() = default;
 };
 
+// A level's pixels. Copies share one buffer until one of them is written: an image loaded for
+// several parts, or copied to a paint surface, its undo copy and the model texture, is held
+// once. Reading through a const object never copies; the writing accessors (non-const data(),
+// operator[], assign) first take a buffer of their own. A new level's zeros are allocated when
+// first touched, so a level that is filled at once is never cleared first.
+class LevelBytes {
+ public:
+  LevelBytes() = default;
+  explicit LevelBytes(size_t size) : size_(size) {}
+  explicit LevelBytes(std::vector<uint8_t> bytes)
+      : buffer_(std::make_shared<std::vector<uint8_t>>(std::move(bytes))),
+        size_(buffer_->size()) {}
+  LevelBytes(const LevelBytes&) = default;
+  LevelBytes& operator=(const LevelBytes&) = default;
+  LevelBytes(LevelBytes&& o) noexcept : buffer_(std::move(o.buffer_)), size_(o.size_) {
+    o.size_ = 0;
+  }
+  LevelBytes& operator=(LevelBytes&& o) noexcept {
+    buffer_ = std::move(o.buffer_);
+    size_ = o.size_;
+    o.size_ = 0;
+    return *this;
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const uint8_t* data() const { return Read().data(); }
+  uint8_t* data() { return Own().data(); }
+  const uint8_t& operator[](size_t i) const { return Read()[i]; }
+  uint8_t& operator[](size_t i) { return Own()[i]; }
+  const uint8_t* begin() const { return data(); }
+  const uint8_t* end() const { return data() + size_; }
+  operator const std::vector<uint8_t>&() const { return Read(); }
+  void assign(size_t count, uint8_t value);
+  void assign(const uint8_t* first, const uint8_t* last);
+  // Whether both hold the very same buffer (not merely equal bytes).
+  bool SharesWith(const LevelBytes& o) const { return buffer_ && buffer_ == o.buffer_; }
+  // Whether nothing else holds this buffer.
+  bool Unique() const { return !buffer_ || buffer_.use_count() == 1; }
+
+  friend bool operator==(const LevelBytes& a, const LevelBytes& b) {
+    return a.size_ == b.size_ && (a.SharesWith(b) || a.Read() == b.Read());
+  }
+
+ private:
+  const std::vector<uint8_t>& Read() const;
+  std::vector<uint8_t>& Own();
+
+  mutable std::shared_ptr<std::vector<uint8_t>> buffer_;  // null: size_ zeros, not yet made
+  size_t size_ = 0;
+};
+
 struct TextureLevel {
   uint32_t width = 0, height = 0;
   uint32_t pitch = 0;
-  std::vector<uint8_t> bytes;
+  LevelBytes bytes;
   uint64_t version = 1;  // bumped by every change; backends upload when it moved
 };
 
@@ -336,6 +388,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Status UnlockRect(uint32_t level);
 
   Format format() const { return format_; }
+  bool IsLocked(uint32_t level) const { return level < locked_.size() && locked_[level]; }
   const TextureLevel& level(uint32_t i) const { return levels_[i]; }
   TextureLevel& mutableLevel(uint32_t i) { return levels_[i]; }
   // 0xAARRGGBB of a level-0 texel, whatever the format.
@@ -528,15 +581,24 @@ constexpr Status kInvalidData = MakeStatus(0x88760B59);
 // 0xAARRGGBB packed into one texel of a texture format (2 or 4 bytes at p).
 void PackTexel(Format format, uint32_t argb, uint8_t* p);
 
-// While one of these is alive (on this thread), each distinct image is decoded once: a model
-// change loads the same pictures for several parts and for the paint and undo copies.
-class ImageDecodeCache {
- public:
-  ImageDecodeCache();
-  ~ImageDecodeCache();
-  ImageDecodeCache(const ImageDecodeCache&) = delete;
-  ImageDecodeCache& operator=(const ImageDecodeCache&) = delete;
+// The loaders keep the levels of each texture they made, keyed by the image (its bytes, or a
+// file's place and times) and the arguments, and a later load of the same gets a texture that
+// shares them. Entries that no texture holds any more are bounded by kMaxIdleBytes, the least
+// recently used dropped first.
+namespace texture_cache {
+constexpr size_t kMaxIdleBytes = size_t(4) << 20;
+struct Statistics {
+  size_t entries = 0;
+  size_t bytes = 0;      // all levels of all entries
+  size_t idleBytes = 0;  // of entries no texture shares
 };
+Statistics Stats();
+// Forgets every entry (textures keep their bytes).
+void Clear();
+}  // namespace texture_cache
+
+// A 64-bit hash of the bytes, a few gigabytes a second: how loaders know bytes seen before.
+uint64_t HashBytes(std::span<const uint8_t> bytes);
 
 // Texture from an image file in memory (BMP, PNG, ...). Zero or kDefault sizes and levels come
 // from the image (levels kDefault: the full chain); kFormatUnknown gives A8R8G8B8. With a

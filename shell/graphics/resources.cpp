@@ -24,6 +24,35 @@ uint32_t Expand(uint32_t v, int bits) {
 
 }  // namespace
 
+const std::vector<uint8_t>& LevelBytes::Read() const {
+  if (!buffer_) buffer_ = std::make_shared<std::vector<uint8_t>>(size_, uint8_t{0});
+  return *buffer_;
+}
+
+std::vector<uint8_t>& LevelBytes::Own() {
+  if (!buffer_)
+    buffer_ = std::make_shared<std::vector<uint8_t>>(size_, uint8_t{0});
+  else if (buffer_.use_count() > 1)
+    buffer_ = std::make_shared<std::vector<uint8_t>>(*buffer_);
+  return *buffer_;
+}
+
+void LevelBytes::assign(size_t count, uint8_t value) {
+  if (buffer_ && buffer_.use_count() == 1)
+    buffer_->assign(count, value);
+  else
+    buffer_ = std::make_shared<std::vector<uint8_t>>(count, value);
+  size_ = count;
+}
+
+void LevelBytes::assign(const uint8_t* first, const uint8_t* last) {
+  if (buffer_ && buffer_.use_count() == 1)
+    buffer_->assign(first, last);
+  else
+    buffer_ = std::make_shared<std::vector<uint8_t>>(first, last);
+  size_ = buffer_->size();
+}
+
 Texture::Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
                  Pool pool)
     : format_(format), usage_(usage), pool_(pool) {
@@ -34,7 +63,7 @@ Texture::Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usag
     level.width = w;
     level.height = h;
     level.pitch = w * bpp;
-    level.bytes.assign(size_t(level.pitch) * h, 0);
+    level.bytes = LevelBytes(size_t(level.pitch) * h);
     levels_.push_back(std::move(level));
     if ((levels != 0 && levels != kDefault && levels_.size() >= levels) || (w == 1 && h == 1))
       break;
@@ -67,11 +96,15 @@ Status Texture::GetSurfaceLevel(uint32_t level, SurfacePtr* out) {
   return status::kOk;
 }
 
-Status Texture::LockRect(uint32_t level, LockedRect* out, const platform::Rect* rect, uint32_t) {
+Status Texture::LockRect(uint32_t level, LockedRect* out, const platform::Rect* rect,
+                         uint32_t flags) {
   if (level >= levels_.size() || !out || rect || locked_[level]) return status::kInvalidCall;
   locked_[level] = true;
   out->pitch = static_cast<int32_t>(levels_[level].pitch);
-  out->bits = levels_[level].bytes.data();
+  // A reader promises not to write: it may look at a buffer other textures share.
+  const LevelBytes& shared = levels_[level].bytes;
+  out->bits = flags & lock::kReadOnly ? const_cast<uint8_t*>(shared.data())
+                                      : levels_[level].bytes.data();
   return status::kOk;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Textures from image files (BMP and whatever else stb_image reads), and surface copies.
 #include <fcntl.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -48,32 +50,36 @@ uint32_t BytesPerTexel(Format f) {
   return f == kFormatA8R8G8B8 || f == kFormatX8R8G8B8 ? 4 : 2;
 }
 
-void WriteLevel(Texture& t, uint32_t levelIndex, const std::vector<uint32_t>& argb) {
-  TextureLevel& l = t.mutableLevel(levelIndex);
-  const uint32_t bpp = BytesPerTexel(t.format());
-  for (uint32_t y = 0; y < l.height; ++y)
-    for (uint32_t x = 0; x < l.width; ++x)
-      PackTexel(t.format(), argb[size_t(y) * l.width + x], &l.bytes[size_t(y) * l.pitch + x * bpp]);
-  ++l.version;
+// Level bytes of 0xAARRGGBB pixels, rows packed (pitch = width * bytes per texel).
+LevelBytes PackLevel(Format format, const std::vector<uint32_t>& argb) {
+  if (BytesPerTexel(format) == 4) {
+    const auto* p = reinterpret_cast<const uint8_t*>(argb.data());
+    return LevelBytes(std::vector<uint8_t>(p, p + argb.size() * 4));
+  }
+  std::vector<uint8_t> bytes(argb.size() * 2);
+  for (size_t i = 0; i < argb.size(); ++i) PackTexel(format, argb[i], &bytes[i * 2]);
+  return LevelBytes(std::move(bytes));
 }
 
-// Average of 2x2 blocks (edges repeat when a side is odd or already 1).
+// Average of 2x2 blocks, each channel rounded ((sum + 2) / 4); edges repeat when a side is odd
+// or already 1. Two channels at a time in 16-bit lanes: four bytes add up to at most 1020.
 std::vector<uint32_t> HalveImage(const std::vector<uint32_t>& src, uint32_t w, uint32_t h,
                                  uint32_t nw, uint32_t nh) {
   std::vector<uint32_t> out(size_t(nw) * nh);
-  for (uint32_t y = 0; y < nh; ++y)
+  constexpr uint32_t kLanes = 0x00FF00FF, kHalf = 0x00020002;
+  for (uint32_t y = 0; y < nh; ++y) {
+    const uint32_t* r0 = &src[size_t(std::min(h - 1, y * 2)) * w];
+    const uint32_t* r1 = &src[size_t(std::min(h - 1, y * 2 + 1)) * w];
+    uint32_t* o = &out[size_t(y) * nw];
     for (uint32_t x = 0; x < nw; ++x) {
-      uint32_t sum[4] = {0, 0, 0, 0};
-      for (uint32_t dy = 0; dy < 2; ++dy)
-        for (uint32_t dx = 0; dx < 2; ++dx) {
-          const uint32_t sx = std::min(w - 1, x * 2 + dx), sy = std::min(h - 1, y * 2 + dy);
-          const uint32_t p = src[size_t(sy) * w + sx];
-          for (int c = 0; c < 4; ++c) sum[c] += (p >> (c * 8)) & 255;
-        }
-      uint32_t v = 0;
-      for (int c = 0; c < 4; ++c) v |= ((sum[c] + 2) / 4) << (c * 8);
-      out[size_t(y) * nw + x] = v;
+      const uint32_t x0 = std::min(w - 1, x * 2), x1 = std::min(w - 1, x * 2 + 1);
+      const uint32_t a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
+      const uint32_t even = (a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes) + kHalf;
+      const uint32_t odd = (a >> 8 & kLanes) + (b >> 8 & kLanes) + (c >> 8 & kLanes) +
+                           (d >> 8 & kLanes) + kHalf;
+      o[x] = (even >> 2 & kLanes) | (odd >> 2 & kLanes) << 8;
     }
+  }
   return out;
 }
 
@@ -122,88 +128,222 @@ bool HoldsWhatItClaims(std::span<const uint8_t> b) {
   return b.size() >= 14 + uint64_t(headerSize) + rowBytes * (h - 1) + lastRow;
 }
 
-// A regular file's bytes. Anything else named like an image (a pipe with no writer, a device
-// that never ends) is refused without waiting, and so is a file larger than any image read.
-bool ReadImageFile(const char* path, std::vector<uint8_t>* bytes) {
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+// A regular file, open, and what fstat says of it. Anything else named like an image (a pipe
+// with no writer, a device that never ends) is refused without waiting, and so is a file larger
+// than any image read.
+struct ImageFile {
+  int fd = -1;
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= INT32_MAX;
-  if (ok) {
-    bytes->resize(size_t(info.st_size));
+  explicit ImageFile(const char* path) : fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+  ~ImageFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  ImageFile(const ImageFile&) = delete;
+  ImageFile& operator=(const ImageFile&) = delete;
+  bool Usable() {
+    return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size <= INT32_MAX;
+  }
+  // The bytes; a file cut short while reading is read as far as it goes.
+  std::vector<uint8_t> Read() const {
+    std::vector<uint8_t> bytes(size_t(info.st_size));
     size_t done = 0;
-    while (done < bytes->size()) {
-      const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+    while (done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       done += size_t(n);
     }
-    bytes->resize(done);  // a file cut short while reading is read as far as it goes
+    bytes.resize(done);
+    return bytes;
   }
-  ::close(fd);
-  return ok;
-}
-
-// Decoded images while an ImageDecodeCache is alive, keyed by the file's bytes.
-struct DecodedImage {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0xAARRGGBB, before any colour key
 };
-struct DecodeCache {
-  std::unordered_map<uint64_t, std::shared_ptr<const DecodedImage>> images;
-  int scopes = 0;
-};
-DecodeCache& Cache() {
-  thread_local DecodeCache cache;
-  return cache;
-}
 
-// FNV-1a over the bytes and their count: a few microseconds against a decode's milliseconds.
-uint64_t KeyOf(std::span<const uint8_t> bytes) {
-  uint64_t h = 1469598103934665603ull ^ bytes.size();
-  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+// 64 bits over the bytes, four words at a time in independent lanes (a few gigabytes a second:
+// looking an image up costs far less than decoding it).
+uint64_t SeededHash(std::span<const uint8_t> bytes, uint64_t seed) {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull, kMul2 = 0xC2B2AE3D27D4EB4Full;
+  uint64_t lane[4] = {seed ^ bytes.size(), seed + kMul, seed - kMul2, ~seed};
+  const uint8_t* p = bytes.data();
+  size_t n = bytes.size();
+  const auto mix = [&](uint64_t& h, uint64_t v) {
+    h ^= v * kMul2;
+    h = (h << 31 | h >> 33) * kMul;
+  };
+  for (; n >= 32; p += 32, n -= 32)
+    for (int i = 0; i < 4; ++i) {
+      uint64_t v;
+      std::memcpy(&v, p + i * 8, 8);
+      mix(lane[i], v);
+    }
+  for (int i = 0; n > 0; i = (i + 1) & 3) {
+    uint64_t v = 0;
+    const size_t take = std::min<size_t>(n, 8);
+    std::memcpy(&v, p, take);
+    mix(lane[i], v ^ take);
+    p += take, n -= take;
+  }
+  uint64_t h = lane[0] ^ (lane[1] << 17 | lane[1] >> 47) ^ (lane[2] << 29 | lane[2] >> 35) ^
+               (lane[3] << 43 | lane[3] >> 21);
+  h ^= h >> 29, h *= kMul, h ^= h >> 32;
   return h;
 }
 
-std::shared_ptr<const DecodedImage> Decode(std::span<const uint8_t> bytes) {
-  DecodeCache& cache = Cache();
-  uint64_t key = 0;
-  if (cache.scopes > 0) {
-    key = KeyOf(bytes);
-    if (auto it = cache.images.find(key); it != cache.images.end()) return it->second;
+constexpr uint64_t kContentSeed = 0x636F6E74656E7400ull, kFileSeed = 0x66696C6500000000ull;
+
+// What a finished texture depends on: the image and the arguments that shape its bytes.
+struct TextureKey {
+  uint64_t image = 0;
+  uint32_t width = 0, height = 0, levels = 0, colorKey = 0;
+  Format format = kFormatUnknown;
+  bool operator==(const TextureKey&) const = default;
+};
+struct TextureKeyHash {
+  size_t operator()(const TextureKey& k) const {
+    uint64_t h = k.image;
+    for (uint64_t v : {uint64_t(k.width) << 32 | k.height, uint64_t(k.levels) << 32 | k.colorKey,
+                       uint64_t(k.format)})
+      h = (h ^ v) * 0x100000001B3ull + (h >> 29);
+    return size_t(h);
   }
-  int w = 0, h = 0, channels = 0;
+};
+
+// The levels of textures made before, shared with the textures made from them: a model change
+// loads each part's picture and each paint image again, and a cached image costs no memory
+// while a texture still holds its bytes. Bytes that nothing else holds any more are bounded;
+// the least recently used go first.
+struct CachedTexture {
+  uint32_t imageWidth = 0, imageHeight = 0;
+  std::vector<LevelBytes> levels;
+  uint64_t lastUse = 0;
+  size_t Bytes() const {
+    size_t n = 0;
+    for (const LevelBytes& l : levels) n += l.size();
+    return n;
+  }
+  bool HeldElsewhere() const {
+    return std::any_of(levels.begin(), levels.end(), [](const LevelBytes& l) { return !l.Unique(); });
+  }
+};
+
+struct TextureCache {
+  std::mutex mutex;
+  std::unordered_map<TextureKey, CachedTexture, TextureKeyHash> entries;
+  uint64_t clock = 0;
+
+  // Drops the least recently used entries nothing else holds until those fit the bound.
+  void Trim() {
+    size_t idle = 0;
+    for (const auto& [key, e] : entries)
+      if (!e.HeldElsewhere()) idle += e.Bytes();
+    while (idle > texture_cache::kMaxIdleBytes) {
+      auto oldest = entries.end();
+      for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (!it->second.HeldElsewhere() &&
+            (oldest == entries.end() || it->second.lastUse < oldest->second.lastUse))
+          oldest = it;
+      if (oldest == entries.end()) break;
+      idle -= oldest->second.Bytes();
+      entries.erase(oldest);
+    }
+  }
+};
+TextureCache& Cache() {
+  static TextureCache cache;
+  return cache;
+}
+
+// The image's pixels as 0xAARRGGBB at the asked size, colour key applied; empty when the bytes
+// do not decode.
+std::vector<uint32_t> DecodeImage(std::span<const uint8_t> bytes, uint32_t width, uint32_t height,
+                                  uint32_t colorKey, int* w, int* h) {
+  int channels = 0;
   stbi_uc* rgba =
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!rgba) return nullptr;
-  auto image = std::make_shared<DecodedImage>();
-  image->width = w;
-  image->height = h;
-  image->pixels.resize(size_t(w) * h);
-  for (size_t i = 0; i < image->pixels.size(); ++i) {
-    const stbi_uc* p = rgba + i * 4;
-    image->pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), w, h, &channels, 4);
+  if (!rgba) return {};
+  std::vector<uint32_t> image(size_t(*w) * size_t(*h));
+  // R, G, B, A bytes read as one little-endian word: red and blue change places.
+  std::memcpy(image.data(), rgba, image.size() * 4);
+  for (uint32_t& v : image) {
+    const uint32_t px = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+    v = colorKey != 0 && px == colorKey ? 0 : px;
   }
   stbi_image_free(rgba);
-  if (cache.scopes > 0) cache.images.emplace(key, image);
+  if (width != uint32_t(*w) || height != uint32_t(*h)) {
+    // Nearest texel: the program asks for the image's own size, so this never blurs art.
+    std::vector<uint32_t> scaled(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+      for (uint32_t x = 0; x < width; ++x)
+        scaled[size_t(y) * width + x] =
+            image[size_t(uint64_t(y) * uint32_t(*h) / height) * uint32_t(*w) +
+                  uint64_t(x) * uint32_t(*w) / width];
+    image = std::move(scaled);
+  }
   return image;
 }
 
-}  // namespace
+// What the texture is made with.
+struct TextureRequest {
+  uint32_t width, height, levels, usage;
+  Format format;
+  Pool pool;
+  uint32_t colorKey;
+};
 
-ImageDecodeCache::ImageDecodeCache() {
-  ++Cache().scopes;
+Status CheckSizes(Device* device, uint32_t w, uint32_t h, uint32_t width, uint32_t height) {
+  Caps caps;
+  if (Status s = device->GetDeviceCaps(&caps); Failed(s)) return s;
+  if (w > caps.maxTextureWidth || h > caps.maxTextureHeight || width > caps.maxTextureWidth ||
+      height > caps.maxTextureHeight)
+    return status::kInvalidCall;
+  return status::kOk;
 }
 
-ImageDecodeCache::~ImageDecodeCache() {
-  if (--Cache().scopes == 0) Cache().images.clear();
+// A texture from the cache's levels (or fresh ones), with the request's usage and pool.
+Status MakeTexture(Device* device, const TextureRequest& r, const std::vector<LevelBytes>& levels,
+                   TexturePtr* out) {
+  TexturePtr texture;
+  if (Status s = device->CreateTexture(r.width, r.height, r.levels, r.usage, r.format, r.pool,
+                                       &texture);
+      Failed(s))
+    return s;
+  if (texture->GetLevelCount() != levels.size()) return status::kFail;
+  for (uint32_t i = 0; i < levels.size(); ++i) {
+    TextureLevel& l = texture->mutableLevel(i);
+    l.bytes = levels[i];
+    ++l.version;
+  }
+  *out = std::move(texture);
+  return status::kOk;
 }
 
-Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8_t> bytes,
-                                           uint32_t width, uint32_t height, uint32_t levels,
-                                           uint32_t usageBits, Format format, Pool pool, uint32_t,
-                                           uint32_t, uint32_t colorKey, TexturePtr* out) {
-  if (!device || !out) return status::kInvalidCall;
+// Looks the texture up under `image`; on a miss `bytesOf()` gives the file's bytes, which are
+// checked, decoded and turned into levels, and the result is kept.
+template <class BytesOf>
+Status CreateTexture(Device* device, uint64_t image, uint32_t width, uint32_t height,
+                     uint32_t levels, uint32_t usage, Format format, Pool pool, uint32_t colorKey,
+                     BytesOf&& bytesOf, TexturePtr* out) {
+  if (format == kFormatUnknown) format = kFormatA8R8G8B8;
+  if (levels == kDefault) levels = 0;
+  TextureCache& cache = Cache();
+  TextureKey key{image, width, height, levels, colorKey, format};
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.entries.find(key); it != cache.entries.end()) {
+      CachedTexture& e = it->second;
+      e.lastUse = ++cache.clock;
+      const uint32_t w = e.imageWidth, h = e.imageHeight;
+      const uint32_t tw = width == 0 || width == kDefault ? w : width;
+      const uint32_t th = height == 0 || height == kDefault ? h : height;
+      if (Status s = CheckSizes(device, w, h, tw, th); Failed(s)) return s;
+      const Status made =
+          MakeTexture(device, {tw, th, levels, usage, format, pool, colorKey}, e.levels, out);
+      cache.Trim();  // textures gone since the last load may have left entries idle
+      return made;
+    }
+  }
+
+  const std::span<const uint8_t> bytes = bytesOf();
   if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
   // Sizes come from the header and are checked before a pixel is decoded: a few bytes can
   // claim gigabytes.
@@ -211,47 +351,72 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
   if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 ||
       h <= 0 || !HoldsWhatItClaims(bytes))
     return kInvalidData;
-  if (width == 0 || width == kDefault) width = static_cast<uint32_t>(w);
-  if (height == 0 || height == kDefault) height = static_cast<uint32_t>(h);
-  Caps caps;
-  if (Status s = device->GetDeviceCaps(&caps); Failed(s)) return s;
-  if (uint32_t(w) > caps.maxTextureWidth || uint32_t(h) > caps.maxTextureHeight ||
-      width > caps.maxTextureWidth || height > caps.maxTextureHeight)
-    return status::kInvalidCall;
+  const uint32_t tw = width == 0 || width == kDefault ? uint32_t(w) : width;
+  const uint32_t th = height == 0 || height == kDefault ? uint32_t(h) : height;
+  if (Status s = CheckSizes(device, uint32_t(w), uint32_t(h), tw, th); Failed(s)) return s;
 
-  const std::shared_ptr<const DecodedImage> decoded = Decode(bytes);
-  if (!decoded) return kInvalidData;
-  w = decoded->width;
-  h = decoded->height;
-  std::vector<uint32_t> image = decoded->pixels;
-  if (colorKey != 0)
-    for (uint32_t& px : image)
-      if (px == colorKey) px = 0;
-
-  if (format == kFormatUnknown) format = kFormatA8R8G8B8;
-  if (width != uint32_t(w) || height != uint32_t(h)) {
-    // Nearest texel: the program asks for the image's own size, so this never blurs art.
-    std::vector<uint32_t> scaled(size_t(width) * height);
-    for (uint32_t y = 0; y < height; ++y)
-      for (uint32_t x = 0; x < width; ++x)
-        scaled[size_t(y) * width + x] = image[size_t(y * h / height) * w + x * w / width];
-    image = std::move(scaled);
+  std::vector<uint32_t> pixels = DecodeImage(bytes, tw, th, colorKey, &w, &h);
+  if (pixels.empty()) return kInvalidData;
+  // The level sizes as the texture has them.
+  const Texture shape(tw, th, levels, 0, format, kPoolSystemMem);
+  CachedTexture entry;
+  entry.imageWidth = uint32_t(w), entry.imageHeight = uint32_t(h);
+  entry.levels.reserve(shape.GetLevelCount());
+  entry.levels.push_back(PackLevel(format, pixels));
+  for (uint32_t i = 1; i < shape.GetLevelCount(); ++i) {
+    const TextureLevel& from = shape.level(i - 1);
+    pixels = HalveImage(pixels, from.width, from.height, shape.level(i).width,
+                        shape.level(i).height);
+    entry.levels.push_back(PackLevel(format, pixels));
   }
-  TexturePtr texture;
-  if (Status s = device->CreateTexture(width, height, levels == kDefault ? 0 : levels, usageBits,
-                                       format, pool, &texture);
-      Failed(s))
-    return s;
-  WriteLevel(*texture, 0, image);
-  uint32_t lw = width, lh = height;
-  for (uint32_t i = 1; i < texture->GetLevelCount(); ++i) {
-    const uint32_t nw = texture->level(i).width, nh = texture->level(i).height;
-    image = HalveImage(image, lw, lh, nw, nh);
-    WriteLevel(*texture, i, image);
-    lw = nw, lh = nh;
-  }
-  *out = std::move(texture);
+  const Status made =
+      MakeTexture(device, {tw, th, levels, usage, format, pool, colorKey}, entry.levels, out);
+  if (Failed(made)) return made;
+  std::lock_guard lock(cache.mutex);
+  entry.lastUse = ++cache.clock;
+  cache.entries.insert_or_assign(key, std::move(entry));
+  cache.Trim();
   return status::kOk;
+}
+
+}  // namespace
+
+uint64_t HashBytes(std::span<const uint8_t> bytes) {
+  return SeededHash(bytes, kContentSeed);
+}
+
+namespace texture_cache {
+
+void Clear() {
+  TextureCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  cache.entries.clear();
+}
+
+Statistics Stats() {
+  TextureCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  Statistics s;
+  for (const auto& [key, e] : cache.entries) {
+    ++s.entries;
+    s.bytes += e.Bytes();
+    if (!e.HeldElsewhere()) s.idleBytes += e.Bytes();
+  }
+  return s;
+}
+
+}  // namespace texture_cache
+
+Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8_t> bytes,
+                                           uint32_t width, uint32_t height, uint32_t levels,
+                                           uint32_t usageBits, Format format, Pool pool, uint32_t,
+                                           uint32_t, uint32_t colorKey, TexturePtr* out) {
+  if (!device || !out) return status::kInvalidCall;
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
+  return CreateTexture(device, SeededHash(bytes, kContentSeed), width, height, levels, usageBits,
+                       format, pool, colorKey,
+                       [&] { return bytes; },
+                       out);
 }
 
 Status D3DXCreateTextureFromResourceExA(Device* device, const platform::ResourceModule* module,
@@ -268,13 +433,39 @@ Status D3DXCreateTextureFromResourceExA(Device* device, const platform::Resource
 
 Status D3DXCreateTextureFromFileExA(Device* device, const char* path, uint32_t width,
                                     uint32_t height, uint32_t levels, uint32_t usageBits,
-                                    Format format, Pool pool, uint32_t imageFilter,
-                                    uint32_t mipFilter, uint32_t colorKey, TexturePtr* out) {
+                                    Format format, Pool pool, uint32_t, uint32_t,
+                                    uint32_t colorKey, TexturePtr* out) {
   if (!path) return status::kInvalidCall;
+  ImageFile file(path);
+  if (!file.Usable()) return kInvalidData;
+  if (!device || !out) return status::kInvalidCall;
+  // A file is known by where it is and when it last changed, without reading it, once that
+  // change is old enough that no later write can leave the same times (file times move in
+  // coarse ticks). A younger file is known by its bytes.
+  const auto& st = file.info;
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const bool settled = st.st_mtim.tv_sec + 2 < now.tv_sec && st.st_ctim.tv_sec + 2 < now.tv_sec;
   std::vector<uint8_t> bytes;
-  if (!ReadImageFile(path, &bytes)) return kInvalidData;
-  return D3DXCreateTextureFromFileInMemoryEx(device, bytes, width, height, levels, usageBits,
-                                             format, pool, imageFilter, mipFilter, colorKey, out);
+  uint64_t image = 0;
+  if (settled) {
+    const uint64_t identity[] = {uint64_t(st.st_dev),          uint64_t(st.st_ino),
+                                 uint64_t(st.st_size),         uint64_t(st.st_mtim.tv_sec),
+                                 uint64_t(st.st_mtim.tv_nsec), uint64_t(st.st_ctim.tv_sec),
+                                 uint64_t(st.st_ctim.tv_nsec)};
+    image = SeededHash({reinterpret_cast<const uint8_t*>(identity), sizeof identity}, kFileSeed) ^
+            SeededHash({reinterpret_cast<const uint8_t*>(path), std::strlen(path)}, kFileSeed);
+  } else {
+    bytes = file.Read();
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
+    image = SeededHash(bytes, kContentSeed);
+  }
+  return CreateTexture(device, image, width, height, levels, usageBits, format, pool, colorKey,
+                       [&] {
+                         if (settled) bytes = file.Read();
+                         return std::span<const uint8_t>(bytes);
+                       },
+                       out);
 }
 
 Status D3DXCreateTextureFromFileA(Device* device, const char* path, TexturePtr* out) {
@@ -294,7 +485,16 @@ Status D3DXLoadSurfaceFromSurface(Surface* destination, const void* destinationP
   TextureLevel& d = dt.mutableLevel(destination->levelIndex());
   const TextureLevel& s = st.level(source->levelIndex());
   if (dt.format() == st.format() && d.width == s.width && d.height == s.height && colorKey == 0) {
-    if (&d != &s) d.bytes = s.bytes;
+    // Shared until either is written; a locked level is being written through its pointer, so
+    // its bytes are copied there and then.
+    if (&d == &s) {
+    } else if (dt.IsLocked(destination->levelIndex())) {
+      std::memcpy(d.bytes.data(), s.bytes.data(), d.bytes.size());
+    } else if (st.IsLocked(source->levelIndex())) {
+      d.bytes.assign(s.bytes.begin(), s.bytes.end());
+    } else {
+      d.bytes = s.bytes;
+    }
     ++d.version;
     return status::kOk;
   }
@@ -319,7 +519,10 @@ Status D3DXLoadSurfaceFromSurface(Surface* destination, const void* destinationP
       }
       PackTexel(dt.format(), argb, &result[size_t(y) * d.pitch + x * dbpp]);
     }
-  d.bytes = std::move(result);
+  if (dt.IsLocked(destination->levelIndex()))
+    std::memcpy(d.bytes.data(), result.data(), result.size());
+  else
+    d.bytes = LevelBytes(std::move(result));
   ++d.version;
   return status::kOk;
 }

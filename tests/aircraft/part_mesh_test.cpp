@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 
 #include "aircraft/catalogue.h"
 #include "shell/graphics/recording/recording_backend.h"
@@ -300,6 +301,78 @@ TEST_F(PartMeshTest, FailedLoadsLeaveTheMeshEmpty) {
       EXPECT_EQ(error.line, 17);
     }
   }
+}
+
+// The vertex buffer, indices, attribute table and materials a load gives.
+struct Loaded {
+  std::vector<uint8_t> vertices, indices;
+  std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> ranges;
+  std::vector<Material> materials;
+  bool operator==(const Loaded&) const = default;
+};
+Loaded Contents(const CPartMesh& mesh) {
+  Loaded l;
+  const VertexBuffer* vb = mesh.masterMesh->vertexBuffer();
+  const IndexBuffer* ib = mesh.masterMesh->indexBuffer();
+  l.vertices.assign(vb->data(), vb->data() + vb->length());
+  l.indices.assign(reinterpret_cast<const uint8_t*>(ib->data()),
+                   reinterpret_cast<const uint8_t*>(ib->data()) + ib->length());
+  for (const AttributeRange& r : mesh.masterMesh->GetAttributeTable())
+    l.ranges.emplace_back(r.attributeId, r.faceStart, r.faceCount);
+  l.materials = mesh.materials;
+  return l;
+}
+
+// A text read again comes from what the first read kept: the same mesh, for the same bytes
+// only, and what is kept stays within its bound.
+TEST_F(PartMeshTest, ATextReadAgainGivesTheSameMesh) {
+  ForgetParsedMeshes();
+  const auto load = [&](const char* name) {
+    CPartMesh mesh;
+    EXPECT_EQ(mesh.LoadFromResource(device_.get(), &module_, name,
+                                    test_mesh::LookupIn(WINGLOFT_DATA_DIR)),
+              status::kOk)
+        << name;
+    return mesh.masterMesh ? Contents(mesh) : Loaded{};
+  };
+  std::vector<std::string> names;
+  for (int model = 1; model <= kModelCount; ++model)
+    for (PartKind kind : {PartKind::FUSE, PartKind::WING01T, PartKind::CANOPY})
+      names.push_back(MeshResourceName(model, kind).value);
+  std::vector<Loaded> first;
+  for (const std::string& name : names) first.push_back(load(name.c_str()));
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(load(names[i].c_str()), first[i]) << names[i];
+  EXPECT_GT(ParsedMeshBytes(), 0u);
+
+  // Other bytes under the same name are read anew.
+  const Loaded quad = load("QUAD");
+  module_.Add("QUAD", test_x::Replace("1.0;1.0;0.0;,", "2.0;1.0;0.0;,"));
+  EXPECT_NE(load("QUAD"), quad);
+
+  // Texts of about 0.8 MB read each: more than the bound keeps.
+  for (int t = 0; t < 6; ++t) {
+    constexpr int kVertices = 60000;
+    std::string text = "xof 0303txt 0032\nMesh {\n " + std::to_string(kVertices) + ";\n";
+    for (int i = 0; i < kVertices; ++i)
+      text += std::to_string(i % 997) + "." + std::to_string(t) + ";" + std::to_string(i / 997) +
+              ".0;0.0;" + (i + 1 < kVertices ? ",\n" : ";\n");
+    text += " " + std::to_string(kVertices / 3) + ";\n";
+    for (int f = 0; f < kVertices / 3; ++f)
+      text += "3;" + std::to_string(3 * f) + "," + std::to_string(3 * f + 1) + "," +
+              std::to_string(3 * f + 2) + (f + 1 < kVertices / 3 ? ";,\n" : ";;\n");
+    text += "}\n";
+    const std::string name = "BIG" + std::to_string(t);
+    module_.Add(name, text);
+    CPartMesh mesh;
+    XReadError error;
+    ASSERT_EQ(mesh.LoadFromResource(device_.get(), &module_, name.c_str(),
+                                    test_mesh::LookupIn(folder_), &error),
+              status::kOk)
+        << error.ToString();
+    ASSERT_EQ(mesh.masterMesh->GetNumVertices(), uint32_t(kVertices));
+    EXPECT_LE(ParsedMeshBytes(), kMaxParsedMeshBytes);
+  }
+  EXPECT_GT(ParsedMeshBytes(), kMaxParsedMeshBytes / 2);
 }
 
 }  // namespace

@@ -382,4 +382,49 @@ TEST_F(Assembly, ReplacingAWingReloadsPlane1PaintAndLeavesPlane2Alone) {
   EXPECT_EQ(app->workshop.partListPage[2], 2);
 }
 
+// A hash of every level of every texture the planes wear: part textures, paint surfaces and
+// their undo copies, in order.
+std::vector<uint64_t> TextureLevels(const CDesignApp& a) {
+  std::vector<uint64_t> out;
+  const auto add = [&](const gfx::Texture* t) {
+    for (uint32_t i = 0; t && i < t->GetLevelCount(); ++i) {
+      const gfx::TextureLevel& l = t->level(i);
+      out.push_back(gfx::HashBytes({l.bytes.data(), l.bytes.size()}) ^ l.width << 16 ^ l.height);
+    }
+  };
+  for (int plane = 1; plane <= kPlaneCount; ++plane) {
+    for (int k = 0; k < kPartKindCount; ++k)
+      for (const gfx::TexturePtr& t : a.PartMesh(plane, static_cast<PartKind>(k))->textures)
+        add(t.get());
+    for (int s = 0; s < kSurfaceCount; ++s) {
+      add(a.planes.paintSurface[plane - 1][s].get());
+      add(a.planes.undoSurface[plane - 1][s].get());
+    }
+  }
+  return out;
+}
+
+// What earlier loads kept serves later ones: every model, changed to again, wears the very
+// textures its first load gave.
+TEST_F(Assembly, ModelChangesGiveTheTexturesOfAFirstLoad) {
+  ASSERT_EQ(CreateApp(), status::kOk);
+  const auto change = [&](int model) {
+    app->design.baseModel = app->design.fuselageModel = app->design.wingModel =
+        app->design.stabModel = model;
+    return app->RebuildPlane(1) == status::kOk && app->RebuildPlane(2) == status::kOk;
+  };
+  std::vector<std::vector<uint64_t>> first;
+  for (int model = 1; model <= kModelCount; ++model) {
+    gfx::texture_cache::Clear();
+    ForgetParsedMeshes();
+    ASSERT_TRUE(change(model)) << model;
+    first.push_back(TextureLevels(*app));
+    ASSERT_GT(first.back().size(), 100u);
+  }
+  for (int model : {2, 1, 8, 5, 4, 3, 6, 7, 1}) {
+    ASSERT_TRUE(change(model)) << model;
+    EXPECT_EQ(TextureLevels(*app), first[size_t(model - 1)]) << model;
+  }
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 # wingloft-export as a user runs it: every base model and a changed design to .glb and .gltf
 # (each checked by the Khronos glTF validator: no errors, no warnings) and at a chosen span;
 # every other format and a drawing; a picture; clear errors with a non-zero status and no
-# partial file.
+# partial file; glTF from a copy of the program without its writer modules.
 set -euo pipefail
 exporter=$1
 validator=$2
@@ -60,6 +60,27 @@ expect_error() {  # expect_error STATUS TEXT ARGS...
   [ "$got" = "$want" ] || fail "'$*' exited $got, not $want"
   grep -q "$text" "$dir/err" || fail "'$*' said: $(cat "$dir/err")"
 }
+
+# A copy of the program without the writer modules beside it: glTF needs none of them; each
+# other format says which cannot be loaded, and writes nothing.
+mkdir "$dir/alone"
+cp "$exporter" "$dir/alone/"
+data=$(cd "$(dirname "$exporter")/.." && pwd)/data
+export WINGLOFT_DATA_DIR=$data
+saved=$exporter
+exporter=$dir/alone/$(basename "$saved")
+"$exporter" --default -o "$dir/alone/plane.glb" || fail "glTF without the writer modules"
+node "$validator" "$dir/alone/plane.glb" >/dev/null || fail "the glTF written without the modules"
+expect_error 1 "the OBJ and STL writers cannot be loaded: asset-writers.so is not installed" \
+  --default -o "$dir/alone/plane.obj"
+expect_error 1 "the 3MF writer cannot be loaded" --default -o "$dir/alone/plane.3mf"
+expect_error 1 "the drawing writers cannot be loaded" --default --drawing "$dir/alone/plane.svg"
+expect_error 1 "the picture renderer cannot be loaded" --default --png "$dir/alone/plane.png"
+for f in plane.obj plane.mtl plane_FSE.png plane.3mf plane.svg plane.png; do
+  [ ! -e "$dir/alone/$f" ] || fail "a format without its module left $f"
+done
+exporter=$saved
+unset WINGLOFT_DATA_DIR
 expect_error 1 "Unable to open the file" "$dir/missing.akf" -o "$dir/out.glb"
 head -c 89 "$dir/model1.akf" > "$dir/short.akf"
 expect_error 1 "The aircraft file is corrupt" "$dir/short.akf" -o "$dir/out.glb"

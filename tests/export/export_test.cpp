@@ -18,8 +18,8 @@
 #include "export/gltf_writer.h"
 #include "export/output_file.h"
 #include "export/picture.h"
-#include "shell/graphics/recording/recording_backend.h"
 #include "shell/graphics/matrix.h"
+#include "shell/graphics/recording/recording_backend.h"
 
 namespace {
 
@@ -319,9 +319,9 @@ TEST(Export, ThePaintOfEveryModelIsTheLoadersTextureOfItsBitmap) {
   pp.windowed = 1;
   gfx::DevicePtr device;
   ASSERT_TRUE(system);
-  ASSERT_FALSE(Failed(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
-                                           gfx::behaviour::kSoftwareVertexProcessing, &pp,
-                                           &device)));
+  ASSERT_FALSE(
+      Failed(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
+                                  gfx::behaviour::kSoftwareVertexProcessing, &pp, &device)));
   const assets::ArtModule art;
   for (int model = 1; model <= 8; ++model) {
     akf::Shape shape;
@@ -333,8 +333,8 @@ TEST(Export, ThePaintOfEveryModelIsTheLoadersTextureOfItsBitmap) {
       SCOPED_TRACE("model " + std::to_string(model) + " surface " + SurfaceCode(s).value);
       gfx::TexturePtr texture;
       ASSERT_FALSE(Failed(gfx::D3DXCreateTextureFromResourceExA(
-          device.get(), &art, DefaultBitmapId(model, s).value, gfx::kDefault, gfx::kDefault, 1,
-          0, gfx::kFormatA8R8G8B8, gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, 0,
+          device.get(), &art, DefaultBitmapId(model, s).value, gfx::kDefault, gfx::kDefault, 1, 0,
+          gfx::kFormatA8R8G8B8, gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, 0,
           &texture)));
       const gfx::TextureLevel& level = texture->level(0);
       const platform::ArgbImage& paint = plane.paint[s];

@@ -29,11 +29,11 @@ TEST(PaintPng, EachImageDecodesToItsOwnPixelsInTheSmallestFormThatHoldsThem) {
     int colours;
     uint32_t alpha;
     int bitDepth, colourType;  // of the PNG header: 3 indexed, 6 RGBA
-    bool transparency;          // a tRNS chunk
+    bool transparency;         // a tRNS chunk
   } const cases[] = {
-      {1, 0xFF, 1, 3, false},  {2, 0xFF, 1, 3, false}, {3, 0xFF, 2, 3, false},
-      {4, 0xFF, 2, 3, false},  {5, 0xFF, 4, 3, false}, {16, 0xFF, 4, 3, false},
-      {17, 0xFF, 8, 3, false}, {256, 0xFF, 8, 3, false}, {7, 0x40, 4, 3, true},
+      {1, 0xFF, 1, 3, false},   {2, 0xFF, 1, 3, false},   {3, 0xFF, 2, 3, false},
+      {4, 0xFF, 2, 3, false},   {5, 0xFF, 4, 3, false},   {16, 0xFF, 4, 3, false},
+      {17, 0xFF, 8, 3, false},  {256, 0xFF, 8, 3, false}, {7, 0x40, 4, 3, true},
       {257, 0xFF, 8, 6, false}, {300, 0x80, 8, 6, false},
   };
   for (const Case& c : cases) {

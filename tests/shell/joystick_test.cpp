@@ -83,6 +83,35 @@ TEST_F(JoystickFixture, OpenedAtStartAndPolledEvery33MsDuringFlightOnly) {
   EXPECT_TRUE(ws.boxes().empty());
 }
 
+// The program starts its joystick layer after the first frame, not before it.
+TEST_F(JoystickFixture, MadeAfterTheFirstFrameWhenTheProgramAsksForThat) {
+  ModuleInstance mi;
+  mi.windowSystem = &ws;
+  mi.createGraphics = [] { return gfx::recording::CreateGraphicsSystem({}); };
+  int made = 0;
+  mi.startJoystick = [&] {
+    ++made;
+    return &joystick;
+  };
+  ASSERT_EQ(shell.Create(mi), status::kOk);
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(joystick.IsOpen());
+  EXPECT_EQ(ws.MillisecondsToNextTimer(), std::nullopt);
+
+  ws.AdvanceClock(0.02);
+  ASSERT_EQ(shell.RenderOneFrame(), status::kOk);
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(joystick.IsOpen());
+  EXPECT_EQ(ws.MillisecondsToNextTimer(), std::optional<uint32_t>(33));
+  ws.AdvanceClock(0.02);
+  ASSERT_EQ(shell.RenderOneFrame(), status::kOk);
+  EXPECT_EQ(made, 1);  // once
+  shell.flightSimOn = 1;
+  joystick.SetAxes(0, 65535);
+  ASSERT_TRUE(Tick());
+  EXPECT_EQ(shell.applied.size(), 1u);
+}
+
 TEST_F(JoystickFixture, AReadFailureStopsTheTimerReleasesAndTellsOnce) {
   ASSERT_EQ(Create(), status::kOk);
   shell.flightSimOn = 1;
