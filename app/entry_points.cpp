@@ -2,6 +2,8 @@
 // CDesignApp's operations: each hands its subsystem the records it works on and the shell.
 // Where one operation spans subsystems (opening a design, applying sizes, loading the device
 // resources), the composition is here, so no subsystem reaches into another.
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "aircraft/aircraft_file_io.h"
@@ -69,6 +71,9 @@ Status CDesignApp::LoadRemainingResources() {
     return ReleasingArt(hr);
   common::LoadBackground(art, modes, *this);
   assets::ReleaseArtPages();
+  // Start-up frees what it used once (the decoding, the GL driver's probe) in several threads'
+  // heaps, which keep freed memory for later allocations; give it back once all is loaded.
+  malloc_trim(0);
   view::StartPlacement(view);
   return status::kOk;
 }

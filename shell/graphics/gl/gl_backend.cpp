@@ -212,9 +212,11 @@ Caps ProbeCaps() {
 
 class GlSystem final : public SystemBackend {
  public:
-  GlSystem(Options options, std::shared_ptr<EglDisplay> display, std::shared_ptr<Context> probe)
-      : options_(std::move(options)), display_(std::move(display)), probe_(std::move(probe)) {
-    probe_->MakeCurrent();
+  // The probe context only answers what the system reports; it is not kept (a context holds
+  // megabytes of the driver's).
+  GlSystem(Options options, std::shared_ptr<EglDisplay> display, Context& probe)
+      : options_(std::move(options)), display_(std::move(display)) {
+    probe.MakeCurrent();
     const auto text = [](GLenum name) {
       const auto* s = reinterpret_cast<const char*>(glGetString(name));
       return std::string(s ? s : "");
@@ -291,7 +293,6 @@ class GlSystem final : public SystemBackend {
  private:
   Options options_;
   std::shared_ptr<EglDisplay> display_;
-  std::shared_ptr<Context> probe_;
   std::string renderer_, vendor_;
   Caps caps_;
 };
@@ -333,7 +334,7 @@ GraphicsSystemPtr CreateGraphicsSystem(Options options, std::shared_ptr<Prepared
   auto [display, probe] = prepared ? prepared->Take() : OpenWithProbe();
   if (!probe) return nullptr;
   return std::make_unique<GraphicsSystem>(
-      std::make_unique<GlSystem>(std::move(options), std::move(display), std::move(probe)));
+      std::make_unique<GlSystem>(std::move(options), std::move(display), *probe));
 }
 
 std::string RendererName(const GraphicsSystem& system) {
