@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry routine: build the application object, create it on the platform, run the loop.
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "shell/graphics/gl/gl_backend.h"
 #include "shell/input/sdl/sdl_joystick.h"
 #include "shell/platform/qt/qt_window_system.h"
+#include "shell/text_font.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
   // start; the environment both read is set first.
   platform::QtWindowSystem::PrepareEnvironment();
   std::shared_ptr<gfx::gl::PreparedSystem> preparedGraphics = gfx::gl::PrepareGraphicsSystem();
+  const std::future<void> fontConfiguration = LoadFontConfigurationAhead();
 
   std::unique_ptr<input::SdlJoystick> joystick;  // outlives the program that uses it
   CDesignApp app;

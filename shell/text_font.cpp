@@ -131,6 +131,10 @@ std::string FindFontFile(const char* face, bool bold, bool italic) {
   return reinterpret_cast<const char*>(file);
 }
 
+std::future<void> LoadFontConfigurationAhead() {
+  return std::async(std::launch::async, [] { FcInit(); });
+}
+
 CTextFont::CTextFont(const char* face, int height, int flags) : height_(height), flags_(flags) {
   std::strncpy(faceName_.data(), face, faceName_.size() - 1);
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <string>
 
 #include "shell/graphics/graphics.h"
@@ -46,6 +47,11 @@ GlyphCells LayOutGlyphCells(const GlyphCells& extents, uint32_t atlasWidth);
 
 // The font file fontconfig matches for a face, or "" when it has none.
 std::string FindFontFile(const char* face, bool bold, bool italic);
+
+// Reads the system's font configuration on a thread of its own, ahead of the first font the
+// window system or the program looks up (a few milliseconds otherwise spent before the first
+// frame). The result waits for the thread when it goes.
+std::future<void> LoadFontConfigurationAhead();
 
 class CTextFont {
  public:
