@@ -31,6 +31,9 @@ void CheckTexture(const TexturePtr& t, Status s, Format format) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Each input decoded on its own: a fault must not hang on what earlier inputs left cached
+  // (and the cache of thousands of tiny images would slow every load).
+  texture_cache::Clear();
   Device* device = SmallTextureDevice();
   const std::span<const uint8_t> bytes(data, size);
   // An interface bitmap: one level, magenta keyed out.

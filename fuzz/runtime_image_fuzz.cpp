@@ -60,6 +60,9 @@ void CheckTexture(const TexturePtr& t, Status s, bool fullChain) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Each input decoded on its own: a fault must not hang on what earlier inputs left cached
+  // (and the cache of thousands of tiny images would slow every load).
+  texture_cache::Clear();
   Device* device = SmallTextureDevice();
   const std::string& path = FilePath(data, size);
 
