@@ -95,7 +95,9 @@ long ResidentKiB(const std::string& path) {
   bool inside = false;
   for (std::string line; std::getline(smaps, line);) {
     long kib = 0;
-    if (line.find('-') < line.find(' ') && line.find(" /") != std::string::npos)
+    // Every mapping's first line starts with its address range; one without a file (an
+    // anonymous mapping after the art's) ends the art's lines too.
+    if (line.find('-') < line.find(' '))
       inside = line.size() >= path.size() &&
                line.compare(line.size() - path.size(), path.npos, path) == 0;
     else if (inside && std::sscanf(line.c_str(), "Rss: %ld kB", &kib) == 1)
