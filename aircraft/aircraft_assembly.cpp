@@ -125,6 +125,13 @@ Status LoadGroup(PlaneResources& planes, const DesignState& design, CAppShell& s
 // Empties a group's meshes. Its painted parts' aliases go with their textures: a rebuild that
 // fails before this group loads again must leave nothing that paint, undo or a reload could
 // copy into.
+void CreateDeviceCopies(PlaneResources& planes, gfx::Device* device, int plane) {
+  for (int p = 1; p <= kPlaneCount; ++p)
+    if (plane == 0 || plane == p)
+      for (auto& mesh : planes.partMeshes[p - 1])
+        if (mesh) mesh->CreateDeviceCopy(device);
+}
+
 void DestroyGroup(PlaneResources& planes, int plane, PartGroup group) {
   for (PartKind kind : GroupKinds(group)) {
     if (std::optional<int> s = SurfaceOfPart(kind)) planes.modelTexture[plane - 1][*s] = nullptr;
@@ -153,7 +160,7 @@ Status RebuildPlane(PlaneResources& planes, DesignState& design, CAppShell& shel
   for (PartGroup g : kLoadOrder)
     if (Status hr = LoadGroup(planes, design, shell, plane, g); Failed(hr)) return hr;
   LoadPlaneSurfaces(planes, design, shell, plane);
-  for (auto& mesh : planes.partMeshes[plane - 1]) mesh->CreateDeviceCopy(shell.device.get());
+  CreateDeviceCopies(planes, shell.device.get(), plane);
   if (plane == 1) {
     std::strcpy(design.planeFile[0].data(), "Default.akf");
     shell.windowSystem()->SetWindowText(shell.window, kPlane1Title);

@@ -44,7 +44,7 @@ size_t BytesOf(const XMesh& x) {
 // The text read, from what was read before when the same bytes were.
 Status ReadText(std::span<const uint8_t> bytes, std::shared_ptr<const XMesh>* out,
                 XReadError* error) {
-  const uint64_t key = gfx::HashBytes(bytes) ^ bytes.size();
+  const uint64_t key = gfx::HashBytes(bytes);
   ParsedTexts& parsed = Parsed();
   {
     std::lock_guard lock(parsed.mutex);

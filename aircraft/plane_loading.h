@@ -30,6 +30,8 @@ Status RebuildGroup(PlaneResources& planes, const DesignState& design, CAppShell
 Status RebuildPlane(PlaneResources& planes, DesignState& design, CAppShell& shell, int plane);
 // Both planes' groups, their start-up colours and their paint surfaces.
 Status LoadPlanes(PlaneResources& planes, const DesignState& design, CAppShell& shell);
+// The device's copy of every loaded part of a plane (0: of both planes).
+void CreateDeviceCopies(PlaneResources& planes, gfx::Device* device, int plane = 0);
 
 // The world matrices a plane is drawn with.
 struct PlaneWorlds {

@@ -66,9 +66,9 @@ Status CDesignApp::LoadRemainingResources() {
   remainingResourcesPending_ = false;
   gfx::Device* dev = device.get();
   if (!dev) return status::kFail;
-  if (Status hr = aircraft::LoadPlanes(planes, design, *this); Failed(hr)) return ReleasingArt(hr);
-  if (Status hr = common::LoadInterfaceArt(art, dev, instance.resources); Failed(hr))
-    return ReleasingArt(hr);
+  Status hr = aircraft::LoadPlanes(planes, design, *this);
+  if (Succeeded(hr)) hr = common::LoadInterfaceArt(art, dev, instance.resources);
+  if (Failed(hr)) return ReleasingArt(hr);
   common::LoadBackground(art, modes, *this);
   assets::ReleaseArtPages();
   // Start-up frees what it used once (the decoding, the GL driver's probe) in several threads'

@@ -2,6 +2,7 @@
 // Frame composition and the welcome screen.
 #include <cstdio>
 
+#include "aircraft/plane_loading.h"
 #include "app/design_app.h"
 #include "shell/error_report.h"
 #include "shell/trace.h"
@@ -13,7 +14,6 @@ constexpr uint32_t kViewClearColor = 0xFF5070A8;
 constexpr uint32_t kWelcomeClearColor = 0xFF505060;
 constexpr uint32_t kWelcomeTextColor = 0xFFE0FFE0;
 constexpr uint32_t kInfoTextColor = 0xFFFFFF00;
-constexpr int kLogoBitmap = 180;  // "pelk.bmp"
 constexpr std::array<int, 3> kWelcomePictures = {213, 214, 215};
 constexpr double kWelcomeSeconds = 1.5;
 
@@ -156,11 +156,8 @@ bool CDesignApp::PumpOneMessage() {
 }
 
 void CDesignApp::LoadRemainingAfterFirstFrame() {
-  Status hr = LoadRemainingResources();
-  if (Succeeded(hr))
-    for (auto& plane : planes.partMeshes)
-      for (auto& mesh : plane)
-        if (mesh && mesh->masterMesh) mesh->CreateDeviceCopy(device.get());
+  const Status hr = LoadRemainingResources();
+  if (Succeeded(hr)) aircraft::CreateDeviceCopies(planes, device.get());
   if (Failed(hr)) {
     // As a start that could not load them: the reason, then the end.
     startFailed = true;

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr uint32_t kInterfaceColorKey = 0xFFFF00FF;  // opaque magenta is transparent
-constexpr int kLogoBitmap = 180;  // "pelk.bmp", the welcome screen's first picture
 
 // The sprite bitmaps in the order they are loaded (slots come from kSpriteTextureIds).
 constexpr std::array<int, kSpriteTextureCount> kSpriteLoadOrder = {
@@ -34,6 +33,12 @@ const std::array<int, kSpriteTextureCount> kSpriteTextureIds = {
     212, 213, 214, 215, 290, 291, 292, 216, 217, 242, 241, 240, 246, 247,
 };
 
+int UiSlot(int resourceId) {
+  for (int i = 0; i < kUiTextureCount; ++i)
+    if (kUiTextureIds[i] == resourceId) return i;
+  return -1;
+}
+
 int SpriteSlot(int resourceId) {
   for (int i = 0; i < kSpriteTextureCount; ++i)
     if (kSpriteTextureIds[i] == resourceId) return i;
@@ -43,9 +48,8 @@ int SpriteSlot(int resourceId) {
 namespace common {
 
 gfx::Texture* InterfaceArt::UiTexture(int resourceId) const {
-  for (int i = 0; i < kUiTextureCount; ++i)
-    if (kUiTextureIds[i] == resourceId) return uiTexture[i].get();
-  return nullptr;
+  const int slot = UiSlot(resourceId);
+  return slot < 0 ? nullptr : uiTexture[slot].get();
 }
 
 gfx::Texture* InterfaceArt::SpriteTexture(int resourceId) const {
@@ -62,12 +66,10 @@ Status LoadInterfaceBitmap(gfx::Device* device, const platform::ResourceModule* 
 
 Status LoadWelcomeArt(InterfaceArt& art, gfx::Device* device,
                       const platform::ResourceModule* resources) {
-  for (int i = 0; i < kUiTextureCount; ++i)
-    if (kUiTextureIds[i] == kLogoBitmap)
-      return Failed(LoadInterfaceBitmap(device, resources, kLogoBitmap, &art.uiTexture[i]))
-                 ? status::kMediaNotFound
-                 : status::kOk;
-  return status::kOk;
+  return Failed(LoadInterfaceBitmap(device, resources, kLogoBitmap,
+                                    &art.uiTexture[UiSlot(kLogoBitmap)]))
+             ? status::kMediaNotFound
+             : status::kOk;
 }
 
 Status LoadInterfaceArt(InterfaceArt& art, gfx::Device* device,

@@ -17,8 +17,11 @@ extern const std::array<int, kUiTextureCount> kUiTextureIds;
 extern const std::array<const char*, kUiTextureCount> kUiTextureLabels;
 // Bitmap resources of spriteTexture, in slot order.
 extern const std::array<int, kSpriteTextureCount> kSpriteTextureIds;
-// The spriteTexture slot of a bitmap resource; -1 when it is none of them.
+// The uiTexture and spriteTexture slots of a bitmap resource; -1 when it is none of them.
+int UiSlot(int resourceId);
 int SpriteSlot(int resourceId);
+// "pelk.bmp", the welcome screen's first picture (a uiTexture).
+constexpr int kLogoBitmap = 180;
 
 namespace common {
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "aircraft/plane_loading.h"
 #include "aircraft/scene_lighting.h"
 #include "view/view_rules.h"
 
@@ -66,9 +67,7 @@ Status RestoreViewObjects(ViewState& view, aircraft::PlaneResources& planes,
   if (Failed(view.backgroundIndices->Unlock())) return status::kFail;
 
   // Failures from here on show when drawing.
-  for (auto& plane : planes.partMeshes)
-    for (auto& mesh : plane)
-      if (mesh) mesh->CreateDeviceCopy(d);
+  aircraft::CreateDeviceCopies(planes, d);
   gfx::D3DXCreateSprite(d, &art.sprite);
 
   d->SetTextureStageState(0, gfx::kTssColorArg1, gfx::kTaTexture);

@@ -413,7 +413,7 @@ Status D3DXCreateTextureFromFileInMemoryEx(Device* device, std::span<const uint8
                                            uint32_t, uint32_t colorKey, TexturePtr* out) {
   if (!device || !out) return status::kInvalidCall;
   if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
-  return CreateTexture(device, SeededHash(bytes, kContentSeed), width, height, levels, usageBits,
+  return CreateTexture(device, HashBytes(bytes), width, height, levels, usageBits,
                        format, pool, colorKey,
                        [&] { return bytes; },
                        out);
@@ -458,7 +458,7 @@ Status D3DXCreateTextureFromFileExA(Device* device, const char* path, uint32_t w
   } else {
     bytes = file.Read();
     if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
-    image = SeededHash(bytes, kContentSeed);
+    image = HashBytes(bytes);
   }
   return CreateTexture(device, image, width, height, levels, usageBits, format, pool, colorKey,
                        [&] {

@@ -20,6 +20,7 @@
 #include "export/picture.h"
 #include "shell/graphics/matrix.h"
 #include "shell/graphics/recording/recording_backend.h"
+#include "tests/support/test_devices.h"
 
 namespace {
 
@@ -312,16 +313,9 @@ TEST(Export, TheChangedDesignIsAssembledFromItsModelsWithItsGroupMatrices) {
 // The paint is what the program's texture loader makes of each model's bitmaps, pixel for
 // pixel, whichever way the export reads them.
 TEST(Export, ThePaintOfEveryModelIsTheLoadersTextureOfItsBitmap) {
-  gfx::GraphicsSystemPtr system = gfx::recording::CreateGraphicsSystem(gfx::recording::Options{});
-  gfx::PresentParameters pp;
-  pp.backBufferWidth = pp.backBufferHeight = 16;
-  pp.backBufferFormat = gfx::kFormatX8R8G8B8;
-  pp.windowed = 1;
+  gfx::GraphicsSystemPtr system;
   gfx::DevicePtr device;
-  ASSERT_TRUE(system);
-  ASSERT_FALSE(
-      Failed(system->CreateDevice(0, gfx::kDeviceHardware, platform::WindowHandle::None,
-                                  gfx::behaviour::kSoftwareVertexProcessing, &pp, &device)));
+  ASSERT_FALSE(Failed(test_devices::MakeRecordingDevice(&system, &device)));
   const assets::ArtModule art;
   for (int model = 1; model <= 8; ++model) {
     akf::Shape shape;
