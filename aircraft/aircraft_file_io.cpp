@@ -146,13 +146,7 @@ int SaveDesign(DesignState& design, common::Modes& modes, CAppShell& shell) {
   if (chosen.outcome != platform::FileDialogResult::Outcome::Chosen)
     return DialogGaveNoFile(ws, chosen);
 
-  akf::Shape shape;
-  shape.fuselageModel = design.fuselageModel;
-  shape.wingModel = design.wingModel;
-  shape.stabModel = design.stabModel;
-  shape.sizeChange = design.partSizeChange;
-  shape.positionChange = design.partPositionChange;
-  const std::array<char, akf::kFileSize> bytes = akf::BuildFile(shape);
+  const std::array<char, akf::kFileSize> bytes = akf::BuildFile(design.FileShape());
   const std::string& path = chosen.path;
   const files::ReplaceResult saved = files::ReplaceFile(path, bytes.data(), bytes.size());
   // Below the box's own text: which file and why.

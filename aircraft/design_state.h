@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "aircraft/aircraft_file.h"
 #include "aircraft/assembly.h"
 #include "aircraft/catalogue.h"
 
@@ -20,6 +21,17 @@ struct DesignState {
   assembly::SizeChanges partSizeChange{};
   assembly::PositionChanges partPositionChange{};
   std::array<std::array<char, 90>, kPlaneCount> planeFile = DefaultPlaneFiles();
+
+  // What a design file holds of it: the group models and plane 1's changes.
+  akf::Shape FileShape() const {
+    akf::Shape shape;
+    shape.fuselageModel = fuselageModel;
+    shape.wingModel = wingModel;
+    shape.stabModel = stabModel;
+    shape.sizeChange = partSizeChange;
+    shape.positionChange = partPositionChange;
+    return shape;
+  }
 
   // The model of a part group (fuselage, wing or stab).
   int32_t& GroupModel(PartGroup group) {

@@ -59,14 +59,9 @@ int ExportModel(const aircraft::PlaneResources& planes, const aircraft::DesignSt
   } else if (!ParseSpan(chosen.field, &options.spanMm)) {
     error = "the wing span is a number of millimetres, 10 to 100000 (or empty)";
   } else {
-    akf::Shape shape;
-    shape.fuselageModel = design.fuselageModel;
-    shape.wingModel = design.wingModel;
-    shape.stabModel = design.stabModel;
-    shape.sizeChange = design.partSizeChange;
-    shape.positionChange = design.partPositionChange;
     exporter::ExportPlane captured;
-    if (exporter::CapturePlane(planes, plane, shape, canopyOpaque, &captured, &error)) {
+    if (exporter::CapturePlane(planes, plane, design.FileShape(), canopyOpaque, &captured,
+                               &error)) {
       captured.title = exporter::TitleOfPath(design.planeFile[plane - 1].data());
       if (exporter::WriteModelFile(captured, chosen.path, options, &error)) return 1;
     }

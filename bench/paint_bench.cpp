@@ -40,6 +40,24 @@ void FillRepeatedly(benchmark::State& state, std::vector<uint32_t>& pixels, int 
   state.counters["pixels"] = filled;
 }
 
+// Model 1's fuselage image as 0xAARRGGBB, 256 x 256; false (the benchmark skipped) without it.
+bool FuselageImage(benchmark::State& state, std::vector<uint32_t>* pixels) {
+  const auto bytes = assets::FindBitmap(DefaultBitmapId(1, FSE).value);
+  int w = 0, h = 0, n = 0;
+  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
+  if (!rgba || w != 256 || h != 256) {
+    state.SkipWithError("no fuselage image");
+    stbi_image_free(rgba);
+    return false;
+  }
+  pixels->resize(256 * 256);
+  for (int i = 0; i < 256 * 256; ++i)
+    (*pixels)[i] = 0xFF000000u | uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 |
+                   rgba[4 * i + 2];
+  stbi_image_free(rgba);
+  return true;
+}
+
 void BM_FillOpen256(benchmark::State& state) {
   std::vector<uint32_t> pixels(256 * 256, 0xFFFFFFFF);
   FillRepeatedly(state, pixels, 256, 128, 128);
@@ -49,19 +67,8 @@ BENCHMARK(BM_FillOpen256)->Unit(benchmark::kMicrosecond);
 // Panels of model 1's fuselage image: the white body (arguments 100, 133) and the background
 // around the side view, the largest panel (5, 5).
 void BM_FillFuselagePanel(benchmark::State& state) {
-  const auto bytes = assets::FindBitmap(DefaultBitmapId(1, FSE).value);
-  int w = 0, h = 0, n = 0;
-  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-  if (!rgba || w != 256 || h != 256) {
-    state.SkipWithError("no fuselage image");
-    stbi_image_free(rgba);
-    return;
-  }
-  std::vector<uint32_t> pixels(256 * 256);
-  for (int i = 0; i < 256 * 256; ++i)
-    pixels[i] = 0xFF000000u | uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 |
-                rgba[4 * i + 2];
-  stbi_image_free(rgba);
+  std::vector<uint32_t> pixels;
+  if (!FuselageImage(state, &pixels)) return;
   FillRepeatedly(state, pixels, 256, int(state.range(0)), int(state.range(1)));
 }
 BENCHMARK(BM_FillFuselagePanel)->Args({100, 133})->Args({5, 5})->Unit(benchmark::kMicrosecond);
@@ -70,19 +77,8 @@ BENCHMARK(BM_FillFuselagePanel)->Args({100, 133})->Args({5, 5})->Unit(benchmark:
 // rows recorded. On model 1's fuselage image, the white body and the background; the bytes a
 // step keeps are a counter.
 void BM_FillWithUndoStep(benchmark::State& state) {
-  const auto bytes = assets::FindBitmap(DefaultBitmapId(1, FSE).value);
-  int w = 0, h = 0, n = 0;
-  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-  if (!rgba || w != 256 || h != 256) {
-    state.SkipWithError("no fuselage image");
-    stbi_image_free(rgba);
-    return;
-  }
-  std::vector<uint32_t> pixels(256 * 256), before;
-  for (int i = 0; i < 256 * 256; ++i)
-    pixels[i] = 0xFF000000u | uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 |
-                rgba[4 * i + 2];
-  stbi_image_free(rgba);
+  std::vector<uint32_t> pixels, before;
+  if (!FuselageImage(state, &pixels)) return;
   const paint::FillTarget target{reinterpret_cast<uint8_t*>(pixels.data()), 256, 256, 256 * 4};
   const uint32_t colours[2] = {0xFF102030, 0xFF405060};
   paint::SurfaceHistory history;
