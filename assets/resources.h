@@ -34,6 +34,8 @@ class ArtModule : public platform::ResourceModule {
   const platform::CursorImage* FindCursor(int id) const override { return assets::FindCursor(id); }
   const platform::IconImage* FindIcon(int id) const override { return assets::FindIcon(id); }
   std::span<const uint8_t> FindBitmap(int id) const override { return assets::FindBitmap(id); }
+  // The art file stays mapped while the process runs.
+  bool BitmapsMappedForTheProcess() const override { return true; }
   std::span<const uint8_t> FindData(std::string_view type, std::string_view name) const override {
     return assets::FindData(type, name);
   }

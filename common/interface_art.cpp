@@ -59,9 +59,8 @@ gfx::Texture* InterfaceArt::SpriteTexture(int resourceId) const {
 
 Status LoadInterfaceBitmap(gfx::Device* device, const platform::ResourceModule* resources,
                            int bitmapId, gfx::TexturePtr* out) {
-  return gfx::D3DXCreateTextureFromResourceExA(
-      device, resources, bitmapId, gfx::kDefault, gfx::kDefault, 1, 0, gfx::kFormatUnknown,
-      gfx::kPoolManaged, gfx::filter::kNone, gfx::filter::kNone, kInterfaceColorKey, out);
+  return gfx::CreateDrawnTextureFromResource(device, resources, bitmapId, gfx::kFormatUnknown,
+                                             gfx::kPoolManaged, kInterfaceColorKey, out);
 }
 
 Status LoadWelcomeArt(InterfaceArt& art, gfx::Device* device,
@@ -89,10 +88,10 @@ void LoadBackground(InterfaceArt& art, Modes& modes, CAppShell& shell) {
   std::string path;
   const bool found = Succeeded(shell.FindMediaFile(&path, "bkgimg.bmp"));
   art.backgroundTexture.reset();
-  const uint32_t mirrored = gfx::filter::kTriangle | gfx::filter::kMirror;
-  if (Succeeded(gfx::D3DXCreateTextureFromFileExA(
-          shell.device.get(), path.c_str(), gfx::kDefault, gfx::kDefault, gfx::kDefault, 0,
-          gfx::kFormatUnknown, gfx::kPoolManaged, mirrored, mirrored, 0, &art.backgroundTexture))) {
+  // Shown only when switched on: decoded again when first drawn.
+  if (Succeeded(gfx::CreateDrawnTextureFromFile(shell.device.get(), path.c_str(), gfx::kDefault,
+                                                gfx::kFormatUnknown, gfx::kPoolManaged,
+                                                &art.backgroundTexture))) {
     modes.backgroundAvailable = 1;
   } else {
     art.backgroundTexture.reset();

@@ -313,25 +313,38 @@ class BackendResource {
   virtual ~BackendResource() = default;
 };
 
+// Makes a level's bytes again from what they were made of (an image that lasts the process).
+class LevelSource {
+ public:
+  virtual ~LevelSource() = default;
+  virtual std::vector<uint8_t> Make() const = 0;
+};
+
 // A level's pixels. Copies share one buffer until one of them is written: an image loaded for
 // several parts, or copied to a paint surface, its undo copy and the model texture, is held
 // once. Reading through a const object never copies; the writing accessors (non-const data(),
 // operator[], assign) first take a buffer of their own. A new level's zeros are allocated when
-// first touched, so a level that is filled at once is never cleared first.
+// first touched, so a level that is filled at once is never cleared first. A level with a
+// source is made from it when first read, and may let its buffer go again (Release) until it
+// is written: a picture only ever drawn need not stay in memory once the GPU has it.
 class LevelBytes {
  public:
   LevelBytes() = default;
   explicit LevelBytes(size_t size) : size_(size) {}
+  LevelBytes(size_t size, std::shared_ptr<const LevelSource> source)
+      : source_(std::move(source)), size_(size) {}
   explicit LevelBytes(std::vector<uint8_t> bytes)
       : buffer_(std::make_shared<std::vector<uint8_t>>(std::move(bytes))),
         size_(buffer_->size()) {}
   LevelBytes(const LevelBytes&) = default;
   LevelBytes& operator=(const LevelBytes&) = default;
-  LevelBytes(LevelBytes&& o) noexcept : buffer_(std::move(o.buffer_)), size_(o.size_) {
+  LevelBytes(LevelBytes&& o) noexcept
+      : buffer_(std::move(o.buffer_)), source_(std::move(o.source_)), size_(o.size_) {
     o.size_ = 0;
   }
   LevelBytes& operator=(LevelBytes&& o) noexcept {
     buffer_ = std::move(o.buffer_);
+    source_ = std::move(o.source_);
     size_ = o.size_;
     o.size_ = 0;
     return *this;
@@ -352,6 +365,14 @@ class LevelBytes {
   bool SharesWith(const LevelBytes& o) const { return buffer_ && buffer_ == o.buffer_; }
   // Whether nothing else holds this buffer.
   bool Unique() const { return !buffer_ || buffer_.use_count() == 1; }
+  // Whether the bytes can be made again from their source (they were never written).
+  bool Regenerable() const { return source_ != nullptr; }
+  // Whether a buffer is held now.
+  bool Resident() const { return buffer_ != nullptr; }
+  // Lets the buffer go when the source can make it again; the next read makes it.
+  void Release() {
+    if (source_) buffer_.reset();
+  }
 
   friend bool operator==(const LevelBytes& a, const LevelBytes& b) {
     return a.size_ == b.size_ && (a.SharesWith(b) || a.Read() == b.Read());
@@ -361,7 +382,8 @@ class LevelBytes {
   const std::vector<uint8_t>& Read() const;
   std::vector<uint8_t>& Own();
 
-  mutable std::shared_ptr<std::vector<uint8_t>> buffer_;  // null: size_ zeros, not yet made
+  mutable std::shared_ptr<std::vector<uint8_t>> buffer_;  // null: not yet made (zeros or source)
+  std::shared_ptr<const LevelSource> source_;             // dropped when written
   size_t size_ = 0;
 };
 
@@ -614,6 +636,18 @@ Status D3DXCreateTextureFromResourceExA(Device* device, const platform::Resource
                                         uint32_t usage, Format format, Pool pool,
                                         uint32_t imageFilter, uint32_t mipFilter, uint32_t colorKey,
                                         TexturePtr* out);
+// A picture only ever drawn, from bitmap `id`, at its own size with one level: where the
+// module's bitmaps last the process it is decoded when first read (the header is checked
+// now) and let go again once drawn (the backend has its copy); elsewhere it loads as above.
+// Writing to it keeps what was written.
+Status CreateDrawnTextureFromResource(Device* device, const platform::ResourceModule* module,
+                                      int id, Format format, Pool pool, uint32_t colorKey,
+                                      TexturePtr* out);
+// The same for a picture file, at its own size, `levels` as above: the file's bytes are read
+// and decoded now (a file that does not decode is refused), then kept, and every level is
+// made from them when first read.
+Status CreateDrawnTextureFromFile(Device* device, const char* path, uint32_t levels,
+                                  Format format, Pool pool, TexturePtr* out);
 Status D3DXCreateTextureFromFileExA(Device* device, const char* path, uint32_t width,
                                     uint32_t height, uint32_t levels, uint32_t usage, Format format,
                                     Pool pool, uint32_t imageFilter, uint32_t mipFilter,

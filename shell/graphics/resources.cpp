@@ -25,15 +25,20 @@ uint32_t Expand(uint32_t v, int bits) {
 }  // namespace
 
 const std::vector<uint8_t>& LevelBytes::Read() const {
-  if (!buffer_) buffer_ = std::make_shared<std::vector<uint8_t>>(size_, uint8_t{0});
+  if (!buffer_) {
+    std::vector<uint8_t> made = source_ ? source_->Make() : std::vector<uint8_t>();
+    made.resize(size_, 0);  // a source that fails leaves the zeros of a new level
+    buffer_ = std::make_shared<std::vector<uint8_t>>(std::move(made));
+  }
   return *buffer_;
 }
 
 std::vector<uint8_t>& LevelBytes::Own() {
   if (!buffer_)
-    buffer_ = std::make_shared<std::vector<uint8_t>>(size_, uint8_t{0});
+    Read();
   else if (buffer_.use_count() > 1)
     buffer_ = std::make_shared<std::vector<uint8_t>>(*buffer_);
+  source_.reset();  // written from here on: the source no longer makes these bytes
   return *buffer_;
 }
 
@@ -42,6 +47,7 @@ void LevelBytes::assign(size_t count, uint8_t value) {
     buffer_->assign(count, value);
   else
     buffer_ = std::make_shared<std::vector<uint8_t>>(count, value);
+  source_.reset();
   size_ = count;
 }
 
@@ -50,6 +56,7 @@ void LevelBytes::assign(const uint8_t* first, const uint8_t* last) {
     buffer_->assign(first, last);
   else
     buffer_ = std::make_shared<std::vector<uint8_t>>(first, last);
+  source_.reset();
   size_ = buffer_->size();
 }
 

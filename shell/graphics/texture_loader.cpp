@@ -2,6 +2,7 @@
 // Textures from image files (BMP and whatever else stb_image reads), and surface copies.
 #include <fcntl.h>
 #include <time.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,14 +52,17 @@ uint32_t BytesPerTexel(Format f) {
 }
 
 // Level bytes of 0xAARRGGBB pixels, rows packed (pitch = width * bytes per texel).
-LevelBytes PackLevel(Format format, const std::vector<uint32_t>& argb) {
+std::vector<uint8_t> PackBytes(Format format, const std::vector<uint32_t>& argb) {
   if (BytesPerTexel(format) == 4) {
     const auto* p = reinterpret_cast<const uint8_t*>(argb.data());
-    return LevelBytes(std::vector<uint8_t>(p, p + argb.size() * 4));
+    return std::vector<uint8_t>(p, p + argb.size() * 4);
   }
   std::vector<uint8_t> bytes(argb.size() * 2);
   for (size_t i = 0; i < argb.size(); ++i) PackTexel(format, argb[i], &bytes[i * 2]);
-  return LevelBytes(std::move(bytes));
+  return bytes;
+}
+LevelBytes PackLevel(Format format, const std::vector<uint32_t>& argb) {
+  return LevelBytes(PackBytes(format, argb));
 }
 
 // Average of 2x2 blocks, each channel rounded ((sum + 2) / 4); edges repeat when a side is odd
@@ -282,6 +286,69 @@ std::vector<uint32_t> DecodeImage(std::span<const uint8_t> bytes, uint32_t width
   return image;
 }
 
+// The image's size from its header, once the file is seen to hold what the header claims
+// (a few bytes can claim gigabytes); false when it does not.
+bool ReadImageSize(std::span<const uint8_t> bytes, int* w, int* h) {
+  int channels = 0;
+  return stbi_info_from_memory(bytes.data(), int(bytes.size()), w, h, &channels) && *w > 0 &&
+         *h > 0 && HoldsWhatItClaims(bytes);
+}
+
+// One level of a picture, decoded again whenever it is wanted: from a read-only file mapping
+// that stays (whose pages are let go after each decode: the file holds them), or from a
+// file's bytes kept in memory.
+class DecodedPicture final : public LevelSource {
+ public:
+  struct Image {
+    std::span<const uint8_t> bytes;
+    std::shared_ptr<const std::vector<uint8_t>> kept;  // null: `bytes` is a mapping that stays
+    uint32_t width, height, colorKey;
+    Format format;
+  };
+  DecodedPicture(std::shared_ptr<const Image> image, uint32_t level)
+      : image_(std::move(image)), level_(level) {}
+  std::vector<uint8_t> Make() const override {
+    const Image& i = *image_;
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels = DecodeImage(i.bytes, i.width, i.height, i.colorKey, &w, &h);
+    if (!i.kept) {
+      const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+      const uintptr_t first = uintptr_t(i.bytes.data()) & ~(page - 1);
+      ::madvise(reinterpret_cast<void*>(first), uintptr_t(i.bytes.data() + i.bytes.size()) - first,
+                MADV_DONTNEED);
+    }
+    if (pixels.empty()) return {};
+    for (uint32_t l = 0, lw = i.width, lh = i.height; l < level_; ++l) {
+      const uint32_t nw = std::max(1u, lw / 2), nh = std::max(1u, lh / 2);
+      pixels = HalveImage(pixels, lw, lh, nw, nh);
+      lw = nw, lh = nh;
+    }
+    return PackBytes(i.format, pixels);
+  }
+
+ private:
+  std::shared_ptr<const Image> image_;
+  uint32_t level_;
+};
+
+// A texture of the picture's size whose levels are made from it when first read.
+Status MakeDrawnTexture(Device* device, const DecodedPicture::Image& image, uint32_t levels,
+                        Pool pool, TexturePtr* out) {
+  TexturePtr texture;
+  if (Status s = device->CreateTexture(image.width, image.height, levels, 0, image.format, pool,
+                                       &texture);
+      Failed(s))
+    return s;
+  const auto shared = std::make_shared<const DecodedPicture::Image>(image);
+  for (uint32_t l = 0; l < texture->GetLevelCount(); ++l) {
+    TextureLevel& level = texture->mutableLevel(l);
+    level.bytes = LevelBytes(level.bytes.size(), std::make_shared<DecodedPicture>(shared, l));
+    ++level.version;
+  }
+  *out = std::move(texture);
+  return status::kOk;
+}
+
 // What the texture is made with.
 struct TextureRequest {
   uint32_t width, height, levels, usage;
@@ -345,12 +412,9 @@ Status CreateTexture(Device* device, uint64_t image, uint32_t width, uint32_t he
 
   const std::span<const uint8_t> bytes = bytesOf();
   if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
-  // Sizes come from the header and are checked before a pixel is decoded: a few bytes can
-  // claim gigabytes.
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 ||
-      h <= 0 || !HoldsWhatItClaims(bytes))
-    return kInvalidData;
+  // Sizes come from the header and are checked before a pixel is decoded.
+  int w = 0, h = 0;
+  if (!ReadImageSize(bytes, &w, &h)) return kInvalidData;
   const uint32_t tw = width == 0 || width == kDefault ? uint32_t(w) : width;
   const uint32_t th = height == 0 || height == kDefault ? uint32_t(h) : height;
   if (Status s = CheckSizes(device, uint32_t(w), uint32_t(h), tw, th); Failed(s)) return s;
@@ -429,6 +493,48 @@ Status D3DXCreateTextureFromResourceExA(Device* device, const platform::Resource
   if (bytes.empty()) return kInvalidData;
   return D3DXCreateTextureFromFileInMemoryEx(device, bytes, width, height, levels, usageBits,
                                              format, pool, imageFilter, mipFilter, colorKey, out);
+}
+
+Status CreateDrawnTextureFromResource(Device* device, const platform::ResourceModule* module,
+                                      int id, Format format, Pool pool, uint32_t colorKey,
+                                      TexturePtr* out) {
+  if (!module) return status::kInvalidCall;
+  if (!module->BitmapsMappedForTheProcess())
+    return D3DXCreateTextureFromResourceExA(device, module, id, kDefault, kDefault, 1, 0, format,
+                                            pool, filter::kNone, filter::kNone, colorKey, out);
+  if (!device || !out) return status::kInvalidCall;
+  const std::span<const uint8_t> bytes = module->FindBitmap(id);
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
+  int w = 0, h = 0;
+  if (!ReadImageSize(bytes, &w, &h)) return kInvalidData;
+  if (Status s = CheckSizes(device, uint32_t(w), uint32_t(h), uint32_t(w), uint32_t(h)); Failed(s))
+    return s;
+  return MakeDrawnTexture(
+      device,
+      {bytes, nullptr, uint32_t(w), uint32_t(h), colorKey,
+       format == kFormatUnknown ? kFormatA8R8G8B8 : format},
+      1, pool, out);
+}
+
+Status CreateDrawnTextureFromFile(Device* device, const char* path, uint32_t levels,
+                                  Format format, Pool pool, TexturePtr* out) {
+  if (!path) return status::kInvalidCall;
+  ImageFile file(path);
+  if (!file.Usable()) return kInvalidData;
+  if (!device || !out) return status::kInvalidCall;
+  auto kept = std::make_shared<const std::vector<uint8_t>>(file.Read());
+  if (kept->empty() || kept->size() > size_t(INT32_MAX)) return kInvalidData;
+  int w = 0, h = 0;
+  if (!ReadImageSize(*kept, &w, &h)) return kInvalidData;
+  if (Status s = CheckSizes(device, uint32_t(w), uint32_t(h), uint32_t(w), uint32_t(h)); Failed(s))
+    return s;
+  // Decoded once now, so a file that does not decode is refused here and not when drawn.
+  int dw = 0, dh = 0;
+  if (DecodeImage(*kept, uint32_t(w), uint32_t(h), 0, &dw, &dh).empty()) return kInvalidData;
+  return MakeDrawnTexture(device,
+                          {*kept, kept, uint32_t(w), uint32_t(h), 0,
+                           format == kFormatUnknown ? kFormatA8R8G8B8 : format},
+                          levels == kDefault ? 0 : levels, pool, out);
 }
 
 Status D3DXCreateTextureFromFileExA(Device* device, const char* path, uint32_t width,

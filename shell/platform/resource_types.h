@@ -78,6 +78,10 @@ class ResourceModule {
   virtual const IconImage* FindIcon(int id) const = 0;
   // Raw bytes of an embedded bitmap file (BMP) by id; empty when there is none.
   virtual std::span<const uint8_t> FindBitmap(int id) const = 0;
+  // Whether the bytes FindBitmap gives are a read-only mapping of a file that stays for the
+  // rest of the process: a picture may be decoded from them again whenever it is wanted, and
+  // their pages let go once read (a later read faults them in from the file again).
+  virtual bool BitmapsMappedForTheProcess() const { return false; }
   // Raw bytes of a named resource of a type ("XOF"); empty when there is none.
   virtual std::span<const uint8_t> FindData(std::string_view type, std::string_view name) const = 0;
 };

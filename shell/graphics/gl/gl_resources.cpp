@@ -74,11 +74,16 @@ GlCopies& CopiesOf(std::unique_ptr<BackendResource>& slot, NameQueue::Kind kind)
 }  // namespace
 
 // Level 0 is the only level drawn (the program sets no mipmap filter), so only it is
-// uploaded, and only when its pixels changed since the last upload.
+// uploaded, and only when its pixels changed since the last upload. Bytes that can be made
+// again are let go once GL has them.
 GLuint GlDevice::Upload(Texture& texture) {
   GlCopy& copy = CopiesOf(texture.backendData, NameQueue::kTexture).For(names_);
-  const TextureLevel& level = texture.level(0);
-  if (copy.version == level.version) return copy.name;
+  const TextureLevel& level = texture.level(0);  // read only: a write would end the source
+  LevelBytes& bytes = texture.mutableLevel(0).bytes;
+  if (copy.version == level.version) {
+    bytes.Release();  // read on the CPU since the upload
+    return copy.name;
+  }
   if (cache_.texture != copy.name) {
     glBindTexture(GL_TEXTURE_2D, copy.name);
     cache_.texture = copy.name;
@@ -117,6 +122,7 @@ GLuint GlDevice::Upload(Texture& texture) {
     copy.width = level.width, copy.height = level.height;
   }
   copy.version = level.version;
+  bytes.Release();
   return copy.name;
 }
 

@@ -13,6 +13,7 @@
 #include "shell/graphics/gl/gl_device.h"
 #include "shell/graphics/matrix.h"
 #include "tests/shell/graphics/bmp_fixture.h"
+#include "tests/shell/graphics/mapped_module.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_devices.h"
 
@@ -93,34 +94,46 @@ TEST_P(GlRender, PretransformedQuadCoversExactlyItsPixels) {
 }
 
 TEST_P(GlRender, SpriteDrawsColourKeyedImageUnscaledAtItsPosition) {
-  // 8-bit palette and 24-bit files of the same picture, magenta key pixels on a diagonal.
+  // 8-bit palette and 24-bit files of the same picture, magenta key pixels on a diagonal; the
+  // 24-bit one also as a picture only drawn, from mapped bitmaps: its pixels are made for the
+  // upload and let go after it, and again after a read on the CPU.
   constexpr int w = 9, h = 7;
   std::vector<uint32_t> image(w * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       image[y * w + x] = x == y ? 0xFF00FF : uint32_t(0x102000 + x * 0x10 + y * 0x100000);
-  for (int bits : {8, 24}) {
-    SCOPED_TRACE(bits);
+  for (const auto& [bits, drawn] : {std::pair{8, false}, {24, false}, {24, true}}) {
+    SCOPED_TRACE(testing::Message() << bits << (drawn ? " drawn" : ""));
     const auto bmp = test_bmp::Make(w, h, image, bits);
+    const test_support::MappedModule module({{1, bmp}}, true);
     TexturePtr texture;
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.get(), bmp, 0, 0, 1, 0, kFormatUnknown,
-                                                  kPoolManaged, filter::kNone, filter::kNone,
-                                                  0xFFFF00FF, &texture),
-              status::kOk);
+    if (drawn)
+      ASSERT_EQ(CreateDrawnTextureFromResource(device_.get(), &module, 1, kFormatUnknown,
+                                               kPoolManaged, 0xFFFF00FF, &texture),
+                status::kOk);
+    else
+      ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.get(), bmp, 0, 0, 1, 0,
+                                                    kFormatUnknown, kPoolManaged, filter::kNone,
+                                                    filter::kNone, 0xFFFF00FF, &texture),
+                status::kOk);
     SpritePtr sprite;
     ASSERT_EQ(D3DXCreateSprite(device_.get(), &sprite), status::kOk);
-    device_->Clear(clear::kTarget, 0xFF0000FF, 1.0f, 0);
-    const Vec2 at{5, 7};
-    ASSERT_EQ(sprite->Draw(texture.get(), nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF),
-              status::kOk);
-    Read();
-    for (int y = 0; y < int(kH); ++y)
-      for (int x = 0; x < int(kW); ++x) {
-        const int ix = x - 5, iy = y - 7;
-        const bool inside = ix >= 0 && ix < w && iy >= 0 && iy < h;
-        const uint32_t want = inside && ix != iy ? image[iy * w + ix] : 0x0000FFu;
-        ASSERT_EQ(At(x, y), want) << x << "," << y;
-      }
+    for (int round = 0; round < 2; ++round) {
+      device_->Clear(clear::kTarget, 0xFF0000FF, 1.0f, 0);
+      const Vec2 at{5, 7};
+      ASSERT_EQ(sprite->Draw(texture.get(), nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF),
+                status::kOk);
+      Read();
+      EXPECT_EQ(texture->level(0).bytes.Resident(), !drawn) << "round " << round;
+      for (int y = 0; y < int(kH); ++y)
+        for (int x = 0; x < int(kW); ++x) {
+          const int ix = x - 5, iy = y - 7;
+          const bool inside = ix >= 0 && ix < w && iy >= 0 && iy < h;
+          const uint32_t want = inside && ix != iy ? image[iy * w + ix] : 0x0000FFu;
+          ASSERT_EQ(At(x, y), want) << x << "," << y;
+        }
+      EXPECT_EQ(texture->PixelArgb(1, 0), image[1] | 0xFF000000u);  // read on the CPU
+    }
   }
 }
 

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded textures kept and shared: every level the loader makes, first time or from what it
 // kept, is the one a plain decode, scale, halving and packing gives; textures that share bytes
-// keep their own pixels when one of them is written; a rewritten file is read again; and what
-// the loader keeps for textures gone stays within its bound.
+// keep their own pixels when one of them is written; a rewritten file is read again; what
+// the loader keeps for textures gone stays within its bound; and pictures only drawn are made
+// when read, let go and made again alike, until written.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "shell/graphics/graphics.h"
 #include "tests/shell/graphics/bmp_fixture.h"
+#include "tests/shell/graphics/mapped_module.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_devices.h"
 
@@ -216,6 +219,90 @@ TEST_F(TextureCacheTest, WhatNoTextureHoldsStaysWithinTheBound) {
   EXPECT_LE(s.idleBytes, texture_cache::kMaxIdleBytes);
   EXPECT_LT(s.entries, count);
   EXPECT_GT(s.entries, 0u);
+}
+
+// A picture from bitmaps that stay mapped holds no pixels until read, and after letting them
+// go makes the same ones again; written, it keeps what was written. From bitmaps that do not
+// stay, it is made at once like any texture.
+TEST_F(TextureCacheTest, DrawnPicturesAreMadeWhenReadAndAgainAfterRelease) {
+  const std::vector<uint32_t> image = Pixels(9, 6, 21);
+  const auto want = ReferenceLevels(image, 9, 6, 9, 6, 1, kFormatA8R8G8B8, kMagenta);
+  for (const bool mapped : {true, false}) {
+    SCOPED_TRACE(mapped ? "mapped" : "not mapped");
+    texture_cache::Clear();
+    test_support::MappedModule module({{7, test_bmp::Make(9, 6, image, 24)},
+                                       {8, {'B', 'M', 1, 2, 3}}},
+                                      mapped);
+    TexturePtr t;
+    ASSERT_EQ(CreateDrawnTextureFromResource(device_.get(), &module, 7, kFormatUnknown,
+                                             kPoolManaged, kMagenta, &t),
+              status::kOk);
+    ASSERT_EQ(t->GetLevelCount(), 1u);
+    EXPECT_EQ(t->format(), kFormatA8R8G8B8);
+    LevelBytes& bytes = t->mutableLevel(0).bytes;
+    EXPECT_EQ(bytes.Resident(), !mapped);
+    EXPECT_EQ(std::vector<uint8_t>(std::as_const(bytes)), want[0]);
+    bytes.Release();
+    EXPECT_EQ(bytes.Resident(), !mapped);
+    EXPECT_EQ(std::vector<uint8_t>(std::as_const(bytes)), want[0]);
+    EXPECT_EQ(bytes.Regenerable(), mapped);
+
+    LockedRect r;
+    ASSERT_EQ(t->LockRect(0, &r, nullptr, 0), status::kOk);
+    static_cast<uint32_t*>(r.bits)[0] = 0x12345678;
+    ASSERT_EQ(t->UnlockRect(0), status::kOk);
+    bytes.Release();
+    EXPECT_TRUE(bytes.Resident());
+    EXPECT_FALSE(bytes.Regenerable());
+    EXPECT_EQ(t->PixelArgb(0, 0), 0x12345678u);
+    EXPECT_EQ(t->PixelArgb(1, 0), want[0][7] << 24 | want[0][6] << 16 | want[0][5] << 8 | want[0][4]);
+
+    TexturePtr bad;
+    EXPECT_TRUE(Failed(CreateDrawnTextureFromResource(device_.get(), &module, 8, kFormatUnknown,
+                                                      kPoolManaged, 0, &bad)));
+    EXPECT_TRUE(Failed(CreateDrawnTextureFromResource(device_.get(), &module, 9, kFormatUnknown,
+                                                      kPoolManaged, 0, &bad)));
+  }
+}
+
+// A picture file's levels, the whole chain, are the plain result whenever made; a file that
+// does not decode is refused at once, though its header reads.
+TEST_F(TextureCacheTest, DrawnPictureFilesMakeEveryLevelWhenReadAndRefuseWhatDoesNotDecode) {
+  const std::vector<uint32_t> image = Pixels(12, 5, 4);
+  test_support::ScratchFolder folder;
+  const std::string good = (folder.path() / "good.bmp").string();
+  const std::string broken = (folder.path() / "broken.png").string();
+  const auto write = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  write(good, test_bmp::Make(12, 5, image, 24));
+  // A PNG header for 4 x 4 pixels whose image data is no deflate stream.
+  write(broken, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                 0, 0, 0, 4, 0, 0, 0, 4, 8, 2, 0, 0, 0, 0, 0, 0, 0,
+                 0, 0, 0, 4, 'I', 'D', 'A', 'T', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0,
+                 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0});
+  TexturePtr t;
+  ASSERT_EQ(CreateDrawnTextureFromFile(device_.get(), good.c_str(), kDefault, kFormatUnknown,
+                                       kPoolManaged, &t),
+            status::kOk);
+  std::remove(good.c_str());  // the bytes were kept: the file is not read again
+  const auto want = ReferenceLevels(image, 12, 5, 12, 5, 0, kFormatA8R8G8B8, 0);
+  ASSERT_EQ(t->GetLevelCount(), want.size());
+  for (int round = 0; round < 2; ++round)
+    for (uint32_t l = 0; l < want.size(); ++l) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " level " << l);
+      EXPECT_FALSE(t->level(l).bytes.Resident());
+      EXPECT_EQ(std::vector<uint8_t>(t->level(l).bytes), want[l]);
+      t->mutableLevel(l).bytes.Release();
+    }
+  TexturePtr refused;
+  EXPECT_TRUE(Failed(CreateDrawnTextureFromFile(device_.get(), broken.c_str(), kDefault,
+                                                kFormatUnknown, kPoolManaged, &refused)));
+  EXPECT_TRUE(Failed(CreateDrawnTextureFromFile(device_.get(), good.c_str(), kDefault,
+                                                kFormatUnknown, kPoolManaged, &refused)));
 }
 
 }  // namespace
