@@ -6,7 +6,7 @@
 #   per second of flight in a window shrunk towards 400x300 (as far as the build lets it) and
 #   on a 1920x1080 screen (a build without motion step reports counts frames: one step
 #   each), start to the first presented frame, resident memory once the welcome screen waits
-#   (and what it is made of).
+#   (and what it is made of) and once the Design Workshop after it is drawn.
 #   bench/loop_bench.sh PROGRAM [REFERENCE_PROGRAM] [RUNS]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -86,6 +86,12 @@ start_run() {  # LABEL PROGRAM: start to the first frame, resident memory once t
   local kind value
   while read -r kind value; do add "$l rss_$kind" "$value"; done < <(rss_parts "$APP_PID")
 }
+workshop_rss() {  # LABEL: resident memory once the Design Workshop after the welcome is drawn
+  xdotool key Return
+  e2e_wait_log '^app: welcome ended' 20 >/dev/null || return
+  sleep 1
+  add "$1 rss_workshop_MiB" $(($(awk '/^VmRSS/ {print $2}' "/proc/$APP_PID/status") / 1024))
+}
 
 idle_run() {  # LABEL PROGRAM
   local l=$1 p=$2 c
@@ -134,7 +140,7 @@ for run in $(seq "$runs"); do
     [ -n "$prog" ] || continue
     # LOOP_BENCH_PARTS: "start" (start and memory alone), "idle", "steps"; idle and steps by
     # default.
-    case " ${LOOP_BENCH_PARTS:-idle steps} " in *" start "*) start_run "$side" "$prog"; stop_all ;; esac
+    case " ${LOOP_BENCH_PARTS:-idle steps} " in *" start "*) start_run "$side" "$prog" && workshop_rss "$side"; stop_all ;; esac
     case " ${LOOP_BENCH_PARTS:-idle steps} " in *" idle "*) idle_run "$side" "$prog" ;; esac
     case " ${LOOP_BENCH_PARTS:-idle steps} " in *" steps "*) ;; *) continue ;; esac
     steps_run "$side" "$prog" 1280x1024x24 small 400x300
@@ -143,12 +149,12 @@ for run in $(seq "$runs"); do
 done
 
 printf '%-22s %12s %12s\n' figure before after
-for f in start_ms rss_MiB rss_anon rss_file rss_shmem rss_heap rss_anon_maps rss_libLLVM \
+for f in start_ms rss_MiB rss_workshop_MiB rss_anon rss_file rss_shmem rss_heap rss_anon_maps rss_libLLVM \
          rss_art_file rss_other_files idle_welcome idle_workshop idle_view idle_booth idle_flight_parked \
          xvfb_welcome xvfb_workshop xvfb_view xvfb_booth xvfb_flight_parked \
          steps_per_s_small steps_per_s_1920x1080 client_small; do
   b=$(echo "${results[before $f]:-}" | median)
   a=$(echo "${results[after $f]:-}" | median)
-  case $f in idle_* | xvfb_*) f="$f (%CPU x10)" ;; rss_MiB) ;; rss_*) f="$f (MiB)" ;; esac
+  case $f in idle_* | xvfb_*) f="$f (%CPU x10)" ;; rss_*MiB) ;; rss_*) f="$f (MiB)" ;; esac
   printf '%-30s %12s %12s\n' "$f" "$b" "$a"
 done

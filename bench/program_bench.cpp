@@ -2,6 +2,7 @@
 // The program itself on the GL backend (EGL, no display) with the headless window system:
 // - start: Create up to the first presented frame, both planes and all bitmaps loaded, with
 //   the resident memory afterwards;
+// - the first Design Workshop frame after the welcome screen;
 // - a model change of both planes and the next frame, with what was loaded before kept, and
 //   cold (as the first change to a model never loaded);
 // - the 3D view frame at 1150 x 738 (background, both planes side by side, the diagnostic
@@ -93,6 +94,49 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   state.counters["resident_MiB"] = resident;
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The first frame after the welcome screen, in the Design Workshop: the interface pictures
+// it shows are decoded from the mapped art and uploaded then. next_frame_ms: the one after.
+void BM_FirstWorkshopFrame(benchmark::State& state) {
+  double next = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    gfx::texture_cache::Clear();
+    ForgetParsedMeshes();
+    auto p = std::make_unique<Program>();
+    if (Failed(p->Create())) {
+      state.SkipWithError("the program did not start");
+      return;
+    }
+    p->app->introPending = 0;
+    p->Frame();
+    p->app->device->ReadBackBuffer(&pixels, &w, &h);
+    // As the key that ends the welcome screen leaves the modes.
+    common::Modes& modes = p->app->modes;
+    modes.currentPlane = 1;
+    modes.viewButtonsOn = 1;
+    modes.welcomeOn = modes.pressToStartOn = 0;
+    modes.designShopOn = 1;
+    state.ResumeTiming();
+    if (Failed(p->Frame())) {
+      state.SkipWithError("the workshop frame failed");
+      return;
+    }
+    p->app->device->ReadBackBuffer(&pixels, &w, &h);
+    state.PauseTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    p->Frame();
+    p->app->device->ReadBackBuffer(&pixels, &w, &h);
+    next += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    p->app->CloseDevice();
+    p.reset();
+    state.ResumeTiming();
+  }
+  state.counters["next_frame_ms"] = next / double(state.iterations());
+}
+BENCHMARK(BM_FirstWorkshopFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The running program in the 3D view at 1150 x 738.
 Program& ViewProgram() {

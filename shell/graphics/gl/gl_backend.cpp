@@ -224,6 +224,9 @@ class GlSystem final : public SystemBackend {
     renderer_ = text(GL_RENDERER);
     vendor_ = text(GL_VENDOR);
     caps_ = ProbeCaps();
+    // Devices for windows draw with the window's context: the probe's display, with its
+    // rasterizer threads, is opened again only for a device without a window.
+    if (options_.surfaceFor) display_.reset();
   }
 
   SystemReport Report() override {
@@ -270,6 +273,7 @@ class GlSystem final : public SystemBackend {
       presentTo = surface;
     } else {
       if (surface) context = WrapSurface(surface);
+      if (!context && !display_) display_ = OpenSurfacelessDisplay();
       if (!context) context = CreateSurfacelessContext(display_);
     }
     if (!context) return status::kNotAvailable;
