@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "shell/device_records.h"
@@ -137,8 +138,11 @@ class CAppShell {
 
  private:
   void UpdateFrameRate();
-  void TraceFirstFrame();
+  void TraceFirstFrame(std::optional<uint32_t> corner);
+  std::optional<uint32_t> ReadCorner();
   void TraceIdle();
+  // On a paint request: the last frame on screen again (paused, under a box).
+  void ShowLastFrameAgain();
 
   class FrameClock frameClock_;
   bool dirty_ = true;
@@ -152,6 +156,7 @@ class CAppShell {
   int framesPresented_ = 0;
   bool joystickPending_ = false;  // instance.startJoystick runs after the first frame
   bool traceNextFrame_ = false;
-  bool drawing_ = false;  // inside RenderOneFrame: the back buffer may hold half a frame
+  // Inside RenderOneFrame (or drawing a frame again): the back buffer may hold half a frame.
+  bool drawing_ = false;
   double lastMeasurement_ = 0;
 };

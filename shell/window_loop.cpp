@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "shell/app_shell.h"
@@ -324,11 +325,16 @@ Status CAppShell::RenderOneFrameNow() {
   if (Status hr = AdvanceFrame(); Failed(hr)) return hr;
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
+  // The corner is read before presenting when the frame goes with the swap, and traced after
+  // it either way, so the lines mean the frame is on screen; the time to the first line is the
+  // start-up benchmark's.
+  const bool traceCorner = Tracing() && (framesPresented_ == 0 || traceNextFrame_);
+  const bool readFirst = traceCorner && !device->KeepsFrame();
+  std::optional<uint32_t> corner;
+  if (readFirst) corner = ReadCorner();
   device->Present();
-  // After presenting, so the lines mean the frame is on screen (the back buffer still holds
-  // it); the time to the first line is the start-up benchmark's, before the read-back.
   if (framesPresented_ == 0) Trace("first frame presented");
-  if (Tracing() && (framesPresented_ == 0 || traceNextFrame_)) TraceFirstFrame();
+  if (traceCorner) TraceFirstFrame(readFirst ? corner : ReadCorner());
   if (joystickPending_) StartJoystick();
   if (++framesPresented_ % 30 == 0) Trace("frames %d", framesPresented_);
   idleTraced_ = false;
@@ -343,14 +349,18 @@ Status CAppShell::RenderOneFrameNow() {
 // What the first frame (and the first after a reset) holds near its top-left corner, so an
 // end-to-end test can find the device's frame on the screen. (The welcome screen's pictures,
 // which appear 1.5 s later, can reach the bottom corners of a small window, never this one.)
-void CAppShell::TraceFirstFrame() {
+void CAppShell::TraceFirstFrame(std::optional<uint32_t> corner) {
   const bool afterReset = traceNextFrame_;
   traceNextFrame_ = false;
+  if (!corner) return;
+  Trace("%s corner 0x%08X", afterReset ? "frame after reset" : "first frame", *corner);
+}
+
+std::optional<uint32_t> CAppShell::ReadCorner() {
   std::vector<uint32_t> pixels;
   uint32_t w = 0, h = 0;
-  if (Failed(device->ReadBackBuffer(&pixels, &w, &h)) || w < 3 || h < 3) return;
-  Trace("%s corner 0x%08X", afterReset ? "frame after reset" : "first frame",
-        pixels[size_t(2) * w + 2]);
+  if (Failed(device->ReadBackBuffer(&pixels, &w, &h)) || w < 3 || h < 3) return std::nullopt;
+  return pixels[size_t(2) * w + 2];
 }
 
 void CAppShell::UpdateFrameRate() {
@@ -394,6 +404,20 @@ Status CAppShell::RenderFramesFor(double seconds) {
     if (framesWithoutTime > 100000) return status::kOk;
   }
   return status::kOk;
+}
+
+// A device that keeps its frame presents it again. One whose frame went with the swap draws
+// it again, from the state it showed (the clock does not move), but never inside a frame: the
+// window then keeps what it has until that frame is presented.
+void CAppShell::ShowLastFrameAgain() {
+  if (device->KeepsFrame()) {
+    device->Present();
+    return;
+  }
+  if (drawing_ || Failed(device->TestCooperativeLevel())) return;
+  drawing_ = true;  // a box opened by the drawing repaints without drawing again
+  if (Succeeded(DrawFrame())) device->Present();
+  drawing_ = false;
 }
 
 Status CAppShell::ResetDevice() {
@@ -468,7 +492,7 @@ intptr_t CAppShell::HandleMessage(platform::WindowHandle w, uint32_t message, ui
       // Before the first frame there is nothing to show again: the window keeps its class
       // background until then.
       if (device && windowed && framesPresented_ > 0 && (!frameReady || !drawing_))
-        device->Present();
+        ShowLastFrameAgain();
       break;
     case msg::kClose: {
       ws->KillTimer(window, kJoystickTimer);

@@ -22,6 +22,9 @@ class DeviceBackend {
   // Rows top to bottom, 0xAARRGGBB.
   virtual Status ReadBackBuffer(std::vector<uint32_t>* pixels, uint32_t* width,
                                 uint32_t* height) = 0;
+  // Whether the back buffer still holds the frame after Present (an off-screen one does; a
+  // window's own back buffer is undefined after the swap).
+  virtual bool KeepsFrame() const { return true; }
   // Every state-changing call of the device, by name, with its first two arguments.
   virtual void OnCall(const char* /*name*/, uint32_t /*a*/, uint32_t /*b*/) {}
 };

@@ -660,4 +660,8 @@ Status Device::ReadBackBuffer(std::vector<uint32_t>* pixels, uint32_t* width, ui
   return backend_->ReadBackBuffer(pixels, width, height);
 }
 
+bool Device::KeepsFrame() const {
+  return backend_->KeepsFrame();
+}
+
 }  // namespace gfx

@@ -571,8 +571,12 @@ class Device {
   Status Reset(PresentParameters* params);
   Status GetBackBufferDesc(uint32_t index, SurfaceDesc* out) const;
 
-  // The back buffer as 0xAARRGGBB, rows top to bottom (tests, screenshots).
+  // The back buffer as 0xAARRGGBB, rows top to bottom (tests, screenshots). Read it before
+  // Present unless the device keeps its frame.
   Status ReadBackBuffer(std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height);
+  // False when the frame is gone after Present (drawn straight into a window's back buffer):
+  // showing it again means drawing it again.
+  bool KeepsFrame() const;
 
   const DeviceState& state() const { return state_; }
   DeviceBackend* backend() const { return backend_.get(); }

@@ -3,6 +3,7 @@
 // sequence, the frame sequence, resizing, closing and the frame-rate label.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "shell/app_shell.h"
@@ -20,12 +21,17 @@ namespace msg = platform::msg;
 class CountingShell : public CAppShell {
  public:
   int advances = 0, draws = 0, restores = 0, volatileReleases = 0, intros = 0;
+  std::function<void()> whileDrawing;  // once, inside the next DrawFrame
   Status AdvanceFrame() override {
     ++advances;
     return status::kOk;
   }
   Status DrawFrame() override {
     ++draws;
+    if (auto hook = std::move(whileDrawing)) {
+      whileDrawing = nullptr;
+      hook();
+    }
     return status::kOk;
   }
   Status RestoreViewObjects() override {
@@ -222,6 +228,60 @@ TEST_F(CreatedShell, AboutBoxPausesTheClock) {
   EXPECT_EQ(shell.frameReady, 1);
   EXPECT_FALSE(shell.FrameClockStopped());
   EXPECT_NEAR(shell.FrameClock(ClockQuery::Running), before, 1e-9);
+}
+
+// A paint request while frames are held (a box up between frames) shows the last frame again:
+// presented again when the device keeps it, drawn again when it went with the swap. Inside a
+// frame (a box that frame opened) a gone frame is not drawn again: the frame presents itself.
+TEST(ShellRepaint, TheLastFrameIsShownAgainUnderABox) {
+  for (const bool keeps : {true, false}) {
+    SCOPED_TRACE(keeps ? "kept frame" : "frame gone with the swap");
+    HeadlessWindowSystem ws;
+    TestResources resources;
+    CountingShell shell;
+    std::shared_ptr<gfx::recording::Log> log;
+    ModuleInstance mi;
+    mi.windowSystem = &ws;
+    mi.resources = &resources;
+    mi.createGraphics = [&] {
+      gfx::recording::Options options;
+      options.keepsFrame = keeps;
+      return gfx::recording::CreateGraphicsSystem(options, &log);
+    };
+    ASSERT_EQ(shell.Create(mi), status::kOk);
+    ASSERT_EQ(shell.device->KeepsFrame(), keeps);
+    // Before the first frame there is nothing to show.
+    ws.Expose(shell.window);
+    EXPECT_EQ(log->presents, 0);
+    EXPECT_EQ(shell.draws, 0);
+    ws.AdvanceClock(0.02);
+    ASSERT_EQ(shell.RenderOneFrame(), status::kOk);
+    ASSERT_EQ(shell.draws, 1);
+    ASSERT_EQ(log->presents, 1);
+
+    // The About box, and the window uncovered twice while it is up.
+    ws.SetWhileModal([&] {
+      ws.Expose(shell.window);
+      ws.Expose(shell.window);
+    });
+    shell.HandleMessage(shell.window, msg::kCommand, 40009, 0);
+    ASSERT_EQ(ws.dialogs().size(), 1u);
+    EXPECT_EQ(log->presents, 3);
+    EXPECT_EQ(shell.draws, keeps ? 1 : 3);
+    EXPECT_EQ(shell.framesDrawn(), 1);  // no new frame: the same one again
+    EXPECT_EQ(shell.advances, 1);
+
+    // A paused box opened by a frame's drawing, uncovered while up.
+    ws.AdvanceClock(0.02);
+    shell.whileDrawing = [&] {
+      shell.Pause(true);
+      ws.Expose(shell.window);
+      shell.Pause(false);
+    };
+    ASSERT_EQ(shell.RenderOneFrame(), status::kOk);
+    EXPECT_EQ(shell.draws, keeps ? 2 : 4);
+    EXPECT_EQ(log->presents, keeps ? 5 : 4);
+  }
 }
 
 // Start-up failures end Create after one fatal box and leave no window behind.

@@ -124,7 +124,7 @@ Status GlDevice::Init() {
   Constants defaults{};
   defaults.colorStage[0] = kTopModulate;
   if (!UseProgram(defaults)) return status::kFail;
-  return CreateFramebuffer() ? status::kOk : status::kOutOfVideoMemory;
+  return CreateBackBuffer() ? status::kOk : status::kOutOfVideoMemory;
 }
 
 bool GlDevice::Begin(const char* where) {
@@ -140,8 +140,65 @@ Status GlDevice::Reset(const PresentParameters& params) {
   DestroyFramebuffer();
   params_ = params;
   cache_ = GlStateCache{};
-  if (!CreateFramebuffer()) return status::kOutOfVideoMemory;
+  if (!CreateBackBuffer()) return status::kOutOfVideoMemory;
   return errors_.Check("Reset") ? status::kFail : status::kOk;
+}
+
+bool GlDevice::CreateBackBuffer() {
+  if (params_.backBufferWidth == 0 || params_.backBufferHeight == 0) return false;
+  hasDepth_ = params_.enableAutoDepthStencil != 0;
+  direct_ = WindowCanBeBackBuffer();
+  if (!direct_) return CreateFramebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDrawBuffer(GL_BACK);
+  glReadBuffer(GL_BACK);
+  return true;
+}
+
+// A windowed device on the window's own context draws into the window's back buffer when it
+// has what the device asks for: colour of 8 bits a channel (alpha too if the format has it,
+// so read-backs match the off-screen buffer), and the depth and stencil bits of the format.
+// A full-screen mode keeps the off-screen buffer, which presenting stretches to the window.
+bool GlDevice::WindowCanBeBackBuffer() {
+  if (!context_->surface() || presentTo_ || !params_.windowed) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const auto bits = [](GLenum attachment, GLenum size) {
+    GLint type = GL_NONE, n = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_NONE) return 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size, &n);
+    return int(n);
+  };
+  int depth = 0, stencil = 0;
+  if (hasDepth_) {
+    switch (params_.autoDepthStencilFormat) {
+      case kFormatD16:
+        depth = 16;
+        break;
+      case kFormatD24X8:
+        depth = 24;
+        break;
+      case kFormatD32:
+        depth = 32;
+        break;
+      default:  // the formats with stencil, made as 24 + 8 off screen
+        depth = 24, stencil = 8;
+        break;
+    }
+  }
+  const bool fits = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) >= 8 &&
+                    bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) >= 8 &&
+                    bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) >= 8 &&
+                    (!HasAlpha() || bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) >= 8) &&
+                    bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= depth &&
+                    bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) >= stencil;
+  // A query the implementation does not answer is no reason to fail: the off-screen buffer
+  // serves then.
+  const bool answered = glGetError() == GL_NO_ERROR;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return fits && answered;
 }
 
 bool GlDevice::CreateFramebuffer() {
@@ -187,10 +244,11 @@ bool GlDevice::CreateFramebuffer() {
 
 void GlDevice::DestroyFramebuffer() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &fbo_);
-  glDeleteTextures(1, &colorTexture_);
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colorTexture_) glDeleteTextures(1, &colorTexture_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
   fbo_ = colorTexture_ = depthBuffer_ = 0;
+  direct_ = false;
 }
 
 // --- The system --------------------------------------------------------------------------------

@@ -156,6 +156,7 @@ class GlDevice final : public DeviceBackend {
   Status Draw(const DeviceState& state, const DrawCall& call) override;
   Status Present() override;
   Status ReadBackBuffer(std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height) override;
+  bool KeepsFrame() const override { return !direct_; }
   // gl_backend.cpp
   Status Reset(const PresentParameters& params) override;
 
@@ -163,6 +164,9 @@ class GlDevice final : public DeviceBackend {
   // gl_backend.cpp: lifetime.
   // Makes the context current and deletes what copies dropped meanwhile; false: device lost.
   bool Begin(const char* where);
+  // The window's back buffer when it can serve (direct_), else the off-screen framebuffer.
+  bool CreateBackBuffer();
+  bool WindowCanBeBackBuffer();
   bool CreateFramebuffer();
   void DestroyFramebuffer();
   bool HasAlpha() const { return params_.backBufferFormat == kFormatA8R8G8B8; }
@@ -178,6 +182,8 @@ class GlDevice final : public DeviceBackend {
   GLuint BufferFor(BufferBytes& resource, const uint8_t* bytes, GLenum target);
   // gl_draw.cpp
   void BindVertices(const DrawCall& call);
+  bool WindowIsBackBufferSize() const;
+  bool ClearsEverything(const Viewport& v, uint32_t flags) const;
   Status CopyToWindow();
   // Draws the back buffer into the window's framebuffer, then leaves the context as draws
   // expect it.
@@ -192,6 +198,10 @@ class GlDevice final : public DeviceBackend {
   std::string renderer_;
   PresentParameters params_;
   GLuint fbo_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
+  // Frames go straight into the window's back buffer (framebuffer 0, with the window's depth
+  // buffer); it is undefined after each swap. Otherwise into fbo_, copied into the window.
+  bool direct_ = false;
+  bool hasDepth_ = false;
   GLuint presentProgram_ = 0, presentVao_ = 0, presentSampler_ = 0;
   GLint presentScale_ = -1;
   struct Program {

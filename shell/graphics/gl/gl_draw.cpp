@@ -32,6 +32,13 @@ GLenum PrimitiveMode(PrimitiveType t) {
 Status GlDevice::Clear(const DeviceState& state, uint32_t flags, uint32_t color, float z,
                        uint32_t stencil) {
   if (!Begin("Clear")) return status::kDeviceLost;
+  if (direct_ && !WindowIsBackBufferSize() && ClearsEverything(state.viewport, flags)) {
+    // The window's size changed before the device's reset (or its pixels are not the device's):
+    // frames until the reset go off screen, and presenting stretches them as it does for a
+    // full-screen mode.
+    direct_ = false;
+    if (!CreateFramebuffer()) return status::kOutOfVideoMemory;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   ApplyViewport(state.viewport);
   const Viewport& v = state.viewport;
@@ -46,13 +53,13 @@ Status GlDevice::Clear(const DeviceState& state, uint32_t flags, uint32_t color,
     cache_.colorMask = ~0u;
     mask |= GL_COLOR_BUFFER_BIT;
   }
-  if ((flags & clear::kZBuffer) && depthBuffer_) {
+  if ((flags & clear::kZBuffer) && hasDepth_) {
     glDepthMask(GL_TRUE);
     cache_.depthMask = 1;
     glClearDepth(z);
     mask |= GL_DEPTH_BUFFER_BIT;
   }
-  if ((flags & clear::kStencil) && depthBuffer_) {
+  if ((flags & clear::kStencil) && hasDepth_) {
     glStencilMask(0xFF);
     glClearStencil(GLint(stencil));
     mask |= GL_STENCIL_BUFFER_BIT;
@@ -60,6 +67,19 @@ Status GlDevice::Clear(const DeviceState& state, uint32_t flags, uint32_t color,
   glClear(mask);
   glDisable(GL_SCISSOR_TEST);
   return errors_.Check("Clear") ? status::kFail : status::kOk;
+}
+
+bool GlDevice::WindowIsBackBufferSize() const {
+  const platform::NativeSurface* surface = context_->surface();
+  return surface && uint32_t(surface->PixelWidth()) == params_.backBufferWidth &&
+         uint32_t(surface->PixelHeight()) == params_.backBufferHeight;
+}
+
+// A clear that leaves nothing of what was drawn before it: a frame can start over elsewhere.
+bool GlDevice::ClearsEverything(const Viewport& v, uint32_t flags) const {
+  return v.x == 0 && v.y == 0 && v.width == params_.backBufferWidth &&
+         v.height == params_.backBufferHeight && (flags & clear::kTarget) &&
+         (!hasDepth_ || (flags & clear::kZBuffer));
 }
 
 Status GlDevice::Draw(const DeviceState& state, const DrawCall& call) {
@@ -101,7 +121,7 @@ Status GlDevice::Present() {
     previousFrame_ = frame;
     return errors_.Check("Present") ? status::kFail : status::kOk;
   }
-  if (!DrawIntoWindow(*surface)) return status::kFail;
+  if (!direct_ && !DrawIntoWindow(*surface)) return status::kFail;
   surface->SwapBuffers();
   return errors_.Check("Present") ? status::kFail : status::kOk;
 }

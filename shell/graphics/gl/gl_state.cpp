@@ -106,7 +106,7 @@ void GlDevice::ApplyRenderStates(const DeviceState& state) {
     glBlendFunc(src, dst);
     cache_.srcBlend = src, cache_.dstBlend = dst;
   }
-  const int depthTest = rs[kRsZEnable] && depthBuffer_ ? 1 : 0;
+  const int depthTest = rs[kRsZEnable] && hasDepth_ ? 1 : 0;
   if (depthTest != cache_.depthTest) {
     depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     cache_.depthTest = depthTest;

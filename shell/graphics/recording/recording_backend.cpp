@@ -48,8 +48,8 @@ namespace {
 
 class RecordingDevice final : public DeviceBackend {
  public:
-  RecordingDevice(std::shared_ptr<Log> log, const PresentParameters& params)
-      : log_(std::move(log)), params_(params) {}
+  RecordingDevice(std::shared_ptr<Log> log, const PresentParameters& params, bool keepsFrame)
+      : log_(std::move(log)), params_(params), keepsFrame_(keepsFrame) {}
 
   Status Clear(const DeviceState& state, uint32_t flags, uint32_t color, float z,
                uint32_t) override {
@@ -106,6 +106,8 @@ class RecordingDevice final : public DeviceBackend {
     return status::kOk;
   }
 
+  bool KeepsFrame() const override { return keepsFrame_; }
+
   void OnCall(const char* name, uint32_t a, uint32_t b) override {
     log_->calls.push_back({name, a, b});
   }
@@ -114,6 +116,7 @@ class RecordingDevice final : public DeviceBackend {
   std::shared_ptr<Log> log_;
   PresentParameters params_;
   uint32_t lastClear_ = 0;
+  bool keepsFrame_;
 };
 
 class RecordingSystem final : public SystemBackend {
@@ -130,7 +133,7 @@ class RecordingSystem final : public SystemBackend {
     const auto& failing = options_.failingTypes;
     if (std::find(failing.begin(), failing.end(), type) != failing.end())
       return status::kNotAvailable;
-    *out = std::make_unique<RecordingDevice>(log_, params);
+    *out = std::make_unique<RecordingDevice>(log_, params, options_.keepsFrame);
     return status::kOk;
   }
 

@@ -59,6 +59,8 @@ struct Options {
   std::vector<DeviceType> failingTypes;
   // Size of every window, for windowed back buffers given as 0 x 0.
   uint32_t windowWidth = 800, windowHeight = 600;
+  // Whether devices keep their frame after Present (false: like a window's own back buffer).
+  bool keepsFrame = true;
 
   // One adapter "Recording device" with a hardware and a reference type, a 1024x768
   // X8R8G8B8 desktop and the usual modes.

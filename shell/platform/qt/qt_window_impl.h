@@ -80,9 +80,10 @@ inline QSurfaceFormat GlFormat() {
   f.setRenderableType(QSurfaceFormat::OpenGL);
   f.setVersion(3, 3);
   f.setProfile(QSurfaceFormat::CoreProfile);
-  // Frames are drawn off screen with a depth buffer of their own and only copied in: the
-  // window's surface needs colour alone.
-  f.setDepthBufferSize(0);
+  // The program's device draws straight into the window with a 16-bit depth buffer (D16, the
+  // first depth format it takes); a device that asks for more bits or for stencil draws off
+  // screen and copies its frames in.
+  f.setDepthBufferSize(16);
   f.setStencilBufferSize(0);
   f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
   f.setSwapInterval(1);

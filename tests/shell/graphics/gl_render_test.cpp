@@ -674,9 +674,10 @@ class FakeWindowSurface final : public platform::NativeSurface {
     // The backend's surfaceless display is the current one once a context of it exists.
     context_ = gl::CreateSurfacelessContext(gl::OpenSurfacelessDisplay());
     display_ = eglGetCurrentDisplay();
-    const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                           EGL_OPENGL_BIT,   EGL_RED_SIZE,    8,
-                           EGL_NONE};
+    // Like the program's window: colour and a 16-bit depth buffer, no stencil.
+    const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                           EGL_RED_SIZE,     8,               EGL_DEPTH_SIZE,      16,
+                           EGL_STENCIL_SIZE, 0,               EGL_NONE};
     EGLConfig config;
     EGLint count = 0;
     if (!eglChooseConfig(display_, want, &config, 1, &count) || count == 0) return;
@@ -731,12 +732,12 @@ TEST(GlWindow, DeviceForAWindowUsesItsSurface) {
   EXPECT_EQ(pp.backBufferWidth, 120u);
   EXPECT_EQ(pp.backBufferHeight, 90u);
   device->Clear(clear::kTarget, 0xFF204060, 1.0f, 0);
-  EXPECT_EQ(device->Present(), status::kOk);
-  EXPECT_EQ(surface.swaps, 1);
   std::vector<uint32_t> pixels;
   uint32_t w = 0, h = 0;
   ASSERT_EQ(device->ReadBackBuffer(&pixels, &w, &h), status::kOk);
   EXPECT_EQ(pixels[w * h / 2], 0xFF204060u);
+  EXPECT_EQ(device->Present(), status::kOk);
+  EXPECT_EQ(surface.swaps, 1);
 
   // The reference device renders in a context of its own and copies frames into the window.
   device.reset();
@@ -749,6 +750,126 @@ TEST(GlWindow, DeviceForAWindowUsesItsSurface) {
   EXPECT_EQ(surface.swaps, 2);
   ASSERT_EQ(device->ReadBackBuffer(&pixels, &w, &h), status::kOk);
   EXPECT_EQ(pixels[0], 0xFF102030u);
+}
+
+struct WindowDevice {
+  FakeWindowSurface surface;
+  static constexpr auto kWindow = static_cast<platform::WindowHandle>(7);
+  GraphicsSystemPtr system;
+  DevicePtr device;
+
+  Status Create(bool depth, Format depthFormat) {
+    gl::Options options;
+    options.surfaceFor = [this](platform::WindowHandle w) {
+      return w == kWindow ? &surface : nullptr;
+    };
+    system = gl::CreateGraphicsSystem(options);
+    if (!system) return status::kNotAvailable;
+    PresentParameters pp;  // the window's size
+    pp.windowed = 1;
+    pp.deviceWindow = kWindow;
+    pp.backBufferFormat = kFormatX8R8G8B8;
+    pp.enableAutoDepthStencil = depth;
+    pp.autoDepthStencilFormat = depthFormat;
+    return system->CreateDevice(0, kDeviceHardware, kWindow, behaviour::kSoftwareVertexProcessing,
+                                &pp, &device);
+  }
+  // A near red rectangle on the left, then a far green one over everything.
+  void Draw(uint32_t w, uint32_t h) {
+    device->BeginScene();
+    device->Clear(clear::kTarget | clear::kZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetVertexShader(fvf::kScreenColorTextured);
+    const auto rect = [&](float r, float z, uint32_t colour) {
+      const ScreenVertex q[4] = {{0, 0, z, 1, colour, 0, 0},
+                                 {r, 0, z, 1, colour, 1, 0},
+                                 {r, float(h), z, 1, colour, 1, 1},
+                                 {0, float(h), z, 1, colour, 0, 1}};
+      EXPECT_EQ(device->DrawPrimitiveUP(kPtTriangleFan, 2, q, sizeof q[0]), status::kOk);
+    };
+    rect(float(w) / 2, 0.2f, 0xFFFF0000);
+    rect(float(w), 0.8f, 0xFF00FF00);
+    device->EndScene();
+  }
+  test_devices::Frame Read() {
+    test_devices::Frame frame;
+    EXPECT_EQ(test_devices::ReadFrame(*device, &frame), status::kOk);
+    return frame;
+  }
+  GLint BoundFramebuffer() {
+    surface.MakeCurrent();  // the device's context
+    GLint bound = -1;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    return bound;
+  }
+};
+
+// The hardware device draws into the window's own back buffer (framebuffer 0, the window's
+// depth buffer), read back exactly before the swap, when the window has the depth and stencil
+// bits it asks for; otherwise into a framebuffer of its own, copied in on Present.
+TEST(GlWindow, WindowedDeviceDrawsIntoTheWindowWhenItsDepthFits) {
+  const struct {
+    const char* name;
+    bool depth;
+    Format format;
+    bool direct;
+  } cases[] = {
+      {"no depth buffer", false, kFormatUnknown, true},
+      {"D16", true, kFormatD16, true},
+      {"D24S8: the window has no stencil", true, kFormatD24S8, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowDevice d;
+    ASSERT_TRUE(d.surface.ok());
+    ASSERT_EQ(d.Create(c.depth, c.format), status::kOk);
+    EXPECT_EQ(d.device->KeepsFrame(), !c.direct);
+    d.Draw(120, 90);
+    EXPECT_EQ(d.BoundFramebuffer() == 0, c.direct);
+    const test_devices::Frame frame = d.Read();
+    ASSERT_EQ(frame.width, 120u);
+    ASSERT_EQ(frame.height, 90u);
+    EXPECT_EQ(frame.At(10, 80), c.depth ? 0xFFFF0000u : 0xFF00FF00u);
+    EXPECT_EQ(frame.At(59, 0), c.depth ? 0xFFFF0000u : 0xFF00FF00u);
+    EXPECT_EQ(frame.At(60, 0), 0xFF00FF00u);
+    EXPECT_EQ(frame.At(119, 89), 0xFF00FF00u);
+    EXPECT_EQ(d.device->Present(), status::kOk);
+    EXPECT_EQ(d.surface.swaps, 1);
+  }
+}
+
+// Between a resize and the device's reset the window is not the back buffer's size: frames go
+// off screen and presenting stretches them into the window; the reset to the window's size
+// draws into the window again.
+TEST(GlWindow, BackBufferOfAnotherSizeGoesOffScreenUntilTheReset) {
+  WindowDevice d;
+  ASSERT_TRUE(d.surface.ok());
+  ASSERT_EQ(d.Create(true, kFormatD16), status::kOk);
+  ASSERT_FALSE(d.device->KeepsFrame());
+  PresentParameters pp =
+      test_devices::Windowed({.width = 60, .height = 40, .format = kFormatX8R8G8B8});
+  ASSERT_EQ(d.device->Reset(&pp), status::kOk);
+  d.Draw(60, 40);
+  EXPECT_TRUE(d.device->KeepsFrame());
+  EXPECT_EQ(d.Read().At(10, 39), 0xFFFF0000u);
+  EXPECT_EQ(d.device->Present(), status::kOk);
+  // In the window the frame's right half (green) covers the window's right half.
+  uint32_t windowPixel = 0;
+  d.surface.MakeCurrent();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(119, 89, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &windowPixel);
+  EXPECT_EQ(windowPixel & 0xFFFFFF, 0x00FF00u);
+  glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &windowPixel);
+  EXPECT_EQ(windowPixel & 0xFFFFFF, 0xFF0000u);
+
+  pp = test_devices::Windowed({.width = 120, .height = 90, .format = kFormatX8R8G8B8});
+  ASSERT_EQ(d.device->Reset(&pp), status::kOk);
+  EXPECT_FALSE(d.device->KeepsFrame());
+  d.Draw(120, 90);
+  EXPECT_EQ(d.BoundFramebuffer(), 0);
+  const test_devices::Frame frame = d.Read();
+  EXPECT_EQ(frame.At(10, 80), 0xFFFF0000u);
+  EXPECT_EQ(frame.At(119, 89), 0xFF00FF00u);
+  EXPECT_EQ(d.device->Present(), status::kOk);
 }
 
 }  // namespace
