@@ -6,11 +6,14 @@
 // llvmpipe), "reference" is Mesa's plain software rasterizer (softpipe).
 //
 // Contexts: a hardware device created for a window whose NativeSurface the provider returns
-// renders with that surface's context and presents into it (blit, swap buffers). A reference
-// device renders with its own EGL context and copies each frame into the window's surface. A
-// device without a window surface (no provider, no window, or none for that window) renders
-// off screen on EGL surfaceless; its Present only finishes the frame. Every device draws into
-// its own framebuffer object, the back buffer that ReadBackBuffer returns.
+// renders with that surface's context. Windowed, it draws straight into the window's back
+// buffer with the window's depth buffer when the surface has the bits it asks for, and Present
+// only swaps (the frame is gone after it: KeepsFrame is false); otherwise, and between a
+// resize and the reset, it draws into a framebuffer object of its own that Present stretches
+// into the window. A reference device renders with its own EGL context and copies each frame
+// into the window's surface. A device without a window surface (no provider, no window, or
+// none for that window) renders off screen on EGL surfaceless; its Present only finishes the
+// frame. ReadBackBuffer returns the back buffer, whichever it is.
 #pragma once
 
 #include <functional>
