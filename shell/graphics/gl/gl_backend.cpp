@@ -187,10 +187,11 @@ bool GlDevice::WindowCanBeBackBuffer() {
         break;
     }
   }
-  const bool fits = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) >= 8 &&
-                    bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) >= 8 &&
-                    bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) >= 8 &&
-                    (!HasAlpha() || bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) >= 8) &&
+  const auto colour = [&](GLenum size) { return bits(GL_BACK_LEFT, size) >= 8; };
+  const bool fits = colour(GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) &&
+                    colour(GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) &&
+                    colour(GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) &&
+                    (!HasAlpha() || colour(GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE)) &&
                     bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= depth &&
                     bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) >= stencil;
   // A query the implementation does not answer is no reason to fail: the off-screen buffer

@@ -675,9 +675,17 @@ class FakeWindowSurface final : public platform::NativeSurface {
     context_ = gl::CreateSurfacelessContext(gl::OpenSurfacelessDisplay());
     display_ = eglGetCurrentDisplay();
     // Like the program's window: colour and a 16-bit depth buffer, no stencil.
-    const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                           EGL_RED_SIZE,     8,               EGL_DEPTH_SIZE,      16,
-                           EGL_STENCIL_SIZE, 0,               EGL_NONE};
+    const EGLint want[] = {EGL_SURFACE_TYPE,
+                           EGL_PBUFFER_BIT,
+                           EGL_RENDERABLE_TYPE,
+                           EGL_OPENGL_BIT,
+                           EGL_RED_SIZE,
+                           8,
+                           EGL_DEPTH_SIZE,
+                           16,
+                           EGL_STENCIL_SIZE,
+                           0,
+                           EGL_NONE};
     EGLConfig config;
     EGLint count = 0;
     if (!eglChooseConfig(display_, want, &config, 1, &count) || count == 0) return;
