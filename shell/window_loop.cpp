@@ -407,14 +407,15 @@ Status CAppShell::RenderFramesFor(double seconds) {
 }
 
 // A device that keeps its frame presents it again. One whose frame went with the swap draws
-// it again, from the state it showed (the clock does not move), but never inside a frame: the
-// window then keeps what it has until that frame is presented.
+// it again, from the state it showed (the clock does not move), but never inside a frame nor
+// while the program is not active (a plane being rebuilt cannot be drawn): the window then
+// keeps what it has until the next frame is presented.
 void CAppShell::ShowLastFrameAgain() {
   if (device->KeepsFrame()) {
     device->Present();
     return;
   }
-  if (drawing_ || Failed(device->TestCooperativeLevel())) return;
+  if (drawing_ || !appActive || Failed(device->TestCooperativeLevel())) return;
   drawing_ = true;  // a box opened by the drawing repaints without drawing again
   if (Succeeded(DrawFrame())) device->Present();
   drawing_ = false;

@@ -232,7 +232,8 @@ TEST_F(CreatedShell, AboutBoxPausesTheClock) {
 
 // A paint request while frames are held (a box up between frames) shows the last frame again:
 // presented again when the device keeps it, drawn again when it went with the swap. Inside a
-// frame (a box that frame opened) a gone frame is not drawn again: the frame presents itself.
+// frame (a box that frame opened), or while the program is not active, a gone frame is not
+// drawn again.
 TEST(ShellRepaint, TheLastFrameIsShownAgainUnderABox) {
   for (const bool keeps : {true, false}) {
     SCOPED_TRACE(keeps ? "kept frame" : "frame gone with the swap");
@@ -281,6 +282,13 @@ TEST(ShellRepaint, TheLastFrameIsShownAgainUnderABox) {
     ASSERT_EQ(shell.RenderOneFrame(), status::kOk);
     EXPECT_EQ(shell.draws, keeps ? 2 : 4);
     EXPECT_EQ(log->presents, keeps ? 5 : 4);
+
+    // Held and not active (a plane being rebuilt): nothing is drawn.
+    shell.Pause(true);
+    shell.appActive = 0;
+    ws.Expose(shell.window);
+    EXPECT_EQ(shell.draws, keeps ? 2 : 4);
+    EXPECT_EQ(log->presents, keeps ? 6 : 4);
   }
 }
 
