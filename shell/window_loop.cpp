@@ -325,16 +325,15 @@ Status CAppShell::RenderOneFrameNow() {
   if (Status hr = AdvanceFrame(); Failed(hr)) return hr;
   if (Status hr = DrawFrame(); Failed(hr)) return hr;
   UpdateFrameRate();
-  // The corner is read before presenting when the frame goes with the swap, and traced after
-  // it either way, so the lines mean the frame is on screen; the time to the first line is the
+  // The corner is read before presenting (the swap may take the frame with it) and traced
+  // after it, so the lines mean the frame is on screen; the time to the first line is the
   // start-up benchmark's.
   const bool traceCorner = Tracing() && (framesPresented_ == 0 || traceNextFrame_);
-  const bool readFirst = traceCorner && !device->KeepsFrame();
   std::optional<uint32_t> corner;
-  if (readFirst) corner = ReadCorner();
+  if (traceCorner) corner = ReadCorner();
   device->Present();
   if (framesPresented_ == 0) Trace("first frame presented");
-  if (traceCorner) TraceFirstFrame(readFirst ? corner : ReadCorner());
+  if (traceCorner) TraceFirstFrame(corner);
   if (joystickPending_) StartJoystick();
   if (++framesPresented_ % 30 == 0) Trace("frames %d", framesPresented_);
   idleTraced_ = false;

@@ -331,24 +331,6 @@ class DecodedPicture final : public LevelSource {
   uint32_t level_;
 };
 
-// A texture of the picture's size whose levels are made from it when first read.
-Status MakeDrawnTexture(Device* device, const DecodedPicture::Image& image, uint32_t levels,
-                        Pool pool, TexturePtr* out) {
-  TexturePtr texture;
-  if (Status s = device->CreateTexture(image.width, image.height, levels, 0, image.format, pool,
-                                       &texture);
-      Failed(s))
-    return s;
-  const auto shared = std::make_shared<const DecodedPicture::Image>(image);
-  for (uint32_t l = 0; l < texture->GetLevelCount(); ++l) {
-    TextureLevel& level = texture->mutableLevel(l);
-    level.bytes = LevelBytes(level.bytes.size(), std::make_shared<DecodedPicture>(shared, l));
-    ++level.version;
-  }
-  *out = std::move(texture);
-  return status::kOk;
-}
-
 // What the texture is made with.
 struct TextureRequest {
   uint32_t width, height, levels, usage;
@@ -363,6 +345,37 @@ Status CheckSizes(Device* device, uint32_t w, uint32_t h, uint32_t width, uint32
   if (w > caps.maxTextureWidth || h > caps.maxTextureHeight || width > caps.maxTextureWidth ||
       height > caps.maxTextureHeight)
     return status::kInvalidCall;
+  return status::kOk;
+}
+
+// A texture of the picture's own size whose levels are made from it when first read. `kept`
+// holds a file's bytes, which are decoded once now so that a file that does not decode is
+// refused here and not when drawn; null: `bytes` is a mapping that stays (of our own art),
+// whose header alone is checked.
+Status MakeDrawnTexture(Device* device, std::span<const uint8_t> bytes,
+                        std::shared_ptr<const std::vector<uint8_t>> kept, uint32_t colorKey,
+                        Format format, uint32_t levels, Pool pool, TexturePtr* out) {
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
+  int w = 0, h = 0;
+  if (!ReadImageSize(bytes, &w, &h)) return kInvalidData;
+  if (Status s = CheckSizes(device, uint32_t(w), uint32_t(h), uint32_t(w), uint32_t(h)); Failed(s))
+    return s;
+  if (int dw = 0, dh = 0; kept && DecodeImage(bytes, uint32_t(w), uint32_t(h), 0, &dw, &dh).empty())
+    return kInvalidData;
+  const DecodedPicture::Image image{bytes, std::move(kept), uint32_t(w), uint32_t(h), colorKey,
+                                    format == kFormatUnknown ? kFormatA8R8G8B8 : format};
+  TexturePtr texture;
+  if (Status s = device->CreateTexture(image.width, image.height, levels, 0, image.format, pool,
+                                       &texture);
+      Failed(s))
+    return s;
+  const auto shared = std::make_shared<const DecodedPicture::Image>(image);
+  for (uint32_t l = 0; l < texture->GetLevelCount(); ++l) {
+    TextureLevel& level = texture->mutableLevel(l);
+    level.bytes = LevelBytes(level.bytes.size(), std::make_shared<DecodedPicture>(shared, l));
+    ++level.version;
+  }
+  *out = std::move(texture);
   return status::kOk;
 }
 
@@ -503,17 +516,7 @@ Status CreateDrawnTextureFromResource(Device* device, const platform::ResourceMo
     return D3DXCreateTextureFromResourceExA(device, module, id, kDefault, kDefault, 1, 0, format,
                                             pool, filter::kNone, filter::kNone, colorKey, out);
   if (!device || !out) return status::kInvalidCall;
-  const std::span<const uint8_t> bytes = module->FindBitmap(id);
-  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return kInvalidData;
-  int w = 0, h = 0;
-  if (!ReadImageSize(bytes, &w, &h)) return kInvalidData;
-  if (Status s = CheckSizes(device, uint32_t(w), uint32_t(h), uint32_t(w), uint32_t(h)); Failed(s))
-    return s;
-  return MakeDrawnTexture(
-      device,
-      {bytes, nullptr, uint32_t(w), uint32_t(h), colorKey,
-       format == kFormatUnknown ? kFormatA8R8G8B8 : format},
-      1, pool, out);
+  return MakeDrawnTexture(device, module->FindBitmap(id), nullptr, colorKey, format, 1, pool, out);
 }
 
 Status CreateDrawnTextureFromFile(Device* device, const char* path, uint32_t levels,
@@ -523,17 +526,8 @@ Status CreateDrawnTextureFromFile(Device* device, const char* path, uint32_t lev
   if (!file.Usable()) return kInvalidData;
   if (!device || !out) return status::kInvalidCall;
   auto kept = std::make_shared<const std::vector<uint8_t>>(file.Read());
-  if (kept->empty() || kept->size() > size_t(INT32_MAX)) return kInvalidData;
-  int w = 0, h = 0;
-  if (!ReadImageSize(*kept, &w, &h)) return kInvalidData;
-  if (Status s = CheckSizes(device, uint32_t(w), uint32_t(h), uint32_t(w), uint32_t(h)); Failed(s))
-    return s;
-  // Decoded once now, so a file that does not decode is refused here and not when drawn.
-  int dw = 0, dh = 0;
-  if (DecodeImage(*kept, uint32_t(w), uint32_t(h), 0, &dw, &dh).empty()) return kInvalidData;
-  return MakeDrawnTexture(device,
-                          {*kept, kept, uint32_t(w), uint32_t(h), 0,
-                           format == kFormatUnknown ? kFormatA8R8G8B8 : format},
+  const std::span<const uint8_t> bytes(*kept);
+  return MakeDrawnTexture(device, bytes, std::move(kept), 0, format,
                           levels == kDefault ? 0 : levels, pool, out);
 }
 

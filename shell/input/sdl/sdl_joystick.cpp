@@ -11,21 +11,18 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 
 // SDL is opened when the joystick starts, not linked: its audio and video libraries would
-// otherwise load (and bind) with the program before anything is shown.
+// otherwise load (and bind) with the program before anything is shown. Every function used,
+// named once: the table's field is the name without its SDL_ prefix.
+#define WINGLOFT_SDL_FUNCTIONS(X)                                                           \
+  X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(JoystickEventState)                        \
+  X(GameControllerEventState) X(JoystickUpdate) X(NumJoysticks) X(JoystickOpen)            \
+  X(JoystickClose) X(JoystickGetAttached) X(JoystickNumAxes) X(JoystickGetAxis)            \
+  X(JoystickGetType)
+
 struct SdlFunctions {
-  decltype(&SDL_SetHint) SetHint = nullptr;
-  decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
-  decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
-  decltype(&SDL_JoystickEventState) JoystickEventState = nullptr;
-  decltype(&SDL_GameControllerEventState) GameControllerEventState = nullptr;
-  decltype(&SDL_JoystickUpdate) JoystickUpdate = nullptr;
-  decltype(&SDL_NumJoysticks) NumJoysticks = nullptr;
-  decltype(&SDL_JoystickOpen) JoystickOpen = nullptr;
-  decltype(&SDL_JoystickClose) JoystickClose = nullptr;
-  decltype(&SDL_JoystickGetAttached) JoystickGetAttached = nullptr;
-  decltype(&SDL_JoystickNumAxes) JoystickNumAxes = nullptr;
-  decltype(&SDL_JoystickGetAxis) JoystickGetAxis = nullptr;
-  decltype(&SDL_JoystickGetType) JoystickGetType = nullptr;
+#define WINGLOFT_SDL_FIELD(name) decltype(&SDL_##name) name = nullptr;
+  WINGLOFT_SDL_FUNCTIONS(WINGLOFT_SDL_FIELD)
+#undef WINGLOFT_SDL_FIELD
 };
 
 template <class F>
@@ -40,24 +37,15 @@ const SdlFunctions* Sdl() {
     void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!library) return nullptr;
     static SdlFunctions f;
-    const bool all =
-        Find(library, "SDL_SetHint", &f.SetHint) &&
-        Find(library, "SDL_InitSubSystem", &f.InitSubSystem) &&
-        Find(library, "SDL_QuitSubSystem", &f.QuitSubSystem) &&
-        Find(library, "SDL_JoystickEventState", &f.JoystickEventState) &&
-        Find(library, "SDL_GameControllerEventState", &f.GameControllerEventState) &&
-        Find(library, "SDL_JoystickUpdate", &f.JoystickUpdate) &&
-        Find(library, "SDL_NumJoysticks", &f.NumJoysticks) &&
-        Find(library, "SDL_JoystickOpen", &f.JoystickOpen) &&
-        Find(library, "SDL_JoystickClose", &f.JoystickClose) &&
-        Find(library, "SDL_JoystickGetAttached", &f.JoystickGetAttached) &&
-        Find(library, "SDL_JoystickNumAxes", &f.JoystickNumAxes) &&
-        Find(library, "SDL_JoystickGetAxis", &f.JoystickGetAxis) &&
-        Find(library, "SDL_JoystickGetType", &f.JoystickGetType);
+    bool all = true;
+#define WINGLOFT_SDL_FIND(name) all = Find(library, "SDL_" #name, &f.name) && all;
+    WINGLOFT_SDL_FUNCTIONS(WINGLOFT_SDL_FIND)
+#undef WINGLOFT_SDL_FIND
     return all ? &f : nullptr;
   }();
   return loaded;
 }
+#undef WINGLOFT_SDL_FUNCTIONS
 
 }  // namespace
 
